@@ -1,0 +1,45 @@
+#include "core/CTemplate.h"
+
+#include <cstring>
+#include <vector>
+
+#include "core/TextCodec.h"
+#include "platform/FileIo.h"
+
+namespace kalvent {
+
+std::u16string PathText(const std::filesystem::path& path) {
+#ifdef _WIN32
+    return std::u16string(path.native().begin(), path.native().end());
+#else
+    return FromUtf8(path.string());
+#endif
+}
+
+std::u16string CTemplate::FileMessage(int messageNumber, const std::filesystem::path& path) const {
+    return texts_.Get(Section::TxtError, messageNumber) + u"\n\n>> " + PathText(path) + u" <<";
+}
+
+void CTemplate::Report(int messageNumber, const std::filesystem::path& path) {
+    op_.ShowMessage(texts_.Get(Section::TxtError, 10), FileMessage(messageNumber, path), MessageIcon::Error);
+}
+
+bool CTemplate::Save(std::span<const std::uint8_t> block, const std::filesystem::path& path, int messageNumber) {
+    if (!WriteFileDurably(path, std::as_bytes(block), nullptr)) {
+        Report(messageNumber, path);
+        return false;
+    }
+    return true;
+}
+
+bool CTemplate::Load(std::span<std::uint8_t> block, const std::filesystem::path& path, int messageNumber) {
+    std::vector<std::byte> content;
+    if (ReadFilePrefix(path, block.size(), content) != ReadStatus::Ok) {
+        Report(messageNumber, path);
+        return false;
+    }
+    std::memcpy(block.data(), content.data(), content.size());
+    return true;
+}
+
+}  // namespace kalvent

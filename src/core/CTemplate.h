@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+
+#include "core/Operator.h"
+#include "texts/CText.h"
+
+namespace kalvent {
+
+// Message numbers of the block files (entries of TxtError).
+enum BlockMessage : int {
+    kMsgWriteLastStatus = 8,
+    kMsgReadLastStatus = 9,
+    kMsgReadSysParameter = 13,
+    kMsgReadParameters = 14,
+    kMsgWriteSysParameter = 16,
+    kMsgWriteParameters = 18,
+};
+
+// Whole-block save and load of the fixed-size settings files. A failure is reported to the
+// operator as "<TxtError entry>\n\n>> <path> <<" under the caption TxtError entry 10.
+class CTemplate {
+public:
+    CTemplate(const CText& texts, Operator& op) : texts_(texts), op_(op) {}
+
+    // Replaces the file durably with the whole block. A failed or short write is reported and
+    // leaves the old file as it was.
+    bool Save(std::span<const std::uint8_t> block, const std::filesystem::path& path, int messageNumber);
+
+    // Reads the block from the start of the file: a shorter file fills what it has, a longer
+    // one is read up to the block size. Missing or unreadable: reported, block unchanged.
+    bool Load(std::span<std::uint8_t> block, const std::filesystem::path& path, int messageNumber);
+
+    // "%s\n\n>> %s <<" of the message text and the path.
+    std::u16string FileMessage(int messageNumber, const std::filesystem::path& path) const;
+
+private:
+    void Report(int messageNumber, const std::filesystem::path& path);
+
+    const CText& texts_;
+    Operator& op_;
+};
+
+// The path as the operator reads it (UTF-16).
+std::u16string PathText(const std::filesystem::path& path);
+
+}  // namespace kalvent

@@ -1,0 +1,15 @@
+#include "core/Context.h"
+
+namespace kalvent {
+
+Context::Context(RuntimeSettings s, Operator& o, const Clock& c)
+    : settings(std::move(s)),
+      paths(settings.dataRoot, settings.labRoot),
+      op(o),
+      clock(c),
+      records_(std::make_unique<std::array<InstallationRecord, kInstallations>>()),
+      template_(texts, o) {
+    lastStatus.SetDefaults(paths);
+}
+
+}  // namespace kalvent

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+
+#include "core/CGlobals.h"
+#include "core/CTemplate.h"
+#include "core/Clock.h"
+#include "core/InstallationRecord.h"
+#include "core/InstallationTable.h"
+#include "core/LastStatus.h"
+#include "core/Operator.h"
+#include "platform/DataPaths.h"
+#include "platform/RuntimeSettings.h"
+#include "texts/CText.h"
+
+namespace kalvent {
+
+inline constexpr int kRelayParameterSize = 1920;
+inline constexpr int kParameterFileSize = 2850;
+inline constexpr int kBatchNumberSize = 96;
+
+// The process-wide state of one plant: what the classic program kept in global singletons.
+// The programs create one; tests create a fresh one per case. Lives for the whole run.
+class Context {
+public:
+    Context(RuntimeSettings settings, Operator& op, const Clock& clock);
+    Context(const Context&) = delete;
+    Context& operator=(const Context&) = delete;
+
+    RuntimeSettings settings;
+    DataPaths paths;
+    Operator& op;
+    const Clock& clock;
+
+    CText texts;
+    CGlobals globals;
+    InstallationTable table;
+    LastStatus lastStatus;
+    std::atomic<std::int32_t> selectedInstallation{0};
+    std::atomic<std::int32_t> temperatureUnit{0};  // 0 Celsius, 1 Fahrenheit
+
+    // Raw settings blocks as loaded at start; their owners interpret them.
+    std::array<std::uint8_t, kRelayParameterSize> relayParameterBlock{};
+    std::array<std::uint8_t, kParameterFileSize> parameterBlock{};
+    std::array<std::uint8_t, kBatchNumberSize> batchNumberBlock{};
+
+    // The one lock for whole-block copies between parameter store, images and files.
+    std::mutex blockLock;
+
+    InstallationRecord& Record(int i) { return (*records_)[static_cast<std::size_t>(i)]; }
+    const InstallationRecord& Record(int i) const { return (*records_)[static_cast<std::size_t>(i)]; }
+
+    CTemplate& Template() { return template_; }
+
+private:
+    std::unique_ptr<std::array<InstallationRecord, kInstallations>> records_;
+    CTemplate template_;
+};
+
+}  // namespace kalvent

@@ -1,0 +1,87 @@
+#include "core/SettingsFiles.h"
+
+#include <filesystem>
+
+#include "platform/FileIo.h"
+
+namespace kalvent {
+
+namespace {
+
+bool Exists(const std::filesystem::path& path) {
+    std::error_code ec;
+    return std::filesystem::exists(path, ec);
+}
+
+template <std::size_t N>
+void LoadOrCreate(Context& ctx, std::array<std::uint8_t, N>& block, const std::filesystem::path& path) {
+    if (!Exists(path)) {
+        block.fill(0);
+        ctx.Template().Save(block, path, kMsgWriteParameters);
+    } else {
+        ctx.Template().Load(block, path, kMsgReadParameters);
+    }
+}
+
+}  // namespace
+
+void CreateFolderTree(const DataPaths& paths) {
+    for (const auto& folder : paths.FolderTree()) MakeFolder(folder);
+}
+
+void LoadSettingsAtStart(Context& ctx) {
+    const auto& paths = ctx.paths;
+    std::array<std::uint8_t, kSysParameterSize> sys{};
+    if (!Exists(paths.SysParameterFile())) {
+        ctx.table.FromBlock(sys);
+        ctx.Template().Save(sys, paths.SysParameterFile(), kMsgWriteSysParameter);
+    } else {
+        sys = ctx.table.ToBlock();
+        ctx.Template().Load(sys, paths.SysParameterFile(), kMsgReadSysParameter);
+        ctx.table.FromBlock(sys);
+        for (int i = 0; i < kInstallations; ++i) {
+            if (ctx.table.IpOctet(i) != 0) {
+                ctx.table.SetActiveFlag(i, 1);
+                ctx.table.SetReleasedFlag(i, 1);
+            }
+        }
+    }
+
+    {
+        std::lock_guard lock(ctx.blockLock);
+        LoadOrCreate(ctx, ctx.relayParameterBlock, paths.RelayParameterFile());
+        if (!Exists(paths.ParameterFile())) {
+            // Only the installation parameter sets (24 x 50 at offset 114) are cleared; the
+            // calibration sets keep what the store put there.
+            std::fill(ctx.parameterBlock.begin() + 114, ctx.parameterBlock.begin() + 114 + 1200, 0);
+            ctx.Template().Save(ctx.parameterBlock, paths.ParameterFile(), kMsgWriteParameters);
+        } else {
+            ctx.Template().Load(ctx.parameterBlock, paths.ParameterFile(), kMsgReadParameters);
+        }
+        LoadOrCreate(ctx, ctx.batchNumberBlock, paths.BatchNumberFile());
+    }
+    ctx.table.DeriveInstallationKinds();
+}
+
+void LoadLastStatus(Context& ctx) {
+    ctx.lastStatus.SetDefaults(ctx.paths);
+    if (Exists(ctx.paths.LastStatusFile())) {
+        ctx.Template().Load(ctx.lastStatus.Bytes(), ctx.paths.LastStatusFile(), kMsgReadLastStatus);
+    }
+    ctx.temperatureUnit = ctx.lastStatus.TemperatureUnit() == 1 ? 1 : 0;
+    std::int32_t selected = ctx.lastStatus.SelectedInstallation();
+    ctx.selectedInstallation = selected >= 0 && selected < kInstallations ? selected : 0;
+}
+
+bool SaveLastStatus(Context& ctx) {
+    ctx.lastStatus.SetTemperatureUnit(ctx.temperatureUnit.load());
+    ctx.lastStatus.SetSelectedInstallation(ctx.selectedInstallation.load());
+    return ctx.Template().Save(ctx.lastStatus.Bytes(), ctx.paths.LastStatusFile(), kMsgWriteLastStatus);
+}
+
+bool SaveInstallationTable(Context& ctx) {
+    auto block = ctx.table.ToBlock();
+    return ctx.Template().Save(block, ctx.paths.SysParameterFile(), kMsgWriteSysParameter);
+}
+
+}  // namespace kalvent

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kalvent {
+
+// The settings that replace the fixed paths and addresses of a plant PC. Each has a command-line
+// option, an environment variable and a default; the option wins over the variable.
+struct RuntimeSettings {
+    std::filesystem::path dataRoot;  // --data-root / KALVENT_DATA_ROOT
+    std::filesystem::path labRoot;   // --lab-root / KALVENT_LAB_ROOT
+    std::string network;             // --network / KALVENT_NETWORK: first three octets, "A.B.C"
+    std::string bindAddress;         // --bind / KALVENT_BIND: local address of the channel sockets
+    int portBase = 65000;            // --port-base / KALVENT_PORT_BASE: UDP port of slot 0
+
+    // "<network>.<lastOctet>"
+    std::string Address(int lastOctet) const;
+};
+
+// Environment lookup; returns nullopt for an unset variable. Injected so tests need not touch
+// the process environment.
+using EnvLookup = std::function<std::optional<std::string>(const char* name)>;
+EnvLookup ProcessEnvironment();
+
+struct RuntimeDefaults {
+    std::string network = "192.168.48";
+};
+
+// Takes the runtime options out of args (both "--opt value" and "--opt=value"), leaving every
+// other argument in order. Returns false with a message that names the option (or variable) when
+// a value is missing or malformed.
+bool ParseRuntimeSettings(std::vector<std::string>& args, const EnvLookup& env, RuntimeSettings& out,
+                          std::string& error, const RuntimeDefaults& defaults = {});
+
+// Help text lines for the options above, shared by every program.
+std::string RuntimeOptionsHelp();
+
+bool IsDottedQuad(const std::string& text);
+
+}  // namespace kalvent

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/Operator.h"
+#include "texts/Section.h"
+
+namespace kalvent {
+
+// The text store: every text the program shows or writes into a protocol, addressed by section
+// and entry number. Constructed with the German defaults; Load() then applies the language file
+// once, before any thread starts. Read-only afterwards, so every thread may read it.
+class CText {
+public:
+    using Table = std::vector<std::u16string>;
+    using Tables = std::array<Table, kSectionCount>;
+
+    CText();
+
+    // Applies the language file (replacing entries, then joining the multi-line entries);
+    // reports a missing, unreadable or incomplete file through op and keeps the defaults.
+    void Load(const std::filesystem::path& languageFile, Operator& op);
+
+    // The entry's text; an entry outside the section's table reads as the empty text.
+    const std::u16string& Get(Section section, int entry) const;
+    int EntryCount(Section section) const;
+
+    // The section's 21-character marker, e.g. "TxtMain--------------".
+    static std::u16string Marker(Section section);
+
+    // "PROGRAM<n>.PRG" / "PROGRAM<n>.PG1" for installation number n = 1..24 (never from the file).
+    static std::u16string ProgramStoreName(int installationNumber, bool toka2700);
+
+private:
+    Tables tables_;
+};
+
+// Fills every table with its German default (sizes included).
+void FillDefaultTexts(CText::Tables& tables);
+
+}  // namespace kalvent
