@@ -1,5 +1,7 @@
 #include "core/Context.h"
 
+#include "programs/ProgramImages.h"
+
 namespace kalvent {
 
 Context::Context(RuntimeSettings s, Operator& o, const Clock& c)
@@ -8,8 +10,11 @@ Context::Context(RuntimeSettings s, Operator& o, const Clock& c)
       op(o),
       clock(c),
       records_(std::make_unique<std::array<InstallationRecord, kInstallations>>()),
-      template_(texts, o) {
+      template_(texts, o),
+      programs_(std::make_unique<ProgramImages>(*this)) {
     lastStatus.SetDefaults(paths);
 }
+
+Context::~Context() = default;
 
 }  // namespace kalvent

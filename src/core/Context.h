@@ -18,6 +18,8 @@
 
 namespace kalvent {
 
+struct ProgramImages;
+
 inline constexpr int kRelayParameterSize = 1920;
 inline constexpr int kParameterFileSize = 2850;
 inline constexpr int kBatchNumberSize = 96;
@@ -25,8 +27,9 @@ inline constexpr int kBatchNumberSize = 96;
 // The process-wide state of one plant: what the classic program kept in global singletons.
 // The programs create one; tests create a fresh one per case. Lives for the whole run.
 class Context {
-public:
+  public:
     Context(RuntimeSettings settings, Operator& op, const Clock& clock);
+    ~Context();
     Context(const Context&) = delete;
     Context& operator=(const Context&) = delete;
 
@@ -55,9 +58,13 @@ public:
 
     CTemplate& Template() { return template_; }
 
-private:
+    // The program images of the three models (editor pages, transfers, the command line).
+    ProgramImages& Programs() { return *programs_; }
+
+  private:
     std::unique_ptr<std::array<InstallationRecord, kInstallations>> records_;
     CTemplate template_;
+    std::unique_ptr<ProgramImages> programs_;
 };
 
 }  // namespace kalvent

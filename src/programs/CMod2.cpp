@@ -1,0 +1,14 @@
+#include "programs/CMod2.h"
+
+namespace kalvent {
+
+bool CMod2::ParseRow(const StepRow& row, const StepTexts& texts, TemperatureUnit unit) {
+    int step = ParseRowKlima(row, texts, unit, stepBuffer);
+    if (step < 1 || currentProgram >= kPrograms || step > StepCount(currentProgram))
+        return false;
+    currentStep = static_cast<std::uint8_t>(step);
+    StoreStep();
+    return true;
+}
+
+}  // namespace kalvent

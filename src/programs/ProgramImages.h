@@ -1,0 +1,20 @@
+#pragma once
+
+#include "programs/CMod1.h"
+#include "programs/CMod2.h"
+#include "programs/CMod3.h"
+
+namespace kalvent {
+
+class Context;
+
+// The three program images of a plant, one per model, owned by the Context for its whole life.
+struct ProgramImages {
+    explicit ProgramImages(Context& ctx) : cmod1(ctx), cmod2(ctx), cmod3(ctx) {}
+
+    CMod1 cmod1;  // Toka 4700
+    CMod2 cmod2;  // Toka 4700 Klima
+    CMod3 cmod3;  // Toka 2700
+};
+
+}  // namespace kalvent

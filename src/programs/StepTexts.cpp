@@ -1,0 +1,44 @@
+#include "programs/StepTexts.h"
+
+namespace kalvent {
+
+namespace {
+
+int ClampGroup(int group) {
+    return group >= 0 && group < 8 ? group : 0;
+}
+
+StepTexts Fill(const CText& texts, Section functions, int count, Section options, int group) {
+    StepTexts t;
+    t.functionCount = count;
+    for (int f = 0; f < count; ++f)
+        t.functions[static_cast<std::size_t>(f)] = texts.Get(functions, ClampGroup(group) * count + f);
+    for (int k = 0; k < static_cast<int>(t.options.size()); ++k)
+        t.options[static_cast<std::size_t>(k)] = texts.Get(options, k);
+    return t;
+}
+
+}  // namespace
+
+StepTexts StepTexts::Toka4700(const CText& texts, int group) {
+    return Fill(texts, Section::TxtTK4Fkt, 16, Section::TxtTK4Frt, group);
+}
+
+StepTexts StepTexts::Klima(const CText& texts, int group) {
+    return Fill(texts, Section::TxtTKKFkt, 16, Section::TxtTK4Frt, group);
+}
+
+StepTexts StepTexts::Toka2700(const CText& texts, int group) {
+    return Fill(texts, Section::TxtTK2Fkt, 10, Section::TxtTK2Frt, group);
+}
+
+int Toka2700Group(int installationType) {
+    return installationType >= 16 && installationType <= 23 ? installationType - 16 : 0;
+}
+
+int Toka2700ShowerFunction(int group) {
+    static constexpr int kShower[8] = {8, 6, 8, 7, 2, -1, 8, 8};
+    return kShower[ClampGroup(group)];
+}
+
+}  // namespace kalvent
