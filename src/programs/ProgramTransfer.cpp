@@ -1,0 +1,137 @@
+#include "programs/ProgramTransfer.h"
+
+#include "core/Context.h"
+#include "programs/ProgramImages.h"
+
+namespace kalvent {
+
+namespace {
+constexpr int kTxtAborted = 68;
+constexpr int kTxtUploadFrom = 69;
+constexpr int kTxtDownloadTo = 70;
+constexpr int kTxtDownloadDone = 77;
+constexpr int kTxtUploadDone = 78;
+constexpr int kTxtModeActive = 79;
+constexpr int kTxtSystemEmptyCaption = 77;
+constexpr std::uint8_t kModeProgramEntry = 0x20;
+constexpr std::uint8_t kModeAutomatic = 0x50;
+}  // namespace
+
+int ProgramTransfer::TotalBlocks(int controllerVariant) {
+    if (controllerVariant == 5)
+        return 4 + 90;
+    return 10 + 81 + 405 + (controllerVariant == 2 || controllerVariant == 6 ? 20 : 0);
+}
+
+int ProgramTransfer::Phase() const {
+    return ctx_.globals.transferPhase.load();
+}
+int ProgramTransfer::BlocksShown() const {
+    return ctx_.globals.blocksShown.load();
+}
+
+bool ProgramTransfer::StartDownload(int installation, TransferOrigin origin) {
+    if (running_ || ctx_.globals.transferInstallation.load() >= 0)
+        return false;
+    std::uint8_t mode = ctx_.Record(installation).status.Load().operatingMode;
+    if (mode == kModeProgramEntry || mode == kModeAutomatic) {
+        ctx_.op.ShowMessage(ctx_.texts.Get(Section::TxtSystem, kTxtSystemEmptyCaption),
+                            ctx_.texts.Get(Section::TxtMain, kTxtModeActive), MessageIcon::None);
+        return false;
+    }
+    // The record's areas are filled before the channel can see the transfer armed, so that no
+    // block goes out from a half-copied area.
+    ProgramImages& images = ctx_.Programs();
+    switch (origin) {
+        case TransferOrigin::Toka4700:
+            images.cmod1.ExportToInstallation(installation);
+            break;
+        case TransferOrigin::Toka4700Klima:
+            images.cmod2.ExportToInstallation(installation);
+            break;
+        case TransferOrigin::Toka2700:
+            images.cmod3.ExportToInstallation(installation);
+            break;
+    }
+    statusLine_ = ctx_.texts.Get(Section::TxtMain, kTxtDownloadTo);
+    return Arm(installation, origin, 0);
+}
+
+bool ProgramTransfer::StartUpload(int installation, TransferOrigin origin) {
+    if (running_ || ctx_.globals.transferInstallation.load() >= 0)
+        return false;
+    statusLine_ = ctx_.texts.Get(Section::TxtMain, kTxtUploadFrom);
+    return Arm(installation, origin, 1);
+}
+
+bool ProgramTransfer::Arm(int installation, TransferOrigin origin, int direction) {
+    CGlobals& g = ctx_.globals;
+    installation_ = installation;
+    direction_ = direction;
+    origin_ = origin;
+    g.transferOrigin = static_cast<std::int8_t>(origin);
+    g.transferDone = 0;
+    g.transferActive = 0;
+    g.blocksShown = 0;
+    g.nextBlock = 0;
+    g.transferPhase = 0;
+    g.transferDirection = static_cast<std::int8_t>(direction);
+    // Last: the channel starts the sequence as soon as it sees its installation named.
+    g.transferInstallation = static_cast<std::int8_t>(installation);
+    running_ = true;
+    return true;
+}
+
+bool ProgramTransfer::Poll() {
+    if (!running_ || ctx_.globals.transferDone.load() == 0)
+        return false;
+    ProgramImages& images = ctx_.Programs();
+    if (direction_ == 0) {
+        statusLine_ = ctx_.texts.Get(Section::TxtMain, kTxtDownloadDone);
+        // What the controller now holds; the batch recorder reads program names from it. A
+        // failed write is reported by the image, the transfer itself is complete.
+        bool toka2700 = origin_ == TransferOrigin::Toka2700;
+        auto store = ctx_.paths.ProgramStore(installation_ + 1, toka2700);
+        if (toka2700) {
+            images.cmod3.WriteProgramFile(store);
+        } else if (origin_ == TransferOrigin::Toka4700Klima) {
+            images.cmod2.WriteProgramFile(store);
+        } else {
+            images.cmod1.WriteProgramFile(store);
+        }
+    } else {
+        statusLine_ = ctx_.texts.Get(Section::TxtMain, kTxtUploadDone);
+        switch (origin_) {
+            case TransferOrigin::Toka4700:
+                images.cmod1.ImportFromInstallation(installation_);
+                break;
+            case TransferOrigin::Toka4700Klima:
+                images.cmod2.ImportFromInstallation(installation_);
+                break;
+            case TransferOrigin::Toka2700:
+                images.cmod3.ImportFromInstallation(installation_);
+                images.cmod3.currentProgram = 1;
+                images.cmod3.currentStep = 1;
+                break;
+        }
+    }
+    Reset();
+    return true;
+}
+
+void ProgramTransfer::Abort() {
+    if (running_)
+        statusLine_ = ctx_.texts.Get(Section::TxtMain, kTxtAborted);
+    Reset();
+}
+
+void ProgramTransfer::Reset() {
+    CGlobals& g = ctx_.globals;
+    g.transferInstallation = -1;
+    g.transferDirection = -1;
+    g.blocksShown = 0;
+    g.transferDone = 0;
+    running_ = false;
+}
+
+}  // namespace kalvent

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <string>
+
+namespace kalvent {
+
+class Context;
+
+// Which editor image a transfer serves (the transfer fields' `transferOrigin`).
+enum class TransferOrigin : int { Toka4700 = 1, Toka4700Klima = 2, Toka2700 = 3 };
+
+// Start, watch, completion and abort of a whole-memory program transfer between one editor image
+// and one controller. The blocks themselves are moved by the channel of the installation through
+// the link's sequencer (StepTransfer) and the installation record's program areas; this class
+// arms the transfer fields, and after the sequence reports done it finishes the work.
+//
+// Used from one thread (the transfer dialog's or the command line's); the channel thread only
+// sees the atomic transfer fields of CGlobals and the record. Poll() stands in for the monitor
+// thread: call it every 20 ms or so; the completion steps then run in the caller's thread.
+class ProgramTransfer {
+  public:
+    explicit ProgramTransfer(Context& ctx) : ctx_(ctx) {}
+
+    // Copies the origin image into the installation record and arms the download. Refused with
+    // "Programmeingabe oder Automatik aktiv!" while the controller is in program entry or
+    // automatic operation (operating mode 0x20 or 0x50); also refused (without a message) while
+    // another transfer runs. True when started.
+    bool StartDownload(int installation, TransferOrigin origin);
+    bool StartUpload(int installation, TransferOrigin origin);
+
+    // Completes the transfer when the sequence has answered its last block: a download writes the
+    // origin image to the installation's program store (PROGRAM<n>.PRG / .PG1), an upload imports
+    // the record into the origin image. True on the call that completed it.
+    bool Poll();
+
+    // "Abbruch": the sequence stops at the next answer; nothing is written or imported.
+    void Abort();
+
+    bool Running() const { return running_; }
+    // Download (0) or upload (1) of the transfer running or last run.
+    int Direction() const { return direction_; }
+    // Status line of the dialog: start, completion or abort text.
+    const std::u16string& StatusLine() const { return statusLine_; }
+    int Phase() const;
+    int BlocksShown() const;
+    // Blocks a complete transfer takes for the installation's controller variant: 94, 496 or 516.
+    static int TotalBlocks(int controllerVariant);
+
+  private:
+    bool Arm(int installation, TransferOrigin origin, int direction);
+    void Reset();
+
+    Context& ctx_;
+    bool running_ = false;
+    int installation_ = -1;
+    int direction_ = -1;
+    TransferOrigin origin_ = TransferOrigin::Toka4700;
+    std::u16string statusLine_;
+};
+
+}  // namespace kalvent
