@@ -1,0 +1,234 @@
+#include "cli/ProgramTransferCommand.h"
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <thread>
+
+#include "core/TextCodec.h"
+#include "link/Channel.h"
+#include "link/LinkShared.h"
+#include "programs/ProgramImages.h"
+#include "programs/ProgramTransfer.h"
+
+namespace kalvent::cli {
+
+namespace {
+
+volatile std::sig_atomic_t gInterrupted = 0;
+extern "C" void OnInterrupt(int) {
+    gInterrupted = 1;
+}
+
+// Counts the answers of the one installation the command talks to.
+class AnswerCounter final : public LinkEvents {
+  public:
+    explicit AnswerCounter(int installation) : installation_(installation) {}
+    void OverviewChanged(int i) override {
+        if (i == installation_)
+            answers.fetch_add(1);
+    }
+    std::atomic<int> answers{0};
+
+  private:
+    const int installation_;
+};
+
+std::vector<int> PhaseSizes(int variant) {
+    if (variant == 5)
+        return {4, 90};
+    if (variant == 2 || variant == 6)
+        return {10, 81, 405, 20};
+    return {10, 81, 405};
+}
+
+TransferOrigin OriginOf(ModelFamily model) {
+    switch (model) {
+        case ModelFamily::Toka4700Klima:
+            return TransferOrigin::Toka4700Klima;
+        case ModelFamily::Toka2700:
+            return TransferOrigin::Toka2700;
+        default:
+            return TransferOrigin::Toka4700;
+    }
+}
+
+// The single channel of this command, stopped and joined on every way out.
+class OneChannel {
+  public:
+    OneChannel(Context& ctx, int slot, AnswerCounter& events)
+        : ctx_(ctx),
+          slot_(static_cast<std::size_t>(slot)),
+          shared_(ctx, &events, factory_, LinkTiming{}),
+          channel_(shared_, slot) {}
+    ~OneChannel() { Stop(); }
+
+    bool Open(const Ipv4Endpoint& local, const Ipv4Endpoint& peer, std::string& error) {
+        auto transport = factory_.Open(local, shared_.timing.receiveTimeoutMs, error);
+        if (!transport)
+            return false;
+        channel_.Attach(std::move(transport), peer);
+        channel_.SetActive(true);
+        ctx_.globals.threadStop[slot_] = 0;
+        ctx_.globals.threadRunning[slot_] = 1;
+        channel_.Start();
+        started_ = true;
+        return true;
+    }
+    // The channel ends by itself after missing answers: the controller does not answer.
+    bool GaveUp() const { return ctx_.globals.threadStop[slot_].load() == 1; }
+    void Stop() {
+        if (!started_)
+            return;
+        ctx_.globals.threadStop[slot_] = 1;
+        channel_.Join();
+        started_ = false;
+    }
+
+  private:
+    Context& ctx_;
+    const std::size_t slot_;
+    UdpTransportFactory factory_;
+    LinkShared shared_;
+    Channel channel_;
+    bool started_ = false;
+};
+
+void Sleep20ms() {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+}
+
+}  // namespace
+
+int RunProgramTransfer(Context& ctx, const ProgramOptions& o, bool upload) {
+    if (!o.installation || !o.model) {
+        std::fprintf(stderr, "kalventctl program: --installation and --model are required\n");
+        return 2;
+    }
+    if (upload ? (o.out.empty() || !o.files.empty()) : (o.files.size() != 1 || !o.out.empty())) {
+        std::fprintf(stderr, "kalventctl program: %s\n",
+                     upload ? "upload needs --out FILE" : "download needs one FILE");
+        return 2;
+    }
+    const int n = *o.installation;
+    const int i = n - 1;
+    const ModelFamily model = *o.model;
+    ProgramImages& images = ctx.Programs();
+    LargeProgramImage& large =
+        model == ModelFamily::Toka4700 ? static_cast<LargeProgramImage&>(images.cmod1) : images.cmod2;
+    const bool small = model == ModelFamily::Toka2700;
+    if (!upload) {
+        std::filesystem::path file(FromUtf8(o.files[0]));
+        if (!(small ? images.cmod3.ReadProgramFile(file) : large.ReadProgramFile(file))) {
+            std::fprintf(stderr, "kalventctl: cannot read program file %s\n", o.files[0].c_str());
+            return 1;
+        }
+    }
+
+    std::array<std::uint8_t, kSysParameterSize> sys{};
+    if (!ctx.Template().Load(sys, ctx.paths.SysParameterFile(), kMsgReadSysParameter))
+        return 1;
+    ctx.table.FromBlock(sys);
+    ctx.table.DeriveInstallationKinds();
+    const int octet = ctx.table.IpOctet(i);
+    if (octet < 101) {
+        std::fprintf(stderr, "kalventctl: installation %d has no address in the installation table\n", n);
+        return 1;
+    }
+    const bool gateway = IsGatewayInstallation(ctx, i);
+    const int slot = gateway ? kGatewaySlot : i;
+    const int port = ctx.settings.portBase + (octet - 101);
+    Ipv4Endpoint local;
+    Ipv4Endpoint peer;
+    if (port <= 0 || port > 65535 ||
+        !ParseIpv4(ctx.settings.bindAddress, static_cast<std::uint16_t>(port), local) ||
+        !ParseIpv4(ctx.settings.Address(octet), static_cast<std::uint16_t>(port), peer)) {
+        std::fprintf(stderr, "kalventctl: no usable address for installation %d\n", n);
+        return 1;
+    }
+
+    AnswerCounter events(i);
+    OneChannel channel(ctx, slot, events);
+    std::string error;
+    if (!channel.Open(local, peer, error)) {
+        // The desktop program or the headless engine holds the port while its link runs.
+        std::fprintf(stderr, "kalventctl: cannot open UDP port %d on %s (%s); is kalvent2 running?\n", port,
+                     ctx.settings.bindAddress.c_str(), error.c_str());
+        return 1;
+    }
+    gInterrupted = 0;
+    auto previous = std::signal(SIGINT, OnInterrupt);
+    struct RestoreSignal {
+        void (*handler)(int);
+        ~RestoreSignal() { std::signal(SIGINT, handler); }
+    } restore{previous == SIG_ERR ? SIG_DFL : previous};
+
+    const std::string target = ctx.settings.Address(octet) + ":" + std::to_string(port);
+    // The operating mode and the controller variant come with the first answer.
+    while (events.answers.load() == 0) {
+        if (gInterrupted)
+            return 1;
+        if (channel.GaveUp()) {
+            std::fprintf(stderr, "kalventctl: installation %d does not answer (%s)\n", n, target.c_str());
+            return 1;
+        }
+        Sleep20ms();
+    }
+    const int variant = ctx.Record(i).status.Load().controllerVariant;
+    if ((variant == 5) != small) {
+        std::fprintf(stderr, "kalventctl: installation %d reports controller variant %d, %s\n", n, variant,
+                     small ? "not a Toka 2700" : "a Toka 2700");
+        return 1;
+    }
+
+    ProgramTransfer transfer(ctx);
+    const TransferOrigin origin = OriginOf(model);
+    if (!(upload ? transfer.StartUpload(i, origin) : transfer.StartDownload(i, origin)))
+        return 1;
+    std::fprintf(stderr, "%s %d\n", ToUtf8(transfer.StatusLine()).c_str(), n);
+
+    const std::vector<int> sizes = PhaseSizes(variant);
+    int total = 0;
+    for (int s : sizes)
+        total += s;
+    int shownPhase = -1;
+    int shownBlock = -1;
+    while (!transfer.Poll()) {
+        if (gInterrupted) {
+            transfer.Abort();
+            std::fprintf(stderr, "\n%s\n", ToUtf8(transfer.StatusLine()).c_str());
+            return 1;
+        }
+        if (channel.GaveUp()) {
+            transfer.Abort();
+            std::fprintf(stderr, "\nkalventctl: installation %d stopped answering (%s)\n", n, target.c_str());
+            return 1;
+        }
+        int phase = transfer.Phase();
+        int block = transfer.BlocksShown();
+        if (phase >= 0 && phase < static_cast<int>(sizes.size()) &&
+            (phase != shownPhase || block != shownBlock)) {
+            int done = block;
+            for (int k = 0; k < phase; ++k)
+                done += sizes[static_cast<std::size_t>(k)];
+            std::fprintf(stderr, "\rphase %d  block %3d/%3d  total %3d/%3d", phase, block,
+                         sizes[static_cast<std::size_t>(phase)], done, total);
+            shownPhase = phase;
+            shownBlock = block;
+        }
+        Sleep20ms();
+    }
+    channel.Stop();
+    std::fprintf(stderr, "\rphase %d  block %3d/%3d  total %3d/%3d\n", static_cast<int>(sizes.size()) - 1,
+                 sizes.back(), sizes.back(), total, total);
+    std::printf("%s\n", ToUtf8(transfer.StatusLine()).c_str());
+    if (upload) {
+        std::filesystem::path out(FromUtf8(o.out));
+        if (!(small ? images.cmod3.WriteProgramFile(out) : large.WriteProgramFile(out)))
+            return 1;
+    }
+    return 0;
+}
+
+}  // namespace kalvent::cli
