@@ -1,6 +1,11 @@
 #include "programs/ProgramTransfer.h"
 
+#include <algorithm>
+#include <mutex>
+#include <vector>
+
 #include "core/Context.h"
+#include "platform/FileIo.h"
 #include "programs/ProgramImages.h"
 
 namespace kalvent {
@@ -57,9 +62,41 @@ bool ProgramTransfer::StartDownload(int installation, TransferOrigin origin) {
     return Arm(installation, origin, 0);
 }
 
+void ProgramTransfer::PrepareNamesForUpload(int installation) {
+    // A controller without program names (variants other than 2 and 6) sends none, and the upload
+    // takes the names from the record's name area. Fill that area with the names of what the
+    // controller holds, as the installation program store recorded them at the last download,
+    // so that an upload never turns the names into empty or stale ones.
+    std::uint8_t variant = ctx_.Record(installation).status.Load().controllerVariant;
+    if (variant == 2 || variant == 6)
+        return;
+    auto& area = ctx_.Record(installation).program4700.programNames;
+    std::vector<std::byte> store;
+    bool haveStore = ReadFilePrefix(ctx_.paths.ProgramStore(installation + 1, false), kProgramFileSize + 1,
+                                    store) == ReadStatus::Ok &&
+                     store.size() == kProgramFileSize;
+    std::lock_guard lock(ctx_.blockLock);
+    constexpr auto kChars = static_cast<std::size_t>(kNameChars);
+    if (haveStore) {
+        for (std::size_t p = 0; p < static_cast<std::size_t>(kPrograms); ++p) {
+            for (std::size_t c = 0; c < kChars; ++c) {
+                area[p * (kChars + 1) + c] =
+                    static_cast<std::uint8_t>(store[kProgramNamesOffset + p * kChars + c]);
+            }
+            area[p * (kChars + 1) + kChars] = 0;
+        }
+    } else if (std::all_of(area.begin(), area.end(), [](std::uint8_t b) { return b == 0; })) {
+        ProgramNames fresh;
+        for (int p = 0; p < kPrograms; ++p)
+            fresh.ToBytes(p, area.data() + (kChars + 1) * static_cast<std::size_t>(p));
+    }
+}
+
 bool ProgramTransfer::StartUpload(int installation, TransferOrigin origin) {
     if (running_ || ctx_.globals.transferInstallation.load() >= 0)
         return false;
+    if (origin != TransferOrigin::Toka2700)
+        PrepareNamesForUpload(installation);
     statusLine_ = ctx_.texts.Get(Section::TxtMain, kTxtUploadFrom);
     return Arm(installation, origin, 1);
 }

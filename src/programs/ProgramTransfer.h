@@ -49,6 +49,7 @@ class ProgramTransfer {
   private:
     bool Arm(int installation, TransferOrigin origin, int direction);
     void Reset();
+    void PrepareNamesForUpload(int installation);
 
     Context& ctx_;
     bool running_ = false;

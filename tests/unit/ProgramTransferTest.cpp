@@ -262,3 +262,23 @@ TEST_F(Transfer, KlimaDownloadWritesTheLargeProgramStore) {
 
 }  // namespace
 }  // namespace kalvent
+
+namespace kalvent {
+namespace {
+
+TEST_F(Transfer, UploadWithoutNamesTakesThemFromTheProgramStore) {
+    MemoryController controller(1);
+    // No store yet: the names come back as fresh ones, not as empty strings.
+    ASSERT_TRUE(transfer.StartUpload(kI, TransferOrigin::Toka4700));
+    Run(controller);
+    EXPECT_EQ(images.cmod1.names.Get(17), u"***                      ");
+
+    images.cmod2.names.Set(17, u"R\u00E4ucherlachs");
+    ASSERT_TRUE(images.cmod2.WriteProgramFile(ctx.paths.ProgramStore(kI + 1, false)));
+    ASSERT_TRUE(transfer.StartUpload(kI, TransferOrigin::Toka4700));
+    Run(controller);
+    EXPECT_EQ(images.cmod1.names.Get(17), u"R\u00E4ucherlachs");
+}
+
+}  // namespace
+}  // namespace kalvent

@@ -1,0 +1,192 @@
+// kalventctl program download/upload as processes against a tokasim plant on loopback.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <random>
+
+#include "core/TextCodec.h"
+#include "platform/FileIo.h"
+#include "programs/ProgramImages.h"
+#include "sim/PlantDescription.h"
+#include "sim/SimPlant.h"
+#include "support/ChildProcess.h"
+#include "support/TestContext.h"
+
+namespace kalvent {
+namespace {
+
+constexpr int kPortBase = 26100;
+
+std::string ReadAll(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+class ProgramTransferCommand : public ::testing::Test {
+  protected:
+    test::TestContext tc;
+    Context& ctx = *tc.ctx;
+    std::unique_ptr<SimPlant> sim;
+
+    void SetUp() override {
+        SimConfig config;
+        config.portBase = kPortBase;
+        std::string error;
+        ASSERT_TRUE(
+            ParsePlantDescription("1 4700 direct variant=2\n2 4700klima direct variant=1\n3 2700 direct\n"
+                                  "4 4700 direct variant=1 mode=0x50\n",
+                                  config.controllers, error))
+            << error;
+        sim = std::make_unique<SimPlant>(config);
+        ASSERT_TRUE(sim->Start(error)) << error;
+        const std::uint8_t types[4] = {1, 9, 17, 1};
+        for (int i = 0; i < 4; ++i) {
+            InstallationEntry entry;
+            entry.installationType = types[i];
+            entry.interfaceType = kEthernetDirect;
+            ctx.table.SetEntry(i, DeriveEntry(entry, i));
+        }
+        std::filesystem::create_directories(ctx.paths.Cfg());
+        auto block = ctx.table.ToBlock();
+        ASSERT_TRUE(WriteFileDurably(ctx.paths.SysParameterFile(), std::as_bytes(std::span(block)), nullptr));
+    }
+    void TearDown() override {
+        if (sim)
+            sim->Stop();
+    }
+
+    int Ctl(const std::vector<std::string>& args, std::string* out = nullptr) {
+        std::vector<std::string> all{
+            KALVENTCTL_BIN, "--data-root", ctx.paths.Root().string(), "--network", "127.0.48", "--bind",
+            "127.0.0.1",    "--port-base", std::to_string(kPortBase), "program"};
+        all.insert(all.end(), args.begin(), args.end());
+        std::string cmd;
+        for (const auto& a : all)
+            cmd += "'" + a + "' ";
+        cmd += "2>" + (tc.dir.Path() / "stderr.txt").string();
+        FILE* pipe = popen(cmd.c_str(), "r");
+        if (pipe == nullptr)
+            return -1;
+        std::string text;
+        char buf[1024];
+        std::size_t n = 0;
+        while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0)
+            text.append(buf, n);
+        int status = pclose(pipe);
+        if (out)
+            *out = text;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::string Stderr() { return ReadAll(tc.dir.Path() / "stderr.txt"); }
+
+    void Scramble(LargeProgramImage& image) {
+        std::mt19937 rng(11);
+        for (int p = 1; p < kPrograms; p += 3) {
+            image.currentProgram = static_cast<std::uint8_t>(p);
+            for (int k = 0; k < 5; ++k) {
+                image.currentStep = static_cast<std::uint8_t>(image.StepCount(p));
+                image.stepBuffer =
+                    StepSlot{0, static_cast<std::uint8_t>(rng() % 16), 30, 1, 90, 70, 40, 5, 0x42, 0, 0, 0};
+                image.InsertStep();
+            }
+            image.names.Set(p,
+                            u"Programm \u00D6l " + std::u16string(1, static_cast<char16_t>(u'A' + p % 26)));
+        }
+    }
+};
+
+struct Case {
+    int installation;
+    const char* model;
+    const char* file;
+    int blocks;
+};
+
+class RoundTrip : public ProgramTransferCommand, public ::testing::WithParamInterface<Case> {};
+
+// About 52 s for the 516 blocks each way of the first case: the link's pauses are the protocol's.
+TEST_P(RoundTrip, DownloadThenUploadReproducesTheFile) {
+    const Case& c = GetParam();
+    ProgramImages& images = ctx.Programs();
+    const auto path = tc.dir.Path() / c.file;
+    if (std::string(c.model) == "2700") {
+        images.cmod3.InitialiseWithDefaults(17);
+        images.cmod3.currentProgram = 40;
+        images.cmod3.currentStep = 2;
+        images.cmod3.stepBuffer = SmallStep{0x35, 10, 1, 80, 70, 0, 0, 0x81};
+        images.cmod3.StoreStep();
+        images.cmod3.names.Set(40, u"Wiener \u00DC");
+        ASSERT_TRUE(images.cmod3.WriteProgramFile(path));
+    } else {
+        Scramble(images.cmod1);
+        ASSERT_TRUE(images.cmod1.WriteProgramFile(path));
+    }
+    const std::string n = std::to_string(c.installation);
+    const std::string original = ReadAll(path);
+    std::string out;
+    ASSERT_EQ(Ctl({"download", "--installation", n, "--model", c.model, path.string()}, &out), 0) << Stderr();
+    EXPECT_EQ(out, ToUtf8(ctx.texts.Get(Section::TxtMain, 77)) + "\n");
+    EXPECT_NE(Stderr().find("total " + std::to_string(c.blocks) + "/" + std::to_string(c.blocks)),
+              std::string::npos)
+        << Stderr();
+    // The installation program store records what the controller now holds.
+    bool small = std::string(c.model) == "2700";
+    EXPECT_TRUE(ReadAll(ctx.paths.ProgramStore(c.installation, small)) == original);
+
+    const auto back = tc.dir.Path() / ("back_" + std::string(c.file));
+    ASSERT_EQ(Ctl({"upload", "--installation", n, "--model", c.model, "--out", back.string()}, &out), 0)
+        << Stderr();
+    EXPECT_EQ(out, ToUtf8(ctx.texts.Get(Section::TxtMain, 78)) + "\n");
+    EXPECT_TRUE(ReadAll(back) == original);
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, RoundTrip,
+                         ::testing::Values(Case{1, "4700", "a.PRG", 516}, Case{2, "4700klima", "b.PRGk", 496},
+                                           Case{3, "2700", "c.PG1", 94}),
+                         [](const auto& p) { return std::to_string(p.param.blocks) + "Blocks"; });
+
+TEST_F(ProgramTransferCommand, RefusalsAreClearErrors) {
+    const auto file = tc.dir.Path() / "a.PRG";
+    ASSERT_TRUE(ctx.Programs().cmod1.WriteProgramFile(file));
+    // Automatic operation: the download is refused before anything is sent.
+    EXPECT_EQ(Ctl({"download", "--installation", "4", "--model", "4700", file.string()}), 1);
+    EXPECT_FALSE(std::filesystem::exists(ctx.paths.ProgramStore(4, false)));
+    // A Toka 2700 is not served as a Toka 4700.
+    EXPECT_EQ(Ctl({"download", "--installation", "3", "--model", "4700", file.string()}), 1);
+    EXPECT_NE(Stderr().find("variant 5"), std::string::npos);
+    // Not in the installation table.
+    EXPECT_EQ(Ctl({"upload", "--installation", "9", "--model", "4700", "--out", file.string()}), 1);
+    // The port is taken (as by a running kalvent2): an error at once, not a hang.
+    UdpSocket holder;
+    Ipv4Endpoint local;
+    std::string error;
+    ASSERT_TRUE(ParseIpv4("127.0.0.1", static_cast<std::uint16_t>(kPortBase), local));
+    ASSERT_TRUE(holder.Open(local, 50, error)) << error;
+    EXPECT_EQ(Ctl({"upload", "--installation", "1", "--model", "4700", "--out", file.string()}), 1);
+    EXPECT_NE(Stderr().find("cannot open UDP port"), std::string::npos);
+}
+
+TEST_F(ProgramTransferCommand, InterruptAbortsAndWritesNothing) {
+    const auto out = tc.dir.Path() / "never.PRG";
+    test::ChildProcess child;
+    std::string error;
+    ASSERT_TRUE(
+        child.Start({KALVENTCTL_BIN, "--data-root", ctx.paths.Root().string(), "--network", "127.0.48",
+                     "--bind", "127.0.0.1", "--port-base", std::to_string(kPortBase), "program", "upload",
+                     "--installation", "1", "--model", "4700", "--out", out.string()},
+                    error, (tc.dir.Path() / "child.txt").string()))
+        << error;
+    // Let it get into the transfer (516 blocks take about 26 s), then Ctrl-C.
+    for (int k = 0; k < 100 && ReadAll(tc.dir.Path() / "child.txt").find("block") == std::string::npos; ++k) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ::kill(child.Pid(), SIGINT);
+    EXPECT_EQ(child.Wait(5000), 1);
+    EXPECT_NE(ReadAll(tc.dir.Path() / "child.txt").find(ToUtf8(ctx.texts.Get(Section::TxtMain, 68))),
+              std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+}  // namespace
+}  // namespace kalvent
