@@ -1,8 +1,10 @@
 // Time of a whole-memory program transfer (516 blocks, Toka 4700 with names) against a simulated
 // controller on loopback, as a ratio of the protocol's own limit: 516 exchanges of two 25 ms
 // pauses each = 25.8 s. Goal: ratio <= 1.05. Run by hand: build/bench/bench_program_transfer
-#include <chrono>
 #include <cstdio>
+
+#if __has_include("sim/SimPlant.h")
+#include <chrono>
 #include <string>
 #include <thread>
 
@@ -74,3 +76,10 @@ int main() {
                 kLimitSeconds, seconds / kLimitSeconds);
     return seconds / kLimitSeconds <= 1.05 ? 0 : 1;
 }
+
+#else
+int main() {
+    std::printf("bench_program_transfer needs the simulator (src/sim)\n");
+    return 0;
+}
+#endif

@@ -182,6 +182,11 @@ int RunProgramTransfer(Context& ctx, const ProgramOptions& o, bool upload) {
         return 1;
     }
 
+    if (upload && small && std::filesystem::exists(ctx.paths.ProgramStore(n, true))) {
+        // A Toka 2700 holds no program names; the installation program store written at the last
+        // download has them (the transfer itself leaves the names of the image alone).
+        images.cmod3.ReadProgramFile(ctx.paths.ProgramStore(n, true));
+    }
     ProgramTransfer transfer(ctx);
     const TransferOrigin origin = OriginOf(model);
     if (!(upload ? transfer.StartUpload(i, origin) : transfer.StartDownload(i, origin)))
@@ -212,7 +217,7 @@ int RunProgramTransfer(Context& ctx, const ProgramOptions& o, bool upload) {
             int done = block;
             for (int k = 0; k < phase; ++k)
                 done += sizes[static_cast<std::size_t>(k)];
-            std::fprintf(stderr, "\rphase %d  block %3d/%3d  total %3d/%3d", phase, block,
+            std::fprintf(stderr, "\rphase %d  block %d/%d  total %d/%d", phase, block,
                          sizes[static_cast<std::size_t>(phase)], done, total);
             shownPhase = phase;
             shownBlock = block;
@@ -220,7 +225,7 @@ int RunProgramTransfer(Context& ctx, const ProgramOptions& o, bool upload) {
         Sleep20ms();
     }
     channel.Stop();
-    std::fprintf(stderr, "\rphase %d  block %3d/%3d  total %3d/%3d\n", static_cast<int>(sizes.size()) - 1,
+    std::fprintf(stderr, "\rphase %d  block %d/%d  total %d/%d\n", static_cast<int>(sizes.size()) - 1,
                  sizes.back(), sizes.back(), total, total);
     std::printf("%s\n", ToUtf8(transfer.StatusLine()).c_str());
     if (upload) {

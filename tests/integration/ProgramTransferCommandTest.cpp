@@ -1,5 +1,11 @@
 // kalventctl program download/upload as processes against a tokasim plant on loopback.
+// Needs the simulator library; without it the file holds no test.
+#if __has_include("sim/SimPlant.h")
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include <fstream>
 #include <iterator>
@@ -10,13 +16,55 @@
 #include "programs/ProgramImages.h"
 #include "sim/PlantDescription.h"
 #include "sim/SimPlant.h"
-#include "support/ChildProcess.h"
 #include "support/TestContext.h"
+
+extern char** environ;
 
 namespace kalvent {
 namespace {
 
 constexpr int kPortBase = 26100;
+
+// kalventctl started in the background with stderr to a file, so that it can be interrupted.
+class Background {
+  public:
+    Background(const std::vector<std::string>& args, const std::string& stderrFile) {
+        std::vector<char*> argv;
+        for (const auto& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, stderrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+            pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~Background() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    bool Started() const { return pid_ > 0; }
+    void Interrupt() const { ::kill(pid_, SIGINT); }
+    // The exit code within the time, else -1.
+    int Wait(int timeoutMs) {
+        for (int waited = 0; waited <= timeoutMs; waited += 10) {
+            int status = 0;
+            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return -1;
+    }
+
+  private:
+    pid_t pid_ = -1;
+};
 
 std::string ReadAll(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -169,19 +217,16 @@ TEST_F(ProgramTransferCommand, RefusalsAreClearErrors) {
 
 TEST_F(ProgramTransferCommand, InterruptAbortsAndWritesNothing) {
     const auto out = tc.dir.Path() / "never.PRG";
-    test::ChildProcess child;
-    std::string error;
-    ASSERT_TRUE(
-        child.Start({KALVENTCTL_BIN, "--data-root", ctx.paths.Root().string(), "--network", "127.0.48",
-                     "--bind", "127.0.0.1", "--port-base", std::to_string(kPortBase), "program", "upload",
-                     "--installation", "1", "--model", "4700", "--out", out.string()},
-                    error, (tc.dir.Path() / "child.txt").string()))
-        << error;
+    Background child({KALVENTCTL_BIN, "--data-root", ctx.paths.Root().string(), "--network", "127.0.48",
+                      "--bind", "127.0.0.1", "--port-base", std::to_string(kPortBase), "program", "upload",
+                      "--installation", "1", "--model", "4700", "--out", out.string()},
+                     (tc.dir.Path() / "child.txt").string());
+    ASSERT_TRUE(child.Started());
     // Let it get into the transfer (516 blocks take about 26 s), then Ctrl-C.
     for (int k = 0; k < 100 && ReadAll(tc.dir.Path() / "child.txt").find("block") == std::string::npos; ++k) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    ::kill(child.Pid(), SIGINT);
+    child.Interrupt();
     EXPECT_EQ(child.Wait(5000), 1);
     EXPECT_NE(ReadAll(tc.dir.Path() / "child.txt").find(ToUtf8(ctx.texts.Get(Section::TxtMain, 68))),
               std::string::npos);
@@ -190,3 +235,5 @@ TEST_F(ProgramTransferCommand, InterruptAbortsAndWritesNothing) {
 
 }  // namespace
 }  // namespace kalvent
+
+#endif
