@@ -20,7 +20,7 @@
 int main() {
     using namespace kalvent;
     using namespace std::chrono;
-    constexpr int kPortBase = 26500;
+    constexpr int kPortBase = 26900;
     constexpr double kLimitSeconds = 516 * 2 * 0.025;
 
     SimConfig config;

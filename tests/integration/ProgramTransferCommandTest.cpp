@@ -23,8 +23,6 @@ extern char** environ;
 namespace kalvent {
 namespace {
 
-constexpr int kPortBase = 26100;
-
 // kalventctl started in the background with stderr to a file, so that it can be interrupted.
 class Background {
   public:
@@ -76,10 +74,12 @@ class ProgramTransferCommand : public ::testing::Test {
     test::TestContext tc;
     Context& ctx = *tc.ctx;
     std::unique_ptr<SimPlant> sim;
+    // Each test its own ports, so that ctest may run them side by side.
+    int portBase = 26100;
 
     void SetUp() override {
         SimConfig config;
-        config.portBase = kPortBase;
+        config.portBase = portBase;
         std::string error;
         ASSERT_TRUE(
             ParsePlantDescription("1 4700 direct variant=2\n2 4700klima direct variant=1\n3 2700 direct\n"
@@ -107,7 +107,7 @@ class ProgramTransferCommand : public ::testing::Test {
     int Ctl(const std::vector<std::string>& args, std::string* out = nullptr) {
         std::vector<std::string> all{
             KALVENTCTL_BIN, "--data-root", ctx.paths.Root().string(), "--network", "127.0.48", "--bind",
-            "127.0.0.1",    "--port-base", std::to_string(kPortBase), "program"};
+            "127.0.0.1",    "--port-base", std::to_string(portBase),  "program"};
         all.insert(all.end(), args.begin(), args.end());
         std::string cmd;
         for (const auto& a : all)
@@ -149,9 +149,13 @@ struct Case {
     const char* model;
     const char* file;
     int blocks;
+    int portBase;
 };
 
-class RoundTrip : public ProgramTransferCommand, public ::testing::WithParamInterface<Case> {};
+class RoundTrip : public ProgramTransferCommand, public ::testing::WithParamInterface<Case> {
+  protected:
+    RoundTrip() { portBase = GetParam().portBase; }
+};
 
 // About 52 s for the 516 blocks each way of the first case: the link's pauses are the protocol's.
 TEST_P(RoundTrip, DownloadThenUploadReproducesTheFile) {
@@ -190,8 +194,9 @@ TEST_P(RoundTrip, DownloadThenUploadReproducesTheFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, RoundTrip,
-                         ::testing::Values(Case{1, "4700", "a.PRG", 516}, Case{2, "4700klima", "b.PRGk", 496},
-                                           Case{3, "2700", "c.PG1", 94}),
+                         ::testing::Values(Case{1, "4700", "a.PRG", 516, 26300},
+                                           Case{2, "4700klima", "b.PRGk", 496, 26400},
+                                           Case{3, "2700", "c.PG1", 94, 26500}),
                          [](const auto& p) { return std::to_string(p.param.blocks) + "Blocks"; });
 
 TEST_F(ProgramTransferCommand, RefusalsAreClearErrors) {
@@ -209,16 +214,21 @@ TEST_F(ProgramTransferCommand, RefusalsAreClearErrors) {
     UdpSocket holder;
     Ipv4Endpoint local;
     std::string error;
-    ASSERT_TRUE(ParseIpv4("127.0.0.1", static_cast<std::uint16_t>(kPortBase), local));
+    ASSERT_TRUE(ParseIpv4("127.0.0.1", static_cast<std::uint16_t>(portBase), local));
     ASSERT_TRUE(holder.Open(local, 50, error)) << error;
     EXPECT_EQ(Ctl({"upload", "--installation", "1", "--model", "4700", "--out", file.string()}), 1);
     EXPECT_NE(Stderr().find("cannot open UDP port"), std::string::npos);
 }
 
-TEST_F(ProgramTransferCommand, InterruptAbortsAndWritesNothing) {
+class Interrupt : public ProgramTransferCommand {
+  protected:
+    Interrupt() { portBase = 26200; }
+};
+
+TEST_F(Interrupt, AbortsAndWritesNothing) {
     const auto out = tc.dir.Path() / "never.PRG";
     Background child({KALVENTCTL_BIN, "--data-root", ctx.paths.Root().string(), "--network", "127.0.48",
-                      "--bind", "127.0.0.1", "--port-base", std::to_string(kPortBase), "program", "upload",
+                      "--bind", "127.0.0.1", "--port-base", std::to_string(portBase), "program", "upload",
                       "--installation", "1", "--model", "4700", "--out", out.string()},
                      (tc.dir.Path() / "child.txt").string());
     ASSERT_TRUE(child.Started());
