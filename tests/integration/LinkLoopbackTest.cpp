@@ -80,6 +80,16 @@ struct Plant {
     }
     ~Plant() { supervisor->Stop(); }
 
+    // Images are written by the channel under the block lock; read them the same way.
+    std::uint8_t RelayImageByte(int i) {
+        std::lock_guard lock(ctx.blockLock);
+        return ctx.Record(i).parameters.relay4700[0];
+    }
+    std::uint8_t InstallationImageByte(int i) {
+        std::lock_guard lock(ctx.blockLock);
+        return ctx.Record(i).parameters.installation4700[0];
+    }
+
     bool Running(int slot) const {
         return ctx.globals.threadRunning[static_cast<std::size_t>(slot)].load() == 1;
     }
@@ -194,7 +204,7 @@ TEST(LinkLoopback, ForeignSendersChangeNothing) {
     std::this_thread::sleep_for(300ms);
     EXPECT_NE(p.ctx.Record(0).status.Load().analogValue[0], 999);
     EXPECT_NE(p.ctx.Record(0).status.Load().analogValue[0], 777);
-    EXPECT_EQ(p.ctx.Record(0).parameters.installation4700[0], 0);
+    EXPECT_EQ(p.InstallationImageByte(0), 0);
     EXPECT_GT(p.supervisor->ChannelAt(0).ForeignDatagrams(), 10u);
 }
 
@@ -208,16 +218,19 @@ TEST(LinkLoopback, WrongHeadAndTruncatedAnswersKeepTheChannelAlive) {
     EXPECT_EQ(p.ctx.Record(0).status.Load().analogValue[0], 100);
 
     p.Direct(0).SetMode(FakeController::Mode::Truncated);
-    p.ctx.Record(0).parameters.relay4700.fill(0x77);
+    {
+        std::lock_guard lock(p.ctx.blockLock);
+        p.ctx.Record(0).parameters.relay4700.fill(0x77);
+    }
     p.ctx.Record(0).parameterRequest.fetch_or(0x40);
     ASSERT_TRUE(WaitFor([&] { return p.ctx.Record(0).status.Load().analogValue[0] == 200; }, 1000ms));
     ASSERT_TRUE(WaitFor([&] { return p.ctx.Record(0).parameterRequest.load() == 0; }, 1000ms));
     std::this_thread::sleep_for(200ms);
-    EXPECT_EQ(p.ctx.Record(0).parameters.relay4700[0], 0x77);  // header stored, payload not
+    EXPECT_EQ(p.RelayImageByte(0), 0x77);  // header stored, payload not
 
     p.Direct(0).SetMode(FakeController::Mode::Answer);
     p.ctx.Record(0).parameterRequest.fetch_or(0x40);
-    ASSERT_TRUE(WaitFor([&] { return p.ctx.Record(0).parameters.relay4700[0] == 1; }, 1000ms));
+    ASSERT_TRUE(WaitFor([&] { return p.RelayImageByte(0) == 1; }, 1000ms));
 }
 
 TEST(LinkLoopback, ConnectRestartsEveryChannelWithinTwoSeconds) {
