@@ -13,8 +13,9 @@ namespace kalvent {
 
 namespace detail {
 
-// UTF-16 arguments go to the formatter as UTF-8; everything else is passed as it is, so that the
-// formatter's run-time type check sees the caller's real type.
+// UTF-16 arguments go to the formatter as UTF-8; everything else is passed as it is (narrow
+// strings are taken as UTF-8), so that the formatter's run-time type check sees the caller's real
+// type.
 inline std::string ToFormatArg(std::u16string_view text) {
     return ToUtf8(text);
 }
