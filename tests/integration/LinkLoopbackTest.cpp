@@ -183,7 +183,7 @@ TEST(LinkLoopback, ForeignSendersChangeNothing) {
     UdpSocket intruder;
     std::string error;
     Ipv4Endpoint from, to;
-    ASSERT_TRUE(ParseIpv4("127.0.48.200", 21299, from));
+    ASSERT_TRUE(ParseIpv4("127.0.48.200", 21290, from));
     ASSERT_TRUE(ParseIpv4("127.0.0.1", 21200, to));
     ASSERT_TRUE(intruder.Open(from, 50, error)) << error;
     std::vector<std::uint8_t> forged(frame::kAnswerPayloadOffset + 50, 0x11);
