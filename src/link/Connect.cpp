@@ -3,11 +3,23 @@
 namespace kalvent {
 
 void Connect(Context& ctx) {
-    for (int slot = 0; slot <= 34; ++slot) ctx.globals.threadStop[slot] = 1;
+    for (int slot = 0; slot <= 34; ++slot)
+        ctx.globals.threadStop[slot] = 1;
     ctx.globals.linkState = 0;
-    for (int i = 0; i < kInstallations; ++i) ctx.table.SetReleasedFlag(i, 0);
+    for (int i = 0; i < kInstallations; ++i)
+        ctx.table.SetReleasedFlag(i, 0);
 }
 
-void StopChannelOf(Context& ctx, int installation) { ctx.globals.threadStop[installation] = 1; }
+void StopChannelOf(Context& ctx, int installation) {
+    if (installation < 0 || installation >= kInstallations)
+        return;
+    ctx.globals.threadStop[installation] = 1;
+    // The gateway channel serves whoever is left behind it; with nobody left it ends as well.
+    for (int i = 0; i < kInstallations; ++i) {
+        if (i != installation && ctx.table.IpOctet(i) == 125)
+            return;
+    }
+    ctx.globals.threadStop[kGatewaySlot] = 1;
+}
 
 }  // namespace kalvent
