@@ -247,7 +247,7 @@ bool SimController::AdvanceConditionMet(const SimStep& step) const {
     bool falling = (step.advance & 0x08) != 0;
     double value = (step.advance & 0x01) ? core_ : chamber_;
     double target = (step.advance & 0x01) ? step.core : step.chamber;
-    return falling ? value <= target : value >= target - 0.05;
+    return falling ? value <= target + 0.05 : value >= target - 0.05;
 }
 
 void SimController::Advance(double programSeconds) {
