@@ -89,6 +89,10 @@ TEST_F(CProtTest, OpensWithTheHeadAndCountsTheBatch) {
                                  "Batch: 4711\tProd.: 815\r\n" + "\r\n" +
                                  TitleLine(t.Get(Section::TxtDiag1, 1)) + "\r\n";
     EXPECT_EQ(bytes, expected);  // step minutes 0: no data line yet
+    const std::string german =
+        "Anlage\t\tCharge\tDatum\tZeit\tProgramm\tBezeichnung\r\n"
+        "3\tToka4700 - Rauchanlage Typ B\t1\t12.12.2026\t10:15:00\t7\t***                      \r\n";
+    EXPECT_EQ(bytes.substr(0, german.size()), german);
 
     EXPECT_EQ(prot.BatchCounter(kIndex), 1);
     const std::string counters = ReadBytes(ctx().paths.BatchNumberFile());
@@ -284,6 +288,7 @@ TEST_F(ProgramNameTest, FromTheStoreOrTheTexts) {
     std::string cleaning = ProtocolText(ctx().texts.Get(Section::TxtTK4Fkt, 141), 25);
     cleaning.resize(25, ' ');
     EXPECT_EQ(Name(100), cleaning);
+    EXPECT_EQ(cleaning, "Reinigungsprogramm       ");
     std::string single = ProtocolText(ctx().texts.Get(Section::TxtTK4Fkt, 140), 25);
     single.resize(25, ' ');
     EXPECT_EQ(Name(150), single);

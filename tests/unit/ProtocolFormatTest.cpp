@@ -68,6 +68,28 @@ TEST(DataLineTest, FormatsTheSixteenColumns) {
     EXPECT_EQ(line, expected);
 }
 
+// The whole line with the German default texts, byte for byte (ISO 8859-1).
+TEST(DataLineTest, WithTheDefaultTexts) {
+    CText texts;
+    StatusRecord s = SampleStatus();
+    s.advanceFlags = 0x20;  // time-dependent, F-value mode
+    s.stepFunction = 11;
+    EXPECT_EQ(
+        DataLine(texts, 0, 42, s),
+        "    42\t4\t73\t75\t66\t70\t68\t-12\t20\tF-Wert          \t156\t0\t235\tZeitabh\xE4ngig    \t  1:07\t"
+        "Fl\xFCssigrauch");
+}
+
+TEST(TitleLineTest, DefaultTitles) {
+    CText texts;
+    EXPECT_EQ(TitleLine(texts.Get(Section::TxtDiag1, 0)),
+              "Anlage\t\tCharge\tDatum\tZeit\tProgramm\tBezeichnung");
+    EXPECT_EQ(TitleLine(texts.Get(Section::TxtDiag1, 1)),
+              "Minute\tSchritt\tKa-Ist\tKa-Soll\tFe-Ist\tFe-Soll\tKe-Ist\tKe-Soll\tDelta-T\tDT/"
+              "FW\tRE1-Ist\tRE2-Ist\t"
+              "Kat-Ist\tFort.\tStd/Min\tFunktion");
+}
+
 struct ColumnCase {
     const char* name;
     void (*change)(StatusRecord&);
