@@ -3,6 +3,9 @@
 #include "protocols/ProtocolLine.h"
 #include "protocols/ProtocolReader.h"
 #include "protocols/ProtocolView.h"
+#include "support/TempDir.h"
+
+#include <fstream>
 
 namespace kalvent {
 namespace {
@@ -202,6 +205,18 @@ TEST(ProtocolReaderTest, SplitsCrLfAndLf) {
     EXPECT_EQ(p.lines, (std::vector<std::string>{"a", "half"}));
     EXPECT_FALSE(p.lastLineComplete);
     EXPECT_TRUE(SplitProtocolLines("").lines.empty());
+}
+
+TEST(ProtocolReaderTest, ReadsWhatIsThereAndRefusesWhatIsNoFile) {
+    test::TempDir dir;
+    const auto path = dir.Path() / "E1_121226_101500.XLS";
+    std::ofstream(path, std::ios::binary) << "Anlage\r\n\xC4rger\r\n     1\t";
+    ProtocolFileLines file;
+    ASSERT_TRUE(ReadProtocolFile(path, file));
+    EXPECT_EQ(file.lines, (std::vector<std::string>{"Anlage", "\xC4rger", "     1\t"}));
+    EXPECT_FALSE(file.lastLineComplete);
+    EXPECT_FALSE(ReadProtocolFile(dir.Path(), file));
+    EXPECT_FALSE(ReadProtocolFile(dir.Path() / "missing.XLS", file));
 }
 
 }  // namespace
