@@ -12,6 +12,7 @@
 #include "core/InstallationTable.h"
 #include "core/LastStatus.h"
 #include "core/Operator.h"
+#include "core/PassCodes.h"
 #include "platform/DataPaths.h"
 #include "platform/RuntimeSettings.h"
 #include "texts/CText.h"
@@ -42,6 +43,7 @@ class Context {
     CGlobals globals;
     InstallationTable table;
     LastStatus lastStatus;
+    PassCodes passCodes = PassCodes::Factory();
     std::atomic<std::int32_t> selectedInstallation{0};
     std::atomic<std::int32_t> temperatureUnit{0};  // 0 Celsius, 1 Fahrenheit
 

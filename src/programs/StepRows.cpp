@@ -1,20 +1,18 @@
 #include "programs/StepRows.h"
 
-#include <fmt/printf.h>
-
 #include <algorithm>
 #include <string_view>
 
 #include "core/TextCodec.h"
+#include "texts/TextFormat.h"
 
 namespace kalvent {
 
 namespace {
 
-// The one place where this file formats with printf conversions.
 template <typename... Args>
 std::u16string Printf(const char* format, const Args&... args) {
-    return FromUtf8(fmt::sprintf(format, args...));
+    return FormatText(FromLatin1(format), args...);
 }
 
 std::u16string Number(unsigned v) {

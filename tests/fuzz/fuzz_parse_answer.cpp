@@ -25,11 +25,8 @@ Context& TheContext() {
 
 template <typename T>
 bool AllZero(const T& a) {
-    for (auto b : a) {
-        if (b != 0)
-            return false;
-    }
-    return true;
+    static const std::vector<std::uint8_t> zeros(32768, 0);
+    return std::memcmp(a.data(), zeros.data(), a.size()) == 0;
 }
 
 bool RecordUntouched(const InstallationRecord& r) {

@@ -13,6 +13,7 @@
 
 #include "core/TextCodec.h"
 #include "platform/FileIo.h"
+#include "platform/UdpSocket.h"
 #include "programs/ProgramImages.h"
 #include "sim/PlantDescription.h"
 #include "sim/SimPlant.h"

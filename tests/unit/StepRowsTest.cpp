@@ -249,3 +249,25 @@ TEST(StepTexts, ComeFromTheGroupsRowOfTheStore) {
 
 }  // namespace
 }  // namespace kalvent
+
+namespace kalvent {
+namespace {
+
+// The defaults of the store are the texts the rows were designed with.
+TEST(StepTexts, StoreDefaultsMatchTheRowTexts) {
+    CText texts;
+    // Only the option entries a row uses.
+    auto same = [](const StepTexts& a, const StepTexts& b, std::initializer_list<int> options) {
+        for (int k = 0; k < a.functionCount; ++k)
+            EXPECT_EQ(ToUtf8(a.functions[k]), ToUtf8(b.functions[k])) << k;
+        for (int k : options)
+            EXPECT_EQ(ToUtf8(a.options[k]), ToUtf8(b.options[k])) << k;
+    };
+    const auto large = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+    same(StepTexts::Toka4700(texts, 3), test::German4700(), large);
+    same(StepTexts::Klima(texts, 0), test::GermanKlima(), large);
+    same(StepTexts::Toka2700(texts, 1), test::German2700(1), {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 13, 14});
+}
+
+}  // namespace
+}  // namespace kalvent
