@@ -108,8 +108,8 @@ bool ParseSimOptions(const std::vector<std::string>& args, SimOptions& out, std:
             }
         } else if (arg == "--control") {
             int port = 0;
-            if (!take() || !ToInt(value, 0, 65535, port))
-                return error = "--control needs a port 0..65535", false;
+            if (!take() || !ToInt(value, 1, 65535, port))
+                return error = "--control needs a port 1..65535", false;
             o.controlPort = port;
         } else {
             return error = "unknown argument '" + args[i] + "' (see --help)", false;
