@@ -167,7 +167,8 @@ void SimPlant::Handle(std::size_t channel, std::span<const std::uint8_t> request
         return;
     ++unit->requests;
     RequestHeader header = ReadRequestHeader(request);
-    log_.push_back({unit->controller->Spec().installation, header.command, header.block, viaGateway});
+    log_.push_back({unit->controller->Spec().installation, header.command, header.block, viaGateway,
+                    std::chrono::steady_clock::now()});
     if (log_.size() > kLogLimit)
         log_.pop_front();
 

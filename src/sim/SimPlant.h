@@ -35,6 +35,7 @@ struct SimRequest {
     std::uint8_t command = 0;
     std::uint16_t block = 0;
     bool viaGateway = false;
+    std::chrono::steady_clock::time_point at{};
 };
 
 // A simulated plant: every configured controller on its own loopback address and port, the
