@@ -1,0 +1,99 @@
+// The programs as an operator starts them: tokasim as a process, driven over its control port,
+// and kalvent2 --headless polling it.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "core/InstallationTable.h"
+#include "platform/DataPaths.h"
+#include "support/ChildProcess.h"
+#include "support/LoopbackClient.h"
+#include "support/SimEnginePlant.h"
+#include "support/TempDir.h"
+
+namespace kalvent {
+namespace {
+
+using namespace std::chrono_literals;
+using test::ChildProcess;
+
+std::string ReadAll(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// One command over the control port; empty when no reply came.
+std::string Control(test::LoopbackClient& client, int port, const std::string& line) {
+    client.Send(std::vector<std::uint8_t>(line.begin(), line.end()), "127.0.0.1", port);
+    auto reply = client.Receive(1000);
+    return reply ? std::string(reply->bytes.begin(), reply->bytes.end()) : std::string();
+}
+
+std::uint64_t Field(const std::string& status, const std::string& key) {
+    auto at = status.find(" " + key + "=");
+    return at == std::string::npos ? 0 : std::stoull(status.substr(at + key.size() + 2));
+}
+
+TEST(TokasimProcess, RejectsABadPlantDescriptionNamingTheLine) {
+    test::TempDir dir;
+    auto plant = dir.Path() / "plant.txt";
+    std::ofstream(plant) << "1 4700 direct\n2 2700 sideways\n";
+    ChildProcess sim;
+    std::string error;
+    ASSERT_TRUE(sim.Start({TOKASIM_BIN, "--plant", plant.string(), "--port-base", "24700"}, error,
+                          (dir.Path() / "err.txt").string()))
+        << error;
+    EXPECT_EQ(sim.Wait(5000), 2);
+    std::string message = ReadAll(dir.Path() / "err.txt");
+    EXPECT_NE(message.find("plant.txt: line 2: reach must be 'direct' or 'gateway'"), std::string::npos)
+        << message;
+}
+
+TEST(TokasimProcess, HeadlessEnginePollsTheSimulatedPlant) {
+    test::TempDir dir;
+    const int base = 24800;
+    const int control = base + 60;
+    auto plant = dir.Path() / "plant.txt";
+    std::ofstream(plant) << "# two chambers\n1 4700 direct program=1\n2 2700 gateway\n";
+
+    InstallationTable table;
+    table.SetEntry(0, DeriveEntry({1, 0, 0, kEthernetDirect, 0, 0}, 0));
+    table.SetEntry(1, DeriveEntry({17, 0, 0, kArcnetGateway, 0, 0}, 1));
+    DataPaths paths(dir.Path() / "Kalvent", dir.Path() / "TOSMAN");
+    std::filesystem::create_directories(paths.Cfg());
+    auto block = table.ToBlock();
+    std::ofstream(paths.SysParameterFile(), std::ios::binary)
+        .write(reinterpret_cast<const char*>(block.data()), static_cast<std::streamsize>(block.size()));
+
+    ChildProcess sim, engine;
+    std::string error;
+    ASSERT_TRUE(sim.Start({TOKASIM_BIN, "--plant", plant.string(), "--port-base", std::to_string(base),
+                           "--time-scale", "600", "--control", std::to_string(control), "--no-stdin"},
+                          error))
+        << error;
+    ASSERT_TRUE(engine.Start({KALVENT2_BIN, "--headless", "--data-root", paths.Root().string(), "--lab-root",
+                              paths.LabRoot().string(), "--network", "127.0.48", "--bind", "127.0.0.1",
+                              "--port-base", std::to_string(base)},
+                             error))
+        << error;
+
+    test::LoopbackClient client(base + 61);
+    // The simulator is up once its control port answers.
+    ASSERT_TRUE(test::WaitUntil([&] { return Control(client, control, "start 2 5") == "ok\n"; }, 5000ms));
+    ASSERT_TRUE(test::WaitUntil(
+        [&] {
+            return Field(Control(client, control, "status 1"), "answers") >= 20 &&
+                   Field(Control(client, control, "status 2"), "answers") >= 20;
+        },
+        8000ms));
+    EXPECT_NE(Control(client, control, "status 2").find("state=3 program=5"), std::string::npos);
+
+    EXPECT_EQ(engine.Terminate(5000), 0);
+    EXPECT_EQ(sim.Terminate(5000), 0);
+}
+
+}  // namespace
+}  // namespace kalvent
