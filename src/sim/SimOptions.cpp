@@ -46,6 +46,7 @@ std::string SimUsage() {
            "  --time-scale F       program seconds per real second (default 1; 60 = a minute a second)\n"
            "  --control PORT       also take command lines as UDP datagrams on 127.0.0.1:PORT\n"
            "  --no-stdin           do not read command lines from standard input\n"
+           "  --write-table FILE   write the matching installation table (SysParameter.dat) and exit\n"
            "  --help               show this text\n\n" +
            ControlHelp() + "\n";
 }
@@ -72,6 +73,10 @@ bool ParseSimOptions(const std::vector<std::string>& args, SimOptions& out, std:
         };
         if (arg == "--help" || arg == "-h") {
             o.help = true;
+        } else if (arg == "--write-table") {
+            if (!take())
+                return false;
+            o.writeTable = value;
         } else if (arg == "--no-stdin") {
             o.readStdin = false;
         } else if (arg == "--plant") {

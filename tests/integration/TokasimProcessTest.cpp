@@ -5,7 +5,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/InstallationTable.h"
 #include "platform/DataPaths.h"
 #include "support/ChildProcess.h"
 #include "support/LoopbackClient.h"
@@ -59,17 +58,17 @@ TEST(TokasimProcess, HeadlessEnginePollsTheSimulatedPlant) {
     auto plant = dir.Path() / "plant.txt";
     std::ofstream(plant) << "# two chambers\n1 4700 direct program=1\n2 2700 gateway\n";
 
-    InstallationTable table;
-    table.SetEntry(0, DeriveEntry({1, 0, 0, kEthernetDirect, 0, 0}, 0));
-    table.SetEntry(1, DeriveEntry({17, 0, 0, kArcnetGateway, 0, 0}, 1));
+    // tokasim writes the installation table that matches its plant.
     DataPaths paths(dir.Path() / "Kalvent", dir.Path() / "TOSMAN");
-    std::filesystem::create_directories(paths.Cfg());
-    auto block = table.ToBlock();
-    std::ofstream(paths.SysParameterFile(), std::ios::binary)
-        .write(reinterpret_cast<const char*>(block.data()), static_cast<std::streamsize>(block.size()));
+    ChildProcess writer;
+    std::string error;
+    ASSERT_TRUE(writer.Start(
+        {TOKASIM_BIN, "--plant", plant.string(), "--write-table", paths.SysParameterFile().string()}, error))
+        << error;
+    ASSERT_EQ(writer.Wait(5000), 0);
+    ASSERT_EQ(std::filesystem::file_size(paths.SysParameterFile()), 144u);
 
     ChildProcess sim, engine;
-    std::string error;
     ASSERT_TRUE(sim.Start({TOKASIM_BIN, "--plant", plant.string(), "--port-base", std::to_string(base),
                            "--time-scale", "600", "--control", std::to_string(control), "--no-stdin"},
                           error))

@@ -10,6 +10,7 @@
 #include "link/Supervisor.h"
 #include "sim/ControlCommand.h"
 #include "sim/PlantDescription.h"
+#include "sim/PlantTable.h"
 #include "sim/SimPlant.h"
 #include "support/TestContext.h"
 
@@ -24,19 +25,6 @@ inline bool WaitUntil(const std::function<bool()>& condition, std::chrono::milli
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return condition();
-}
-
-// Installation type of the first sub-type of a model (installationType = kind + 1).
-inline std::uint8_t InstallationTypeOf(SimModel model) {
-    switch (model) {
-        case SimModel::Toka4700:
-            return 1;
-        case SimModel::Toka4700Klima:
-            return 9;
-        case SimModel::Toka2700:
-            return 17;
-    }
-    return 0;
 }
 
 // The PC's link (supervisor and channels on real sockets) against a tokasim plant on loopback,
@@ -56,12 +44,7 @@ struct SimEnginePlant {
         if (!ParsePlantDescription(description, config.controllers, error))
             return;
         ctx.settings.portBase = portBase;
-        for (const auto& spec : config.controllers) {
-            InstallationEntry entry;
-            entry.installationType = InstallationTypeOf(spec.model);
-            entry.interfaceType = spec.reach == SimReach::Gateway ? kArcnetGateway : kEthernetDirect;
-            ctx.table.SetEntry(spec.Index(), DeriveEntry(entry, spec.Index()));
-        }
+        ctx.table.FromBlock(PlantTableBlock(config.controllers));
         ctx.table.DeriveInstallationKinds();
         sim = std::make_unique<SimPlant>(config);
         if (!sim->Start(error))
