@@ -103,14 +103,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_plant_polling: %s\n", error.c_str());
         return 2;
     }
-    test::ChildProcess child;
-    if (!child.Start({engine, "--headless", "--data-root", paths.Root().string(), "--lab-root",
-                      paths.LabRoot().string(), "--network", "127.0.48", "--bind", "127.0.0.1", "--port-base",
-                      std::to_string(portBase)},
-                     error)) {
-        std::fprintf(stderr, "bench_plant_polling: %s\n", error.c_str());
-        return 2;
-    }
+    test::ChildProcess child(
+        engine,
+        {"--headless", "--data-root", paths.Root().string(), "--lab-root", paths.LabRoot().string(),
+         "--network", "127.0.48", "--bind", "127.0.0.1", "--port-base", std::to_string(portBase)},
+        dir.Path());
 
     // The link needs two supervisor seconds to come up; measure after it runs steadily.
     std::this_thread::sleep_for(std::chrono::seconds(4));
@@ -127,7 +124,8 @@ int main(int argc, char** argv) {
         rate[static_cast<std::size_t>(n)] =
             static_cast<double>(plant.AnswerCount(n) - before[static_cast<std::size_t>(n)]) / wall;
     }
-    int exitCode = child.Terminate(5000);
+    child.Signal(SIGTERM);
+    int exitCode = child.Wait(std::chrono::seconds(5));
     plant.Stop();
 
     double lo = 1e9, hi = 0, sum = 0, gateway = 0;

@@ -205,9 +205,20 @@ void Channel::Run() {
     const auto s = static_cast<std::size_t>(slot_);
     indicator_ = true;
     Indicator(false);
+    // The passes keep a fixed 25 ms schedule rather than sleeping 25 ms after each pass: the
+    // oversleep of one pause and the time a pass takes are made up in the next pause, so a
+    // controller that answers promptly gets its full 20 exchanges per second. After a long receive
+    // wait the schedule starts afresh.
+    using SteadyClock = std::chrono::steady_clock;
+    const auto pause = std::chrono::milliseconds(shared_.timing.pauseMs);
+    auto next = SteadyClock::now();
     while (g.stopAll.load() == 0 && g.threadStop[s].load() != 1) {
         Pass();
-        std::this_thread::sleep_for(std::chrono::milliseconds(shared_.timing.pauseMs));
+        next += pause;
+        const auto now = SteadyClock::now();
+        if (now - next > pause)
+            next = now;
+        std::this_thread::sleep_until(next);
     }
     // Close before the slot reads as free, so a restarted channel never finds its port taken.
     transport_.reset();

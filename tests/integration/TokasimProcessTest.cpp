@@ -17,13 +17,6 @@ namespace {
 using namespace std::chrono_literals;
 using test::ChildProcess;
 
-std::string ReadAll(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // One command over the control port; empty when no reply came.
 std::string Control(test::LoopbackClient& client, int port, const std::string& line) {
     client.Send(std::vector<std::uint8_t>(line.begin(), line.end()), "127.0.0.1", port);
@@ -40,13 +33,9 @@ TEST(TokasimProcess, RejectsABadPlantDescriptionNamingTheLine) {
     test::TempDir dir;
     auto plant = dir.Path() / "plant.txt";
     std::ofstream(plant) << "1 4700 direct\n2 2700 sideways\n";
-    ChildProcess sim;
-    std::string error;
-    ASSERT_TRUE(sim.Start({TOKASIM_BIN, "--plant", plant.string(), "--port-base", "24700"}, error,
-                          (dir.Path() / "err.txt").string()))
-        << error;
-    EXPECT_EQ(sim.Wait(5000), 2);
-    std::string message = ReadAll(dir.Path() / "err.txt");
+    ChildProcess sim(TOKASIM_BIN, {"--plant", plant.string(), "--port-base", "24700"}, dir.Path());
+    EXPECT_EQ(sim.Wait(5000ms), 2);
+    std::string message = sim.Stderr();
     EXPECT_NE(message.find("plant.txt: line 2: reach must be 'direct' or 'gateway'"), std::string::npos)
         << message;
 }
@@ -60,24 +49,21 @@ TEST(TokasimProcess, HeadlessEnginePollsTheSimulatedPlant) {
 
     // tokasim writes the installation table that matches its plant.
     DataPaths paths(dir.Path() / "Kalvent", dir.Path() / "TOSMAN");
-    ChildProcess writer;
-    std::string error;
-    ASSERT_TRUE(writer.Start(
-        {TOKASIM_BIN, "--plant", plant.string(), "--write-table", paths.SysParameterFile().string()}, error))
-        << error;
-    ASSERT_EQ(writer.Wait(5000), 0);
+    ChildProcess writer(TOKASIM_BIN,
+                        {"--plant", plant.string(), "--write-table", paths.SysParameterFile().string()},
+                        dir.Path());
+    ASSERT_EQ(writer.Wait(5000ms), 0) << writer.Stderr();
     ASSERT_EQ(std::filesystem::file_size(paths.SysParameterFile()), 144u);
 
-    ChildProcess sim, engine;
-    ASSERT_TRUE(sim.Start({TOKASIM_BIN, "--plant", plant.string(), "--port-base", std::to_string(base),
-                           "--time-scale", "600", "--control", std::to_string(control), "--no-stdin"},
-                          error))
-        << error;
-    ASSERT_TRUE(engine.Start({KALVENT2_BIN, "--headless", "--data-root", paths.Root().string(), "--lab-root",
-                              paths.LabRoot().string(), "--network", "127.0.48", "--bind", "127.0.0.1",
-                              "--port-base", std::to_string(base)},
-                             error))
-        << error;
+    ChildProcess sim(TOKASIM_BIN,
+                     {"--plant", plant.string(), "--port-base", std::to_string(base), "--time-scale", "600",
+                      "--control", std::to_string(control), "--no-stdin"},
+                     dir.Path());
+    ChildProcess engine(
+        KALVENT2_BIN,
+        {"--headless", "--data-root", paths.Root().string(), "--lab-root", paths.LabRoot().string(),
+         "--network", "127.0.48", "--bind", "127.0.0.1", "--port-base", std::to_string(base)},
+        dir.Path());
 
     test::LoopbackClient client(base + 61);
     // The simulator is up once its control port answers.
@@ -90,8 +76,10 @@ TEST(TokasimProcess, HeadlessEnginePollsTheSimulatedPlant) {
         8000ms));
     EXPECT_NE(Control(client, control, "status 2").find("state=3 program=5"), std::string::npos);
 
-    EXPECT_EQ(engine.Terminate(5000), 0);
-    EXPECT_EQ(sim.Terminate(5000), 0);
+    engine.Signal(SIGTERM);
+    EXPECT_EQ(engine.Wait(5000ms), 0) << engine.Stderr();
+    sim.Signal(SIGTERM);
+    EXPECT_EQ(sim.Wait(5000ms), 0) << sim.Stderr();
 }
 
 }  // namespace

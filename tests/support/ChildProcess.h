@@ -1,89 +1,113 @@
 #pragma once
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-extern char** environ;
-
 namespace kalvent::test {
 
-// A program started by a test or benchmark; killed if the test forgets to end it.
+// A program started for an integration test, with its stdout and stderr going to files.
+// Killed on destruction if it still runs.
 class ChildProcess {
   public:
-    ChildProcess() = default;
-    ChildProcess(const ChildProcess&) = delete;
-    ChildProcess& operator=(const ChildProcess&) = delete;
-    ~ChildProcess() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
+    ChildProcess(const std::string& program, const std::vector<std::string>& args,
+                 const std::filesystem::path& outputFolder) {
+        static int serial = 0;
+        const std::string stem =
+            std::filesystem::path(program).filename().string() + "-" + std::to_string(++serial);
+        outFile_ = outputFolder / (stem + ".out");
+        errFile_ = outputFolder / (stem + ".err");
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            std::vector<char*> argv;
+            argv.push_back(const_cast<char*>(program.c_str()));
+            for (const auto& a : args)
+                argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            if (!std::freopen(outFile_.c_str(), "w", stdout) || !std::freopen(errFile_.c_str(), "w", stderr))
+                _exit(126);
+            ::execv(program.c_str(), argv.data());
+            _exit(127);
         }
     }
-
-    // stdin reads /dev/null; stderr goes to `stderrFile` when given.
-    bool Start(const std::vector<std::string>& args, std::string& error, const std::string& stderrFile = {}) {
-        std::vector<char*> argv;
-        for (const auto& a : args)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        if (!stderrFile.empty()) {
-            posix_spawn_file_actions_addopen(&actions, 2, stderrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                             0644);
+    ~ChildProcess() {
+        if (pid_ > 0 && !exited_) {
+            ::kill(pid_, SIGKILL);
+            int status = 0;
+            ::waitpid(pid_, &status, 0);
         }
-        int rc = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (rc != 0) {
-            pid_ = -1;
-            error = "cannot start " + args[0] + ": " + std::strerror(rc);
+    }
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    void Signal(int sig) const { ::kill(pid_, sig); }
+    pid_t Pid() const { return pid_; }
+
+    // Waits for the end; returns the exit code, 128 + signal for a signal, -1 on time-out.
+    int Wait(std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+        if (exited_)
+            return code_;
+        auto deadline = std::chrono::steady_clock::now() + timeout;
+        while (std::chrono::steady_clock::now() < deadline) {
+            int status = 0;
+            pid_t r = ::waitpid(pid_, &status, WNOHANG);
+            if (r == pid_) {
+                exited_ = true;
+                code_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+                return code_;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return -1;
+    }
+    bool Running() {
+        if (exited_)
+            return false;
+        int status = 0;
+        pid_t r = ::waitpid(pid_, &status, WNOHANG);
+        if (r == pid_) {
+            exited_ = true;
+            code_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
             return false;
         }
         return true;
     }
 
-    pid_t Pid() const { return pid_; }
-
-    // Waits up to timeoutMs for the end; the exit code, or -1 when it did not end (or by a signal).
-    int Wait(int timeoutMs, rusage* usage = nullptr) {
-        auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        while (pid_ > 0) {
-            int status = 0;
-            rusage ru{};
-            pid_t done = ::wait4(pid_, &status, WNOHANG, &ru);
-            if (done == pid_) {
-                pid_ = -1;
-                if (usage != nullptr)
-                    *usage = ru;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
-            if (std::chrono::steady_clock::now() >= until)
-                return -1;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return -1;
-    }
-
-    // SIGTERM, then the exit code as Wait() gives it.
-    int Terminate(int timeoutMs = 5000, rusage* usage = nullptr) {
-        if (pid_ > 0)
-            ::kill(pid_, SIGTERM);
-        return Wait(timeoutMs, usage);
-    }
+    std::string Stdout() const { return Slurp(outFile_); }
+    std::string Stderr() const { return Slurp(errFile_); }
 
   private:
+    static std::string Slurp(const std::filesystem::path& p) {
+        std::ifstream in(p);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
     pid_t pid_ = -1;
+    bool exited_ = false;
+    int code_ = -1;
+    std::filesystem::path outFile_, errFile_;
 };
+
+// Polls until the condition holds or the time runs out.
+template <typename Condition>
+bool WaitUntil(Condition condition, std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+    auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (condition())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return condition();
+}
 
 }  // namespace kalvent::test

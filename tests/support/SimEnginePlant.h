@@ -12,20 +12,10 @@
 #include "sim/PlantDescription.h"
 #include "sim/PlantTable.h"
 #include "sim/SimPlant.h"
+#include "support/ChildProcess.h"
 #include "support/TestContext.h"
 
 namespace kalvent::test {
-
-// Waits up to `limit` for `condition`; returns whether it came true.
-inline bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
-    const auto until = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < until) {
-        if (condition())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return condition();
-}
 
 // The PC's link (supervisor and channels on real sockets) against a tokasim plant on loopback,
 // both in this process. The installation table is derived from the plant description.
