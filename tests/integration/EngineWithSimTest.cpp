@@ -124,7 +124,15 @@ TEST(EngineWithSim, TruncatedAndDelayedAnswers) {
 
     // Header only: the status is taken, the calibration image is not overwritten.
     InstallationRecord& r = p.ctx.Record(1);
-    r.parameters.calibration2700.fill(0xEE);
+    // The channel writes the images under the block lock; so do the tests that look at them.
+    auto calibration = [&] {
+        std::lock_guard lock(p.ctx.blockLock);
+        return r.parameters.calibration2700;
+    };
+    {
+        std::lock_guard lock(p.ctx.blockLock);
+        r.parameters.calibration2700.fill(0xEE);
+    }
     EXPECT_EQ(p.Do("truncate 2 88"), "ok");
     EXPECT_EQ(p.Do("start 2 1"), "ok");
     auto from = Clock::now();
@@ -139,13 +147,13 @@ TEST(EngineWithSim, TruncatedAndDelayedAnswers) {
         },
         3000ms));
     EXPECT_EQ(p.Record(2).programState, 3);
-    EXPECT_EQ(r.parameters.calibration2700[0], 0xEE);
+    EXPECT_EQ(calibration()[0], 0xEE);
 
     EXPECT_EQ(p.Do("truncate 2 off"), "ok");
     r.parameterRequest.fetch_or(0x20);
     std::array<std::uint8_t, 32> truth{};
     p.sim->WithController(2, [&](SimController& c) { truth = c.Memory().calibration2700; });
-    ASSERT_TRUE(WaitUntil([&] { return r.parameters.calibration2700 == truth; }, 3000ms));
+    ASSERT_TRUE(WaitUntil([&] { return calibration() == truth; }, 3000ms));
 
     // A late answer within the receive time-out is still an answer, just a slower one.
     EXPECT_EQ(p.Do("delay 1 300"), "ok");
@@ -182,8 +190,11 @@ TEST(EngineWithSim, UploadThroughTheGatewayReadsTheControllerAndHoldsTheGateway)
 
     SimMemory truth;
     p.sim->WithController(5, [&](SimController& c) { truth = c.Memory(); });
-    EXPECT_EQ(p.ctx.Record(4).program2700.steps, truth.steps2700);
-    EXPECT_EQ(p.ctx.Record(4).program2700.programHeaders, truth.headers2700);
+    {
+        std::lock_guard lock(p.ctx.blockLock);
+        EXPECT_EQ(p.ctx.Record(4).program2700.steps, truth.steps2700);
+        EXPECT_EQ(p.ctx.Record(4).program2700.programHeaders, truth.headers2700);
+    }
     int others = 0, blocks = 0;
     for (const auto& q : p.sim->RequestLog()) {
         if (q.at < from || q.at > until)
@@ -215,6 +226,7 @@ TEST(EngineWithSim, ParameterWriteReachesTheControllerBehindTheGateway) {
             return stored[81] == (81 ^ 0x5A);
         },
         3000ms));
+    std::lock_guard lock(p.ctx.blockLock);
     EXPECT_EQ(stored, r.parameters.relay4700);
 }
 
