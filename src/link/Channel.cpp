@@ -22,7 +22,7 @@ constexpr int kFirstOctet = 101;
 
 }  // namespace
 
-int Channel::SetUp() {
+int Channel::SetUpChannel() {
     Context& ctx = shared_.ctx;
     const int octet = slot_ < kGatewaySlot ? ctx.table.IpOctet(slot_) : kGatewayOctet;
     if (slot_ < kGatewaySlot && octet < kFirstOctet)
@@ -76,7 +76,7 @@ int Channel::ChooseInstallation() {
     return -1;  // nothing behind the gateway any more: send nothing
 }
 
-int Channel::Step() {
+int Channel::ChannelStep() {
     return phase_ == 0 ? Send() : Receive();
 }
 
@@ -194,12 +194,12 @@ void Channel::Pass() {
     Indicator(true);
     answered_ = false;
     if (active_.load() > 0)
-        Step();
+        ChannelStep();
     if (answered_)
         AfterAnswer();
 }
 
-void Channel::Run() {
+void Channel::ChannelThread() {
     Context& ctx = shared_.ctx;
     CGlobals& g = ctx.globals;
     const auto s = static_cast<std::size_t>(slot_);
@@ -230,7 +230,7 @@ void Channel::Run() {
 
 void Channel::Start() {
     Join();
-    thread_ = std::thread([this] { Run(); });
+    thread_ = std::thread([this] { ChannelThread(); });
 }
 
 void Channel::Join() {

@@ -32,7 +32,7 @@ TEST(HeadlessLink, PollsTheConfiguredControllerAndStopsOnSigterm) {
         std::ofstream out(root / "CFG" / "SysParameter.dat", std::ios::binary);
         out.write(reinterpret_cast<const char*>(block.data()), static_cast<std::streamsize>(block.size()));
     }
-    test::FakeController controller("127.0.48.101", 21700);
+    test::FakeController controller("127.0.48.101", 24700);
 
     const std::string rootArg = root.string();
     const std::string labArg = (dir.Path() / "TOSMAN").string();
@@ -40,7 +40,7 @@ TEST(HeadlessLink, PollsTheConfiguredControllerAndStopsOnSigterm) {
     ASSERT_GE(pid, 0);
     if (pid == 0) {
         execl(KALVENT2_BIN, KALVENT2_BIN, "--headless", "--data-root", rootArg.c_str(), "--lab-root",
-              labArg.c_str(), "--network", "127.0.48", "--bind", "127.0.0.1", "--port-base", "21700",
+              labArg.c_str(), "--network", "127.0.48", "--bind", "127.0.0.1", "--port-base", "24700",
               static_cast<char*>(nullptr));
         _exit(127);
     }

@@ -50,7 +50,7 @@ struct RecorderCalls final : RecorderPort {
 };
 
 // A plant on 127.0.48.x: `direct` installations reached directly, `gateway` ones behind the
-// gateway, each test on its own port base.
+// gateway, each test on its own port base (the link tests use 24000..24799, 100 ports each).
 struct Plant {
     test::TestContext t;
     Context& ctx = *t.ctx;
@@ -97,7 +97,7 @@ struct Plant {
 };
 
 TEST(LinkLoopback, DirectAndGatewayChannelsServeEveryInstallation) {
-    Plant p(21000, {0, 1}, {2, 3, 4});
+    Plant p(24000, {0, 1}, {2, 3, 4});
     ASSERT_TRUE(
         WaitFor([&] { return p.gateway->RequestCount() >= 9 && p.Direct(1).RequestCount() >= 3; }, 3500ms));
     for (int slot = 0; slot < kThreadSlots; ++slot) {
@@ -145,7 +145,7 @@ TEST(LinkLoopback, DirectAndGatewayChannelsServeEveryInstallation) {
 }
 
 TEST(LinkLoopback, SilentControllerIsAskedFourTimesThenItsChannelRestarts) {
-    Plant p(21100, {0}, {});
+    Plant p(24100, {0}, {});
     ASSERT_TRUE(WaitFor([&] { return p.Direct(0).RequestCount() >= 1; }, 2500ms));
     p.Direct(0).SetMode(FakeController::Mode::Silent);
     const std::size_t before = p.Direct(0).RequestCount();
@@ -175,7 +175,7 @@ TEST(LinkLoopback, SilentControllerIsAskedFourTimesThenItsChannelRestarts) {
 }
 
 TEST(LinkLoopback, ForeignSendersChangeNothing) {
-    Plant p(21200, {0}, {});
+    Plant p(24200, {0}, {});
     p.Direct(0).SetValue(100);
     ASSERT_TRUE(WaitFor([&] { return p.ctx.Record(0).status.Load().analogValue[0] == 100; }, 2500ms));
 
@@ -183,8 +183,8 @@ TEST(LinkLoopback, ForeignSendersChangeNothing) {
     UdpSocket intruder;
     std::string error;
     Ipv4Endpoint from, to;
-    ASSERT_TRUE(ParseIpv4("127.0.48.200", 21299, from));
-    ASSERT_TRUE(ParseIpv4("127.0.0.1", 21200, to));
+    ASSERT_TRUE(ParseIpv4("127.0.48.200", 24290, from));
+    ASSERT_TRUE(ParseIpv4("127.0.0.1", 24200, to));
     ASSERT_TRUE(intruder.Open(from, 50, error)) << error;
     std::vector<std::uint8_t> forged(frame::kAnswerPayloadOffset + 50, 0x11);
     forged[0] = 0x30;
@@ -209,7 +209,7 @@ TEST(LinkLoopback, ForeignSendersChangeNothing) {
 }
 
 TEST(LinkLoopback, WrongHeadAndTruncatedAnswersKeepTheChannelAlive) {
-    Plant p(21300, {0}, {});
+    Plant p(24300, {0}, {});
     ASSERT_TRUE(WaitFor([&] { return p.ctx.Record(0).status.Load().analogValue[0] == 100; }, 2500ms));
     p.Direct(0).SetValue(200);
     p.Direct(0).SetMode(FakeController::Mode::WrongHead);
@@ -234,7 +234,7 @@ TEST(LinkLoopback, WrongHeadAndTruncatedAnswersKeepTheChannelAlive) {
 }
 
 TEST(LinkLoopback, ConnectRestartsEveryChannelWithinTwoSeconds) {
-    Plant p(21400, {0, 1}, {2, 3});
+    Plant p(24400, {0, 1}, {2, 3});
     ASSERT_TRUE(WaitFor([&] { return p.Running(0) && p.Running(1) && p.Running(kGatewaySlot); }, 2500ms));
     ASSERT_TRUE(WaitFor([&] { return p.gateway->RequestCount() > 0; }, 500ms));
 
@@ -259,7 +259,7 @@ TEST(LinkLoopback, ConnectRestartsEveryChannelWithinTwoSeconds) {
 }
 
 TEST(LinkLoopback, RemovingAnInstallationEndsItsThreadAtOnce) {
-    Plant p(21500, {0, 1}, {});
+    Plant p(24500, {0, 1}, {});
     ASSERT_TRUE(
         WaitFor([&] { return p.Running(0) && p.Running(1) && p.Direct(1).RequestCount() > 0; }, 2500ms));
     p.ctx.table.SetEntry(1, DeriveEntry({}, 1));
