@@ -23,7 +23,7 @@ constexpr const char* kMixedPlant =
     "5 4700 gateway\n";
 
 TEST(EngineWithSim, RecordsFollowTheSimulatedControllers) {
-    SimEnginePlant p(24000, kMixedPlant, 60);
+    SimEnginePlant p(27500, kMixedPlant, 60);
     ASSERT_TRUE(p.Ready()) << p.error;
     EXPECT_EQ(p.Do("start 1 3"), "ok");
     EXPECT_EQ(p.Do("start 4 7"), "ok");
@@ -64,7 +64,7 @@ TEST(EngineWithSim, RecordsFollowTheSimulatedControllers) {
 }
 
 TEST(EngineWithSim, SilentControllerIsAskedFourTimesThenPolledAgainByANewChannel) {
-    SimEnginePlant p(24100, "1 4700 direct\n2 2700 direct\n");
+    SimEnginePlant p(27600, "1 4700 direct\n2 2700 direct\n");
     ASSERT_TRUE(p.Ready()) << p.error;
     ASSERT_TRUE(WaitUntil([&] { return p.Record(1).controllerVariant == 1; }, 4000ms));
     EXPECT_EQ(p.Do("silent 1"), "ok");
@@ -93,7 +93,7 @@ TEST(EngineWithSim, SilentControllerIsAskedFourTimesThenPolledAgainByANewChannel
 }
 
 TEST(EngineWithSim, WrongHeadAndForeignPortAnswersChangeNothing) {
-    SimEnginePlant p(24200, "1 4700 direct\n2 2700 direct\n");
+    SimEnginePlant p(27700, "1 4700 direct\n2 2700 direct\n");
     ASSERT_TRUE(p.Ready()) << p.error;
     ASSERT_TRUE(WaitUntil([&] { return p.Record(1).controllerVariant == 1; }, 4000ms));
 
@@ -118,7 +118,7 @@ TEST(EngineWithSim, WrongHeadAndForeignPortAnswersChangeNothing) {
 }
 
 TEST(EngineWithSim, TruncatedAndDelayedAnswers) {
-    SimEnginePlant p(24300, "1 4700 direct\n2 2700 direct\n");
+    SimEnginePlant p(27800, "1 4700 direct\n2 2700 direct\n");
     ASSERT_TRUE(p.Ready()) << p.error;
     ASSERT_TRUE(WaitUntil([&] { return p.Record(2).controllerVariant == 5; }, 4000ms));
 
@@ -167,7 +167,7 @@ TEST(EngineWithSim, TruncatedAndDelayedAnswers) {
 }
 
 TEST(EngineWithSim, UploadThroughTheGatewayReadsTheControllerAndHoldsTheGateway) {
-    SimEnginePlant p(24400, "2 2700 gateway\n3 4700 gateway\n5 2700 gateway\n");
+    SimEnginePlant p(27900, "2 2700 gateway\n3 4700 gateway\n5 2700 gateway\n");
     ASSERT_TRUE(p.Ready()) << p.error;
     ASSERT_TRUE(WaitUntil([&] { return p.Record(5).controllerVariant == 5; }, 4000ms));
     p.sim->WithController(5, [](SimController& c) {
@@ -209,7 +209,7 @@ TEST(EngineWithSim, UploadThroughTheGatewayReadsTheControllerAndHoldsTheGateway)
 }
 
 TEST(EngineWithSim, ParameterWriteReachesTheControllerBehindTheGateway) {
-    SimEnginePlant p(24500, "3 4700 gateway\n4 2700 gateway\n");
+    SimEnginePlant p(28000, "3 4700 gateway\n4 2700 gateway\n");
     ASSERT_TRUE(p.Ready()) << p.error;
     ASSERT_TRUE(WaitUntil([&] { return p.Record(3).controllerVariant == 1; }, 4000ms));
     InstallationRecord& r = p.ctx.Record(2);

@@ -15,7 +15,7 @@ namespace {
 using test::LoopbackClient;
 using test::Request;
 
-// This file's ports: 23100 + 40 k .. + 24 per test (ctest runs the cases of a fixture in parallel).
+// This file's ports: 27100 + 40 k .. + 24 per test (ctest runs the cases of a fixture in parallel).
 int BaseFor(const char* test) {
     static const char* const kTests[] = {"DirectControllersAnswerFromTheirOwnAddressAndPort",
                                          "GatewaySelectsTheControllerByItsArcnetAddress",
@@ -27,10 +27,10 @@ int BaseFor(const char* test) {
                                          "RefusesANonLoopbackNetworkAndBusyPorts"};
     for (int k = 0; k < static_cast<int>(std::size(kTests)); ++k) {
         if (std::string(test) == kTests[k])
-            return 23100 + 40 * k;
+            return 27100 + 40 * k;
     }
     ADD_FAILURE() << "no ports for " << test;
-    return 23900;
+    return 27460;
 }
 
 int Base() {

@@ -33,7 +33,7 @@ TEST(TokasimProcess, RejectsABadPlantDescriptionNamingTheLine) {
     test::TempDir dir;
     auto plant = dir.Path() / "plant.txt";
     std::ofstream(plant) << "1 4700 direct\n2 2700 sideways\n";
-    ChildProcess sim(TOKASIM_BIN, {"--plant", plant.string(), "--port-base", "24700"}, dir.Path());
+    ChildProcess sim(TOKASIM_BIN, {"--plant", plant.string(), "--port-base", "28100"}, dir.Path());
     EXPECT_EQ(sim.Wait(5000ms), 2);
     std::string message = sim.Stderr();
     EXPECT_NE(message.find("plant.txt: line 2: reach must be 'direct' or 'gateway'"), std::string::npos)
@@ -42,7 +42,7 @@ TEST(TokasimProcess, RejectsABadPlantDescriptionNamingTheLine) {
 
 TEST(TokasimProcess, HeadlessEnginePollsTheSimulatedPlant) {
     test::TempDir dir;
-    const int base = 24800;
+    const int base = 28200;
     const int control = base + 60;
     auto plant = dir.Path() / "plant.txt";
     std::ofstream(plant) << "# two chambers\n1 4700 direct program=1\n2 2700 gateway\n";
