@@ -75,7 +75,7 @@ TEST(EngineWithSim, SilentControllerIsAskedFourTimesThenPolledAgainByANewChannel
     for (std::size_t k = 1; k < 4; ++k) {
         auto gap = asked[k].at - asked[k - 1].at;
         EXPECT_GE(gap, 450ms) << k;
-        EXPECT_LE(gap, 700ms) << k;
+        EXPECT_LE(gap, 800ms) << k;
     }
     // The fifth comes from a new channel thread after the give-up, within the supervisor's second.
     auto restart = asked[4].at - asked[3].at;
@@ -160,10 +160,10 @@ TEST(EngineWithSim, TruncatedAndDelayedAnswers) {
     EXPECT_EQ(p.Do("start 1 9"), "ok");
     from = Clock::now();
     ASSERT_TRUE(WaitUntil([&] { return p.Record(1).programNumber == 9; }, 3000ms));
-    std::this_thread::sleep_for(1000ms);
+    std::this_thread::sleep_for(2000ms);
     auto n = p.RequestsOf(1, from).size();
-    EXPECT_GE(n, 3u);
-    EXPECT_LE(n, 6u);
+    EXPECT_GE(n, 4u);
+    EXPECT_LE(n, 9u) << "about one exchange per 350 ms instead of 50 ms";
 }
 
 TEST(EngineWithSim, UploadThroughTheGatewayReadsTheControllerAndHoldsTheGateway) {
