@@ -37,12 +37,29 @@ void WriteWord(std::uint8_t* p, std::int16_t value) {
     p[1] = static_cast<std::uint8_t>(u >> 8);
 }
 
-// Copies n payload bytes to dst; bytes beyond a short payload read as 0, as in a zeroed frame.
-void CopyPayload(std::uint8_t* dst, std::span<const std::uint8_t> payload, std::size_t n) {
-    std::size_t have = std::min(n, payload.size());
-    if (have > 0)
-        std::memcpy(dst, payload.data(), have);
-    std::fill(dst + have, dst + n, 0);
+// Answer payload length of each parameter command (image size); 0 for any other command.
+std::size_t AnswerLength(std::uint8_t command) {
+    switch (command) {
+        case 0x11:
+        case 0x12:
+            return 50;
+        case 0x13:
+        case 0x14:
+            return 64;
+        case 0x15:
+        case 0x16:
+            return 82;
+        case 0x31:
+        case 0x32:
+        case 0x35:
+        case 0x36:
+            return 22;
+        case 0x33:
+        case 0x34:
+            return 32;
+        default:
+            return 0;
+    }
 }
 
 }  // namespace
@@ -315,6 +332,9 @@ void ParameterStore::RequestRead(int i, ParameterSet set) {
 
 bool ParameterStore::AcceptAnswer(int i, std::uint8_t command, std::span<const std::uint8_t> payload) {
     CheckIndex(i);
+    std::size_t length = AnswerLength(command);
+    if (length == 0 || payload.size() < length)
+        return false;
     ParameterSet set;
     bool small = false;
     {
@@ -327,40 +347,40 @@ bool ParameterStore::AcceptAnswer(int i, std::uint8_t command, std::span<const s
             case 0x11:
             case 0x12:
                 set = ParameterSet::Installation;
-                CopyPayload(images.installation4700.data(), payload, images.installation4700.size());
+                std::memcpy(images.installation4700.data(), payload.data(), images.installation4700.size());
                 std::memcpy(inst, images.installation4700.data(), images.installation4700.size());
                 break;
             case 0x13:
             case 0x14:
                 set = ParameterSet::Calibration;
-                CopyPayload(images.calibration4700.data(), payload, images.calibration4700.size());
+                std::memcpy(images.calibration4700.data(), payload.data(), images.calibration4700.size());
                 std::memcpy(calib, images.calibration4700.data(), images.calibration4700.size());
                 break;
             case 0x15:
             case 0x16:
                 set = ParameterSet::Relay;
-                CopyPayload(images.relay4700.data(), payload, images.relay4700.size());
+                std::memcpy(images.relay4700.data(), payload.data(), images.relay4700.size());
                 std::memcpy(relay, images.relay4700.data(), kRelayStride);
                 break;
             case 0x31:
             case 0x32:
                 set = ParameterSet::Installation;
                 small = true;
-                CopyPayload(images.installation2700.data(), payload, images.installation2700.size());
+                std::memcpy(images.installation2700.data(), payload.data(), images.installation2700.size());
                 std::memcpy(inst, images.installation2700.data(), images.installation2700.size());
                 break;
             case 0x33:
             case 0x34:
                 set = ParameterSet::Calibration;
                 small = true;
-                CopyPayload(images.calibration2700.data(), payload, images.calibration2700.size());
+                std::memcpy(images.calibration2700.data(), payload.data(), images.calibration2700.size());
                 std::memcpy(calib, images.calibration2700.data(), images.calibration2700.size());
                 break;
             case 0x35:
             case 0x36:
                 set = ParameterSet::Relay;
                 small = true;
-                CopyPayload(images.relay2700.data(), payload, images.relay2700.size());
+                std::memcpy(images.relay2700.data(), payload.data(), images.relay2700.size());
                 for (std::size_t c = 0; c < kToka2700Columns; ++c) {
                     relay[5 * c] = images.relay2700[2 * c];
                     relay[5 * c + 1] = images.relay2700[2 * c + 1];

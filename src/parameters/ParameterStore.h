@@ -77,8 +77,8 @@ class ParameterStore {
     void RequestRead(int i, ParameterSet set);
 
     // A checked answer with one of the twelve parameter commands: payload into the image and the
-    // store, then ParameterSetArrived. Returns false for any other command. A short payload
-    // reads as zeros beyond its end.
+    // store, then ParameterSetArrived. Returns false, storing nothing, for any other command and
+    // for a payload shorter than the set (the PC's copy is kept rather than zero-filled).
     bool AcceptAnswer(int i, std::uint8_t command, std::span<const std::uint8_t> payload);
 
     // The sum pair over the first n elements, in the element width with wrap-around.

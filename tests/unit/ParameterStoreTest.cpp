@@ -337,11 +337,10 @@ TEST_F(ParameterStoreTest, OtherCommandsAndShortPayloads) {
     InstallationBlock before{};
     before.fill(0xEE);
     store.SetInstallation(0, before);
-    ASSERT_TRUE(store.AcceptAnswer(0, 0x12, std::vector<std::uint8_t>{1, 2, 3}));
-    auto block = store.Installation(0);
-    EXPECT_EQ(block[2], 3);
-    EXPECT_EQ(block[3], 0);  // missing bytes of a short answer read as 0
-    EXPECT_EQ(block[49], 0);
+    EXPECT_FALSE(store.AcceptAnswer(0, 0x12, std::vector<std::uint8_t>(49, 1)));
+    EXPECT_FALSE(store.AcceptAnswer(0, 0x36, std::vector<std::uint8_t>(21, 1)));
+    EXPECT_EQ(store.Installation(0), before);  // a short answer keeps the PC's set
+    EXPECT_TRUE(events.arrivals.empty());
 }
 
 TEST_F(ParameterStoreTest, FilesRoundTripAndShortFileFillsWhatItHas) {
