@@ -10,6 +10,7 @@
 #include "platform/RuntimeSettings.h"
 #include "platform/TerminationSignal.h"
 #include "shell/Engine.h"
+#include "shell/LinkService.h"
 
 namespace {
 
@@ -69,6 +70,7 @@ int main(int argc, char** argv) {
     Context ctx(settings, op, clock);
     ctx.texts.Load(ctx.paths.LanguageFile(), op);
     Engine engine(ctx);
+    AddLinkService(engine, ctx);
     engine.Start();
     WaitForTerminationSignal();
     engine.Stop();
