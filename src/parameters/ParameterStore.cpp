@@ -4,6 +4,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "link/Frame.h"
 #include "parameters/ParameterText.h"
 
 namespace kalvent {
@@ -17,16 +18,6 @@ void CheckIndex(int i) {
         throw std::out_of_range("installation index");
 }
 
-std::size_t InstallationAt(int i) {
-    return static_cast<std::size_t>(kInstallationOffset + kInstallationStride * i);
-}
-std::size_t CalibrationAt(int i) {
-    return static_cast<std::size_t>(kCalibrationOffset + kCalibrationStride * i);
-}
-std::size_t RelayAt(int i) {
-    return static_cast<std::size_t>(kRelayStride * i);
-}
-
 std::int16_t ReadWord(const std::uint8_t* p) {
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(p[0] | p[1] << 8));
 }
@@ -37,41 +28,16 @@ void WriteWord(std::uint8_t* p, std::int16_t value) {
     p[1] = static_cast<std::uint8_t>(u >> 8);
 }
 
-// Answer payload length of each parameter command (image size); 0 for any other command.
-std::size_t AnswerLength(std::uint8_t command) {
-    switch (command) {
-        case 0x11:
-        case 0x12:
-            return 50;
-        case 0x13:
-        case 0x14:
-            return 64;
-        case 0x15:
-        case 0x16:
-            return 82;
-        case 0x31:
-        case 0x32:
-        case 0x35:
-        case 0x36:
-            return 22;
-        case 0x33:
-        case 0x34:
-            return 32;
-        default:
-            return 0;
-    }
-}
-
 }  // namespace
 
 std::uint8_t WriteBit(ParameterSet set) {
     switch (set) {
         case ParameterSet::Installation:
-            return kWriteInstallation;
+            return request::kWriteInstallation;
         case ParameterSet::Calibration:
-            return kWriteCalibration;
+            return request::kWriteCalibration;
         case ParameterSet::Relay:
-            return kWriteRelay;
+            return request::kWriteRelay;
     }
     return 0;
 }
@@ -79,11 +45,11 @@ std::uint8_t WriteBit(ParameterSet set) {
 std::uint8_t ReadBit(ParameterSet set) {
     switch (set) {
         case ParameterSet::Installation:
-            return kReadInstallation;
+            return request::kReadInstallation;
         case ParameterSet::Calibration:
-            return kReadCalibration;
+            return request::kReadCalibration;
         case ParameterSet::Relay:
-            return kReadRelay;
+            return request::kReadRelay;
     }
     return 0;
 }
@@ -94,7 +60,7 @@ InstallationBlock ParameterStore::Installation(int i) const {
     CheckIndex(i);
     InstallationBlock out{};
     std::lock_guard lock(ctx_.blockLock);
-    std::memcpy(out.data(), ctx_.parameterBlock.data() + InstallationAt(i), out.size());
+    std::memcpy(out.data(), ctx_.parameterBlock.data() + InstallationSetAt(i), out.size());
     return out;
 }
 
@@ -102,7 +68,7 @@ CalibrationBlock ParameterStore::Calibration(int i) const {
     CheckIndex(i);
     CalibrationBlock out{};
     std::lock_guard lock(ctx_.blockLock);
-    const std::uint8_t* p = ctx_.parameterBlock.data() + CalibrationAt(i);
+    const std::uint8_t* p = ctx_.parameterBlock.data() + CalibrationSetAt(i);
     for (std::size_t k = 0; k < out.size(); ++k)
         out[k] = ReadWord(p + 2 * k);
     return out;
@@ -112,20 +78,20 @@ RelayBlock ParameterStore::Relay(int i) const {
     CheckIndex(i);
     RelayBlock out{};
     std::lock_guard lock(ctx_.blockLock);
-    std::memcpy(out.data(), ctx_.relayParameterBlock.data() + RelayAt(i), out.size());
+    std::memcpy(out.data(), ctx_.relayParameterBlock.data() + RelaySetAt(i), out.size());
     return out;
 }
 
 void ParameterStore::SetInstallation(int i, const InstallationBlock& block) {
     CheckIndex(i);
     std::lock_guard lock(ctx_.blockLock);
-    std::memcpy(ctx_.parameterBlock.data() + InstallationAt(i), block.data(), block.size());
+    std::memcpy(ctx_.parameterBlock.data() + InstallationSetAt(i), block.data(), block.size());
 }
 
 void ParameterStore::SetCalibration(int i, const CalibrationBlock& block) {
     CheckIndex(i);
     std::lock_guard lock(ctx_.blockLock);
-    std::uint8_t* p = ctx_.parameterBlock.data() + CalibrationAt(i);
+    std::uint8_t* p = ctx_.parameterBlock.data() + CalibrationSetAt(i);
     for (std::size_t k = 0; k < block.size(); ++k)
         WriteWord(p + 2 * k, block[k]);
 }
@@ -133,17 +99,17 @@ void ParameterStore::SetCalibration(int i, const CalibrationBlock& block) {
 void ParameterStore::SetRelay(int i, const RelayBlock& block) {
     CheckIndex(i);
     std::lock_guard lock(ctx_.blockLock);
-    std::memcpy(ctx_.relayParameterBlock.data() + RelayAt(i), block.data(), block.size());
+    std::memcpy(ctx_.relayParameterBlock.data() + RelaySetAt(i), block.data(), block.size());
 }
 
 std::int32_t ParameterStore::Value(int i, ParameterSet set, int row) const {
     CheckIndex(i);
     std::lock_guard lock(ctx_.blockLock);
-    if (set == ParameterSet::Installation && row >= 0 && row < kInstallationStride) {
-        return ctx_.parameterBlock[InstallationAt(i) + static_cast<std::size_t>(row)];
+    if (set == ParameterSet::Installation && row >= 0 && row < static_cast<int>(kInstallationSetSize)) {
+        return ctx_.parameterBlock[InstallationSetAt(i) + static_cast<std::size_t>(row)];
     }
-    if (set == ParameterSet::Calibration && row >= 0 && row < kCalibrationStride / 2) {
-        return ReadWord(ctx_.parameterBlock.data() + CalibrationAt(i) + 2 * static_cast<std::size_t>(row));
+    if (set == ParameterSet::Calibration && row >= 0 && row < static_cast<int>(kCalibrationSetSize / 2)) {
+        return ReadWord(ctx_.parameterBlock.data() + CalibrationSetAt(i) + 2 * static_cast<std::size_t>(row));
     }
     throw std::out_of_range("parameter row");
 }
@@ -151,7 +117,7 @@ std::int32_t ParameterStore::Value(int i, ParameterSet set, int row) const {
 bool ParameterStore::RelayOn(int i, int function, int relay) const {
     CheckIndex(i);
     std::lock_guard lock(ctx_.blockLock);
-    std::size_t at = RelayAt(i) + static_cast<std::size_t>(5 * function + relay / 8);
+    std::size_t at = RelaySetAt(i) + static_cast<std::size_t>(5 * function + relay / 8);
     return (ctx_.relayParameterBlock.at(at) >> (relay % 8)) & 1;
 }
 
@@ -160,7 +126,7 @@ void ParameterStore::ToggleRelay(int i, int function, int relay) {
     if (function < 0 || function >= 16 || relay < 0 || relay >= 40)
         throw std::out_of_range("relay cell");
     std::lock_guard lock(ctx_.blockLock);
-    std::size_t at = RelayAt(i) + static_cast<std::size_t>(5 * function + relay / 8);
+    std::size_t at = RelaySetAt(i) + static_cast<std::size_t>(5 * function + relay / 8);
     ctx_.relayParameterBlock[at] ^= static_cast<std::uint8_t>(1u << (relay % 8));
 }
 
@@ -197,21 +163,21 @@ void ParameterStore::Initialise(int i, ModelFamily model, ParameterSet set) {
     switch (set) {
         case ParameterSet::Installation: {
             auto defaults = CStructures::DefaultInstallation(model, subType);
-            std::uint8_t* p = ctx_.parameterBlock.data() + InstallationAt(i);
+            std::uint8_t* p = ctx_.parameterBlock.data() + InstallationSetAt(i);
             std::copy(defaults.begin(), defaults.end(), p);
             p[CStructures::NetworkAddressRow(model)] = ctx_.table.ControllerAddress(i);
             break;
         }
         case ParameterSet::Calibration: {
             auto defaults = CStructures::DefaultCalibration(model);
-            std::uint8_t* p = ctx_.parameterBlock.data() + CalibrationAt(i);
+            std::uint8_t* p = ctx_.parameterBlock.data() + CalibrationSetAt(i);
             for (std::size_t k = 0; k < defaults.size(); ++k)
                 WriteWord(p + 2 * k, defaults[k]);
             break;
         }
         case ParameterSet::Relay: {
             auto defaults = CStructures::DefaultRelay(model, subType);
-            std::uint8_t* p = ctx_.relayParameterBlock.data() + RelayAt(i);
+            std::uint8_t* p = ctx_.relayParameterBlock.data() + RelaySetAt(i);
             if (model != ModelFamily::Toka2700) {
                 std::copy(defaults.begin(), defaults.end(), p);
             } else {
@@ -242,7 +208,7 @@ void ParameterStore::StoreValues(int i, ModelFamily model, ParameterSet set,
     std::lock_guard lock(ctx_.blockLock);
     if (set == ParameterSet::Installation) {
         values.back() = ctx_.table.ControllerAddress(i);  // the network address is never typed in
-        std::uint8_t* p = ctx_.parameterBlock.data() + InstallationAt(i);
+        std::uint8_t* p = ctx_.parameterBlock.data() + InstallationSetAt(i);
         for (int k = 0; k < rows; ++k)
             p[k] = static_cast<std::uint8_t>(values[static_cast<std::size_t>(k)]);
         auto [sum, negated] = BytePair({p, static_cast<std::size_t>(rows)});
@@ -250,7 +216,7 @@ void ParameterStore::StoreValues(int i, ModelFamily model, ParameterSet set,
         p[rows + 1] = negated;
     } else {
         std::vector<std::int16_t> words(values.begin(), values.end());
-        std::uint8_t* p = ctx_.parameterBlock.data() + CalibrationAt(i);
+        std::uint8_t* p = ctx_.parameterBlock.data() + CalibrationSetAt(i);
         for (std::size_t k = 0; k < words.size(); ++k)
             WriteWord(p + 2 * k, words[k]);
         auto [sum, negated] = WordPair(words);
@@ -292,7 +258,7 @@ void ParameterStore::RequestWrite(int i, ModelFamily model, ParameterSet set) {
         auto& images = ctx_.Record(i).parameters;
         switch (set) {
             case ParameterSet::Installation: {
-                const std::uint8_t* p = ctx_.parameterBlock.data() + InstallationAt(i);
+                const std::uint8_t* p = ctx_.parameterBlock.data() + InstallationSetAt(i);
                 if (small) {
                     std::memcpy(images.installation2700.data(), p, images.installation2700.size());
                 } else {
@@ -301,7 +267,7 @@ void ParameterStore::RequestWrite(int i, ModelFamily model, ParameterSet set) {
                 break;
             }
             case ParameterSet::Calibration: {
-                const std::uint8_t* p = ctx_.parameterBlock.data() + CalibrationAt(i);
+                const std::uint8_t* p = ctx_.parameterBlock.data() + CalibrationSetAt(i);
                 if (small) {
                     std::memcpy(images.calibration2700.data(), p, images.calibration2700.size());
                 } else {
@@ -311,7 +277,7 @@ void ParameterStore::RequestWrite(int i, ModelFamily model, ParameterSet set) {
             }
             case ParameterSet::Relay: {
                 RelayBlock block;
-                std::memcpy(block.data(), ctx_.relayParameterBlock.data() + RelayAt(i), block.size());
+                std::memcpy(block.data(), ctx_.relayParameterBlock.data() + RelaySetAt(i), block.size());
                 auto wire = RelayWireBytes(model, block);
                 auto [sum, negated] = BytePair(wire);
                 std::uint8_t* image = small ? images.relay2700.data() : images.relay4700.data();
@@ -332,66 +298,53 @@ void ParameterStore::RequestRead(int i, ParameterSet set) {
 
 bool ParameterStore::AcceptAnswer(int i, std::uint8_t command, std::span<const std::uint8_t> payload) {
     CheckIndex(i);
-    std::size_t length = AnswerLength(command);
-    if (length == 0 || payload.size() < length)
+    const CommandInfo* c = FindCommand(command);
+    if (c == nullptr || (c->kind != CommandKind::ParameterWrite && c->kind != CommandKind::ParameterRead) ||
+        payload.size() < static_cast<std::size_t>(c->answerPayload)) {
         return false;
-    ParameterSet set;
-    bool small = false;
+    }
     {
         std::lock_guard lock(ctx_.blockLock);
         auto& images = ctx_.Record(i).parameters;
-        std::uint8_t* inst = ctx_.parameterBlock.data() + InstallationAt(i);
-        std::uint8_t* calib = ctx_.parameterBlock.data() + CalibrationAt(i);
-        std::uint8_t* relay = ctx_.relayParameterBlock.data() + RelayAt(i);
-        switch (command) {
-            case 0x11:
-            case 0x12:
-                set = ParameterSet::Installation;
-                std::memcpy(images.installation4700.data(), payload.data(), images.installation4700.size());
-                std::memcpy(inst, images.installation4700.data(), images.installation4700.size());
-                break;
-            case 0x13:
-            case 0x14:
-                set = ParameterSet::Calibration;
-                std::memcpy(images.calibration4700.data(), payload.data(), images.calibration4700.size());
-                std::memcpy(calib, images.calibration4700.data(), images.calibration4700.size());
-                break;
-            case 0x15:
-            case 0x16:
-                set = ParameterSet::Relay;
-                std::memcpy(images.relay4700.data(), payload.data(), images.relay4700.size());
-                std::memcpy(relay, images.relay4700.data(), kRelayStride);
-                break;
-            case 0x31:
-            case 0x32:
-                set = ParameterSet::Installation;
-                small = true;
-                std::memcpy(images.installation2700.data(), payload.data(), images.installation2700.size());
-                std::memcpy(inst, images.installation2700.data(), images.installation2700.size());
-                break;
-            case 0x33:
-            case 0x34:
-                set = ParameterSet::Calibration;
-                small = true;
-                std::memcpy(images.calibration2700.data(), payload.data(), images.calibration2700.size());
-                std::memcpy(calib, images.calibration2700.data(), images.calibration2700.size());
-                break;
-            case 0x35:
-            case 0x36:
-                set = ParameterSet::Relay;
-                small = true;
-                std::memcpy(images.relay2700.data(), payload.data(), images.relay2700.size());
-                for (std::size_t c = 0; c < kToka2700Columns; ++c) {
-                    relay[5 * c] = images.relay2700[2 * c];
-                    relay[5 * c + 1] = images.relay2700[2 * c + 1];
+        std::uint8_t* inst = ctx_.parameterBlock.data() + InstallationSetAt(i);
+        std::uint8_t* calib = ctx_.parameterBlock.data() + CalibrationSetAt(i);
+        std::uint8_t* relay = ctx_.relayParameterBlock.data() + RelaySetAt(i);
+        // The image takes the whole payload; the store takes what the model uses of it.
+        auto take = [&](auto& image, std::uint8_t* store, std::size_t storeBytes) {
+            std::memcpy(image.data(), payload.data(), image.size());
+            if (store != nullptr)
+                std::memcpy(store, image.data(), storeBytes);
+        };
+        switch (c->set) {
+            case ParameterSet::Installation:
+                if (c->toka2700) {
+                    take(images.installation2700, inst, images.installation2700.size());
+                } else {
+                    take(images.installation4700, inst, images.installation4700.size());
                 }
                 break;
-            default:
-                return false;
+            case ParameterSet::Calibration:
+                if (c->toka2700) {
+                    take(images.calibration2700, calib, images.calibration2700.size());
+                } else {
+                    take(images.calibration4700, calib, images.calibration4700.size());
+                }
+                break;
+            case ParameterSet::Relay:
+                if (c->toka2700) {
+                    take(images.relay2700, nullptr, 0);
+                    for (std::size_t col = 0; col < kToka2700Columns; ++col) {
+                        relay[5 * col] = images.relay2700[2 * col];
+                        relay[5 * col + 1] = images.relay2700[2 * col + 1];
+                    }
+                } else {
+                    take(images.relay4700, relay, kRelaySetSize);  // the pair stays in the image
+                }
+                break;
         }
     }
     if (events_ != nullptr)
-        events_->ParameterSetArrived(i, set, small);
+        events_->ParameterSetArrived(i, c->set, c->toka2700);
     return true;
 }
 

@@ -6,33 +6,18 @@
 #include <string>
 
 #include "core/Context.h"
+#include "link/DispatchParameterRequest.h"
 #include "link/LinkEvents.h"
+#include "link/ParameterLayout.h"
 #include "parameters/CStructures.h"
 
 namespace kalvent {
 
 enum class ParameterFile { Parameters, Relays };  // MParameter.dat, RParameter.dat
 
-// Bits of InstallationRecord::parameterRequest.
-enum ParameterRequestBit : std::uint8_t {
-    kWriteInstallation = 0x01,
-    kWriteCalibration = 0x02,
-    kWriteRelay = 0x04,
-    kReadInstallation = 0x10,
-    kReadCalibration = 0x20,
-    kReadRelay = 0x40,
-};
-
-// File layout of the two parameter files, which are raw images of the store.
-inline constexpr int kInstallationOffset = 114;  // MParameter.dat: 114 reserved bytes first
-inline constexpr int kInstallationStride = 50;
-inline constexpr int kCalibrationOffset = kInstallationOffset + kInstallationStride * kInstallations;  // 1314
-inline constexpr int kCalibrationStride = 64;  // 32 little-endian signed words
-inline constexpr int kRelayStride = 80;        // RParameter.dat: 16 columns x 5 bytes
-
-using InstallationBlock = std::array<std::uint8_t, kInstallationStride>;
-using CalibrationBlock = std::array<std::int16_t, 32>;
-using RelayBlock = std::array<std::uint8_t, kRelayStride>;
+using InstallationBlock = std::array<std::uint8_t, kInstallationSetSize>;
+using CalibrationBlock = std::array<std::int16_t, kCalibrationSetSize / 2>;
+using RelayBlock = std::array<std::uint8_t, kRelaySetSize>;
 
 // The PC-side parameter sets of all 24 installations. It is a view over the two blocks the
 // context loaded at start (Context::parameterBlock, Context::relayParameterBlock), which are
@@ -94,7 +79,7 @@ class ParameterStore {
     LinkEvents* events_;
 };
 
-// The request bit of a set and direction.
+// The request bit (request::k...) of a set and direction.
 std::uint8_t WriteBit(ParameterSet set);
 std::uint8_t ReadBit(ParameterSet set);
 

@@ -233,18 +233,18 @@ TEST_F(ParameterStoreTest, WriteRequestFillsImageWithPairAndSetsBit) {
     Configure(0, 0);
     store.Initialise(0, ModelFamily::Toka4700, ParameterSet::Installation);  // relay stays all zero
     auto& record = t.ctx->Record(0);
-    record.parameterRequest = kReadCalibration;  // a pending request of another set survives
+    record.parameterRequest = request::kReadCalibration;  // a pending request of another set survives
     store.RequestWrite(0, ModelFamily::Toka4700, ParameterSet::Relay);
     std::array<std::uint8_t, 82> zeros{};
     EXPECT_EQ(record.parameters.relay4700, zeros);
-    EXPECT_EQ(record.parameterRequest.load(), kReadCalibration | kWriteRelay);
+    EXPECT_EQ(record.parameterRequest.load(), request::kReadCalibration | request::kWriteRelay);
 
     store.RequestWrite(0, ModelFamily::Toka4700, ParameterSet::Installation);
     auto block = store.Installation(0);
     EXPECT_TRUE(std::equal(block.begin(), block.end(), record.parameters.installation4700.begin()));
     store.RequestRead(0, ParameterSet::Installation);
-    EXPECT_EQ(record.parameterRequest.load(),
-              kReadCalibration | kWriteRelay | kWriteInstallation | kReadInstallation);
+    EXPECT_EQ(record.parameterRequest.load(), request::kReadCalibration | request::kWriteRelay |
+                                                  request::kWriteInstallation | request::kReadInstallation);
 }
 
 TEST_F(ParameterStoreTest, Toka2700RelayWriteCarriesTwentyBytesAndPair) {
@@ -263,7 +263,7 @@ TEST_F(ParameterStoreTest, Toka2700RelayWriteCarriesTwentyBytesAndPair) {
     }
     EXPECT_EQ(image[20], sum % 256);
     EXPECT_EQ(image[21], (256 - sum % 256) % 256);
-    EXPECT_EQ(t.ctx->Record(1).parameterRequest.load(), kWriteRelay);
+    EXPECT_EQ(t.ctx->Record(1).parameterRequest.load(), request::kWriteRelay);
 }
 
 struct AnswerCase {
