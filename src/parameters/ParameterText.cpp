@@ -1,21 +1,15 @@
 #include "parameters/ParameterText.h"
 
-#include <fmt/printf.h>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 
 #include "core/TextCodec.h"
+#include "texts/TextFormat.h"
 
 namespace kalvent {
 
 namespace {
-
-// The one place where a parameter value meets a printf format; the formats are fixed scale
-// formats with exactly one floating conversion.
-std::string FormatScaled(const char* format, double value) {
-    return fmt::sprintf(format, value);
-}
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
@@ -48,13 +42,13 @@ std::string AsciiOnly(std::u16string_view text) {
 
 }  // namespace
 
-std::string FormatValue(std::int32_t raw, int scaleIndex) {
+std::u16string FormatValueText(std::int32_t raw, int scaleIndex) {
     Scale s = CStructures::ScaleOf(scaleIndex);
-    return FormatScaled(s.format, static_cast<double>(raw) / s.divisor);
+    return FormatText(FromLatin1(s.format), static_cast<double>(raw) / s.divisor);
 }
 
-std::u16string FormatValueText(std::int32_t raw, int scaleIndex) {
-    return FromUtf8(FormatValue(raw, scaleIndex));
+std::string FormatValue(std::int32_t raw, int scaleIndex) {
+    return ToLatin1(FormatValueText(raw, scaleIndex));
 }
 
 double ReadNumber(std::string_view text) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/TextCodec.h"
 #include "parameters/CStructures.h"
 
 namespace kalvent {
@@ -262,6 +263,39 @@ TEST(DefinitionTables, TextEntriesOfNamesAndFunctions) {
     EXPECT_EQ(&s.StepFunctionName(ModelFamily::Toka4700, 2, 5), &texts.Get(Section::TxtTK4Fkt, 37));
     EXPECT_EQ(&s.StepFunctionName(ModelFamily::Toka2700, 7, 9), &texts.Get(Section::TxtTK2Fkt, 79));
     EXPECT_EQ(&s.RelayPageRowName(ModelFamily::Toka2700, 15), &texts.Get(Section::TxtTK4Outs, 15));
+}
+
+TEST(DefinitionTables, DefaultTextsOfRowsRelaysAndFunctions) {
+    CText texts;
+    CStructures s(texts);
+    auto name = [&](ModelFamily m, ParameterSet set, int row, int t = 0) {
+        return ToUtf8(s.Name(CStructures::Definition(m, set, row, t)));
+    };
+    auto span = [&](ModelFamily m, ParameterSet set, int row, int t = 0) {
+        return ToUtf8(s.Span(CStructures::Definition(m, set, row, t)));
+    };
+    EXPECT_EQ(name(ModelFamily::Toka4700, ParameterSet::Installation, 0), "Anlagen-Typ");
+    EXPECT_EQ(name(ModelFamily::Toka4700, ParameterSet::Installation, 25), "Raucherzeuger Nachlauf");
+    EXPECT_EQ(span(ModelFamily::Toka4700, ParameterSet::Installation, 25), "0...10 min");
+    EXPECT_EQ(name(ModelFamily::Toka4700Klima, ParameterSet::Installation, 47), "Netzwerk-Adresse");
+    EXPECT_EQ(name(ModelFamily::Toka2700, ParameterSet::Installation, 2, 0),
+              "Max. Sollwert Kammertemperatur");
+    EXPECT_EQ(name(ModelFamily::Toka2700, ParameterSet::Installation, 2, 5),
+              "Max. Sollwert Kesseltemperatur");
+    EXPECT_EQ(span(ModelFamily::Toka2700, ParameterSet::Installation, 13, 3), "0..255 min");
+    EXPECT_EQ(name(ModelFamily::Toka4700Klima, ParameterSet::Calibration, 8),
+              "Bereich  PT4-Kammer-Temperatur 2");
+    EXPECT_EQ(name(ModelFamily::Toka2700, ParameterSet::Calibration, 13), "Nullpkt. Res. 2");
+    EXPECT_EQ(span(ModelFamily::Toka2700, ParameterSet::Calibration, 0), "0..32.000");
+    EXPECT_EQ(span(ModelFamily::Toka2700, ParameterSet::Calibration, 1), "+/-32000");
+    EXPECT_EQ(ToUtf8(s.RelayName(ModelFamily::Toka2700, 3, 4)), "R05 Umluft rechts");
+    EXPECT_EQ(ToUtf8(s.RelayName(ModelFamily::Toka4700Klima, 0, 39)), "R40 ...");
+    EXPECT_EQ(ToUtf8(s.InputName(ModelFamily::Toka2700, 6, 0)), "E01 Endschalter Türkontakt");
+    EXPECT_EQ(ToUtf8(s.InputName(ModelFamily::Toka4700, 0, 9)), "E10 Steuerspannung 5V OK");
+    EXPECT_EQ(ToUtf8(s.StepFunctionName(ModelFamily::Toka2700, 3, 1)), "Kochen 1");
+    EXPECT_EQ(ToUtf8(s.StepFunctionName(ModelFamily::Toka4700Klima, 7, 15)), "Spülen");
+    EXPECT_EQ(ToUtf8(s.StepFunctionName(ModelFamily::Toka4700, 5, 3)), "Heissrauch");
+    EXPECT_EQ(ToUtf8(s.RelayPageRowName(ModelFamily::Toka2700, 0)), "R01 Umluftklappe rechts");
 }
 
 }  // namespace
