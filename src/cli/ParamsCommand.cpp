@@ -251,12 +251,13 @@ int ParamsCommand(const std::vector<std::string>& args, const RuntimeSettings& s
     if (a.action != "set" && !a.values.empty())
         return Fail("unexpected argument '" + a.values[0] + "'", 2);
 
-    // A running program holds the sets in memory and talks to the controllers: one master only.
+    // A running program holds the sets in memory (its "Speichern" would overwrite the file) and
+    // polls the controllers: only one master per data root, so take the program's own lock.
     std::unique_ptr<InstanceLock> lock;
     if (changes) {
-        lock = InstanceLock::Acquire(settings.dataRoot, "kalventctl");
+        lock = InstanceLock::Acquire(settings.dataRoot, "kalvent2");
         if (!lock)
-            return Fail("another program works on this data root; stop it first");
+            return Fail("kalvent2 or another kalventctl works on this data root; stop it first");
     }
     auto plant = std::make_unique<ParamsPlant>(settings);
     if (!plant->Open(error) || !plant->Select(a.installation, error))

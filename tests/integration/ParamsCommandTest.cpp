@@ -131,5 +131,23 @@ TEST_F(ParamsCommand, BadUsage) {
     EXPECT_FALSE(std::filesystem::exists(root_ / "CFG" / "MParameter.dat"));
 }
 
+TEST_F(ParamsCommand, RefusesChangesWhileTheProgramRuns) {
+    test::ChildProcess engine(
+        KALVENT2_BIN,
+        {"--headless", "--data-root", root_.string(), "--lab-root", (dir_.Path() / "LAB").string(),
+         "--network", "127.0.48", "--bind", "127.0.0.1", "--port-base", "24500"},
+        dir_.Path());
+    ASSERT_TRUE(test::WaitUntil([&] { return std::filesystem::exists(root_ / "CFG" / "BatchNr.dat"); }))
+        << engine.Stderr();
+    auto before = ReadAll(root_ / "CFG" / "MParameter.dat");
+    auto set = Ctl({"set", "--installation", "2", "--set", "inst", "--row", "7", "100"});
+    EXPECT_EQ(set.code, 1);
+    EXPECT_NE(set.err.find("stop it first"), std::string::npos) << set.err;
+    EXPECT_EQ(ReadAll(root_ / "CFG" / "MParameter.dat"), before);
+    EXPECT_EQ(Ctl({"show", "--installation", "2", "--set", "inst"}).code, 0);  // reading is fine
+    engine.Signal(SIGTERM);
+    EXPECT_EQ(engine.Wait(), 0) << engine.Stderr();
+}
+
 }  // namespace
 }  // namespace kalvent
