@@ -201,8 +201,8 @@ void ParameterStore::StoreValues(int i, ModelFamily model, ParameterSet set,
     std::vector<std::int32_t> values(static_cast<std::size_t>(rows), 0);
     for (int k = 0; k < rows; ++k) {
         auto definition = CStructures::Definition(model, set, k, subType);
-        std::string_view text =
-            static_cast<std::size_t>(k) < texts.size() ? texts[static_cast<std::size_t>(k)] : "";
+        auto at = static_cast<std::size_t>(k);
+        std::string_view text = at < texts.size() ? std::string_view(texts[at]) : std::string_view();
         values[static_cast<std::size_t>(k)] = StoredValue(text, definition);
     }
     std::lock_guard lock(ctx_.blockLock);

@@ -99,6 +99,22 @@ TEST_F(ParameterStoreTest, NetworkAddressIsForcedAndPairRecomputed) {
     EXPECT_EQ(block[49], 212);
 }
 
+TEST_F(ParameterStoreTest, MissingTextsCountAsZero) {
+    Configure(1, 0);
+    InstallationBlock before{};
+    before.fill(0xEE);
+    store.SetInstallation(1, before);
+    std::vector<std::string> texts = {"3", "12"};
+    store.StoreValues(1, ModelFamily::Toka4700, ParameterSet::Installation, texts);
+    auto block = store.Installation(1);
+    EXPECT_EQ(block[0], 3);
+    EXPECT_EQ(block[1], 12);
+    for (std::size_t k = 2; k < 47; ++k)
+        EXPECT_EQ(block[k], 0) << k;
+    EXPECT_EQ(block[47], 102);
+    EXPECT_EQ(block[48], (3 + 12 + 102) % 256);
+}
+
 TEST_F(ParameterStoreTest, Toka2700PairAndUnusedBytes) {
     Configure(0, 16);
     InstallationBlock before{};
