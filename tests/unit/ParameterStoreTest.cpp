@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "link/BuildRequest.h"
+#include "link/DispatchParameterRequest.h"
+#include "link/StatusRecord.h"
 #include "parameters/ParameterStore.h"
 #include "parameters/ParameterText.h"
 #include "support/TestContext.h"
@@ -280,6 +283,39 @@ TEST_F(ParameterStoreTest, Toka2700RelayWriteCarriesTwentyBytesAndPair) {
     EXPECT_EQ(image[20], sum % 256);
     EXPECT_EQ(image[21], (256 - sum % 256) % 256);
     EXPECT_EQ(t.ctx->Record(1).parameterRequest.load(), request::kWriteRelay);
+}
+
+// What actually goes out: the page's request, the channel's dispatch and the request frame.
+std::vector<std::uint8_t> SentFrame(Context& ctx, int i, std::uint8_t variant) {
+    StatusRecord status;
+    status.controllerVariant = variant;
+    ctx.Record(i).status.Store(status);
+    DispatchParameterRequest(ctx.Record(i));
+    std::vector<std::uint8_t> frame(350);
+    BuildRequest(ctx, i, frame);
+    return frame;
+}
+
+TEST_F(ParameterStoreTest, ZeroRelayTableGoesOutWithZeroPair) {
+    Configure(0, 0);
+    store.RequestWrite(0, ModelFamily::Toka4700, ParameterSet::Relay);
+    auto frame = SentFrame(*t.ctx, 0, 1);
+    EXPECT_EQ(frame[2], 0x15);
+    for (std::size_t k = 38; k < 38 + 82; ++k)
+        EXPECT_EQ(frame[k], 0) << k;
+}
+
+TEST_F(ParameterStoreTest, Toka2700RelayGoesOutAsTwentyBytesAndPair) {
+    Configure(4, 16 + 6);
+    store.Initialise(4, ModelFamily::Toka2700, ParameterSet::Relay);
+    store.RequestWrite(4, ModelFamily::Toka2700, ParameterSet::Relay);
+    auto frame = SentFrame(*t.ctx, 4, 5);
+    EXPECT_EQ(frame[2], 0x35);
+    auto defaults = CStructures::DefaultRelay(ModelFamily::Toka2700, 6);
+    EXPECT_TRUE(std::equal(defaults.begin(), defaults.end(), frame.begin() + 38));
+    unsigned sum = std::accumulate(defaults.begin(), defaults.end(), 0u);
+    EXPECT_EQ(frame[58], sum % 256);
+    EXPECT_EQ((frame[58] + frame[59]) % 256, 0);
 }
 
 struct AnswerCase {
