@@ -83,7 +83,7 @@ class OneChannel {
     }
 
     bool Start() {
-        if (channel_.SetUp() != 0)
+        if (channel_.SetUpChannel() != 0)
             return false;
         ctx_.globals.threadStop[static_cast<std::size_t>(slot_)].store(0);
         ctx_.globals.threadRunning[static_cast<std::size_t>(slot_)].store(1);

@@ -22,7 +22,7 @@ constexpr int kFirstOctet = 101;
 
 }  // namespace
 
-int Channel::SetUp() {
+int Channel::SetUpChannel() {
     Context& ctx = shared_.ctx;
     const int octet = slot_ < kGatewaySlot ? ctx.table.IpOctet(slot_) : kGatewayOctet;
     if (slot_ < kGatewaySlot && octet < kFirstOctet)
@@ -76,7 +76,7 @@ int Channel::ChooseInstallation() {
     return -1;  // nothing behind the gateway any more: send nothing
 }
 
-int Channel::Step() {
+int Channel::ChannelStep() {
     return phase_ == 0 ? Send() : Receive();
 }
 
@@ -194,20 +194,31 @@ void Channel::Pass() {
     Indicator(true);
     answered_ = false;
     if (active_.load() > 0)
-        Step();
+        ChannelStep();
     if (answered_)
         AfterAnswer();
 }
 
-void Channel::Run() {
+void Channel::ChannelThread() {
     Context& ctx = shared_.ctx;
     CGlobals& g = ctx.globals;
     const auto s = static_cast<std::size_t>(slot_);
     indicator_ = true;
     Indicator(false);
+    // The passes keep a fixed 25 ms schedule rather than sleeping 25 ms after each pass: the
+    // oversleep of one pause and the time a pass takes are made up in the next pause, so a
+    // controller that answers promptly gets its full 20 exchanges per second. After a long receive
+    // wait the schedule starts afresh.
+    using SteadyClock = std::chrono::steady_clock;
+    const auto pause = std::chrono::milliseconds(shared_.timing.pauseMs);
+    auto next = SteadyClock::now();
     while (g.stopAll.load() == 0 && g.threadStop[s].load() != 1) {
         Pass();
-        std::this_thread::sleep_for(std::chrono::milliseconds(shared_.timing.pauseMs));
+        next += pause;
+        const auto now = SteadyClock::now();
+        if (now - next > pause)
+            next = now;
+        std::this_thread::sleep_until(next);
     }
     // Close before the slot reads as free, so a restarted channel never finds its port taken.
     transport_.reset();
@@ -219,7 +230,7 @@ void Channel::Run() {
 
 void Channel::Start() {
     Join();
-    thread_ = std::thread([this] { Run(); });
+    thread_ = std::thread([this] { ChannelThread(); });
 }
 
 void Channel::Join() {

@@ -25,16 +25,16 @@ class Channel {
     // Opens the socket: local settings.bindAddress, remote <network>.<octet>, both on port
     // portBase + (octet - 101) (gateway: octet 125, portBase + 24). 0 on success, -1 otherwise
     // (nothing stays open).
-    int SetUp();
+    int SetUpChannel();
     // One send (phase 0) or one receive (phase 1). 0 after a send or an answer, -1 otherwise.
-    int Step();
+    int ChannelStep();
     // One pass of the thread loop without its pause: a step, and after an answer the refresh
     // requests, the transfer sequencer and the parameter request dispatcher.
     void Pass();
     // The thread body: steps with pauses until stopAll or threadStop of the slot, then closes.
-    void Run();
+    void ChannelThread();
 
-    void Start();  // runs Run() on a new thread; the supervisor marks the slot running first
+    void Start();  // runs ChannelThread() on a new thread; the supervisor marks the slot running first
     void Join();
 
     int Slot() const { return slot_; }

@@ -19,7 +19,7 @@ void Supervisor::Start() {
     if (thread_.joinable())
         return;
     shared_.ctx.globals.threadRunning[kSupervisorSlot].store(1);
-    thread_ = std::thread([this] { Run(); });
+    thread_ = std::thread([this] { SupervisorThread(); });
 }
 
 void Supervisor::Stop() {
@@ -38,7 +38,7 @@ bool Supervisor::StartChannel(int slot) {
     if (g.threadRunning[s].load() != 0)
         return false;
     ch.Join();
-    if (ch.SetUp() != 0)
+    if (ch.SetUpChannel() != 0)
         return false;
     g.threadStop[s].store(0);
     ch.SetActive(true);
@@ -148,7 +148,7 @@ void Supervisor::SleepBeat() {
     }
 }
 
-void Supervisor::Run() {
+void Supervisor::SupervisorThread() {
     CGlobals& g = shared_.ctx.globals;
     while (g.stopAll.load() == 0) {
         Beat();

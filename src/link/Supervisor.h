@@ -35,7 +35,7 @@ class Supervisor {
     LinkShared& Shared() { return shared_; }
 
   private:
-    void Run();
+    void SupervisorThread();
     // Starts every channel that should run and does not; false if one of them has to wait.
     bool StartChannels();
     bool StartChannel(int slot);

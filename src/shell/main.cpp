@@ -9,6 +9,7 @@
 #include "platform/InstanceLock.h"
 #include "platform/RuntimeSettings.h"
 #include "platform/TerminationSignal.h"
+#include "protocols/CProt.h"
 #include "shell/Engine.h"
 #include "shell/LinkService.h"
 
@@ -69,8 +70,10 @@ int main(int argc, char** argv) {
     SystemClock clock;
     Context ctx(settings, op, clock);
     ctx.texts.Load(ctx.paths.LanguageFile(), op);
+    // The recorder outlives the engine: the supervisor ticks it and closes its protocols at the end.
+    CProt recorder(ctx);
     Engine engine(ctx);
-    AddLinkService(engine, ctx);
+    AddLinkService(engine, ctx, nullptr, &recorder);
     engine.Start();
     WaitForTerminationSignal();
     engine.Stop();

@@ -41,7 +41,7 @@ class FakeController {
             throw std::runtime_error("fake controller: " + error);
         }
         Ipv4Endpoint other = local_;
-        other.port = static_cast<std::uint16_t>(port + 500);
+        other.port = static_cast<std::uint16_t>(port + 50);  // stays inside the test's range of 100 ports
         if (!otherSocket_.Open(other, 50, error))
             throw std::runtime_error("fake controller: " + error);
         thread_ = std::thread([this] { Run(); });

@@ -93,11 +93,11 @@ TEST_F(ChannelFixture, AnswerIsStoredAndConsumesThePendingCommand) {
     auto ch = Make(0);
     ctx.Record(0).pendingCommand = cmd::kReadRelay4700;
     script.incoming.push_back({Answer(cmd::kReadRelay4700, 2345), kPeer});
-    EXPECT_EQ(ch->Step(), 0);
+    EXPECT_EQ(ch->ChannelStep(), 0);
     ASSERT_EQ(script.sent.size(), 1u);
     EXPECT_EQ(script.sent[0].size(), 350u);
     EXPECT_EQ(script.sent[0][2], cmd::kReadRelay4700);
-    EXPECT_EQ(ch->Step(), 0);
+    EXPECT_EQ(ch->ChannelStep(), 0);
     EXPECT_TRUE(ch->Answered());
     EXPECT_EQ(ctx.Record(0).status.Load().analogValue[0], 2345);
     EXPECT_EQ(ctx.Record(0).parameters.relay4700[0], 0x42);
@@ -165,7 +165,7 @@ TEST_F(ChannelFixture, FourthMissedAnswerGivesUp) {
 TEST_F(ChannelFixture, FailedSendStaysInSendPhase) {
     auto ch = Make(0);
     script.sendFails = true;
-    EXPECT_EQ(ch->Step(), -1);
+    EXPECT_EQ(ch->ChannelStep(), -1);
     EXPECT_EQ(ch->Phase(), 0);
 }
 
@@ -240,7 +240,7 @@ TEST_F(GatewayFixture, NothingBehindTheGatewaySendsNothing) {
     for (int i = 2; i < 5; ++i)
         ctx.table.SetEntry(i, {});
     auto gw = Make(kGatewaySlot);
-    EXPECT_EQ(gw->Step(), -1);
+    EXPECT_EQ(gw->ChannelStep(), -1);
     EXPECT_TRUE(script.sent.empty());
 }
 
