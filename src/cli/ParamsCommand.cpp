@@ -230,14 +230,14 @@ int SetValue(ParamsPlant& p, const ParamsArgs& a) {
 
 std::string ParamsUsage() {
     return "  params show  --installation N --set inst|calib|relay\n"
-           "                             print the set as its page shows it\n"
+           "                          print the set as its page shows it\n"
            "  params init  --installation N --set S\n"
-           "                             the sub-type's defaults, saved to the parameter file\n"
+           "                          the sub-type's defaults, saved to the parameter file\n"
            "  params set   --installation N --set S --row K VALUE\n"
-           "                             enter VALUE in row K (relay table: a row of X and -)\n"
+           "                          enter VALUE in row K (relay table: a row of X and -)\n"
            "  params read  --installation N --set S [--timeout SEC]\n"
            "  params write --installation N --set S [--timeout SEC]\n"
-           "                             move the set from or to the controller\n";
+           "                          move the set from or to the controller\n";
 }
 
 int ParamsCommand(const std::vector<std::string>& args, const RuntimeSettings& settings) {
