@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "link/Frame.h"
+#include "link/ParseAnswer.h"
 #include "parameters/ParameterText.h"
 
 namespace kalvent {
@@ -298,54 +299,7 @@ void ParameterStore::RequestRead(int i, ParameterSet set) {
 
 bool ParameterStore::AcceptAnswer(int i, std::uint8_t command, std::span<const std::uint8_t> payload) {
     CheckIndex(i);
-    const CommandInfo* c = FindCommand(command);
-    if (c == nullptr || (c->kind != CommandKind::ParameterWrite && c->kind != CommandKind::ParameterRead) ||
-        payload.size() < static_cast<std::size_t>(c->answerPayload)) {
-        return false;
-    }
-    {
-        std::lock_guard lock(ctx_.blockLock);
-        auto& images = ctx_.Record(i).parameters;
-        std::uint8_t* inst = ctx_.parameterBlock.data() + InstallationSetAt(i);
-        std::uint8_t* calib = ctx_.parameterBlock.data() + CalibrationSetAt(i);
-        std::uint8_t* relay = ctx_.relayParameterBlock.data() + RelaySetAt(i);
-        // The image takes the whole payload; the store takes what the model uses of it.
-        auto take = [&](auto& image, std::uint8_t* store, std::size_t storeBytes) {
-            std::memcpy(image.data(), payload.data(), image.size());
-            if (store != nullptr)
-                std::memcpy(store, image.data(), storeBytes);
-        };
-        switch (c->set) {
-            case ParameterSet::Installation:
-                if (c->toka2700) {
-                    take(images.installation2700, inst, images.installation2700.size());
-                } else {
-                    take(images.installation4700, inst, images.installation4700.size());
-                }
-                break;
-            case ParameterSet::Calibration:
-                if (c->toka2700) {
-                    take(images.calibration2700, calib, images.calibration2700.size());
-                } else {
-                    take(images.calibration4700, calib, images.calibration4700.size());
-                }
-                break;
-            case ParameterSet::Relay:
-                if (c->toka2700) {
-                    take(images.relay2700, nullptr, 0);
-                    for (std::size_t col = 0; col < kToka2700Columns; ++col) {
-                        relay[5 * col] = images.relay2700[2 * col];
-                        relay[5 * col + 1] = images.relay2700[2 * col + 1];
-                    }
-                } else {
-                    take(images.relay4700, relay, kRelaySetSize);  // the pair stays in the image
-                }
-                break;
-        }
-    }
-    if (events_ != nullptr)
-        events_->ParameterSetArrived(i, c->set, c->toka2700);
-    return true;
+    return StoreParameterAnswer(ctx_, i, command, payload, events_);
 }
 
 }  // namespace kalvent
