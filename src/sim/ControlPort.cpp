@@ -1,7 +1,5 @@
 #include "sim/ControlPort.h"
 
-#include <poll.h>
-
 #include <array>
 
 #include "sim/ControlCommand.h"
@@ -13,15 +11,15 @@ ControlPort::~ControlPort() {
 }
 
 bool ControlPort::Start(int port, std::string& error) {
-    if (port < 0 || port > 65535) {
-        error = "control port must be 0..65535";
+    if (port < 1 || port > 65535) {
+        error = "control port must be 1..65535";
         return false;
     }
-    std::uint32_t loopback = 0;
-    ParseIpv4("127.0.0.1", loopback);
-    if (!socket_.Bind({loopback, static_cast<std::uint16_t>(port)}, error))
+    Ipv4Endpoint local;
+    ParseIpv4("127.0.0.1", static_cast<std::uint16_t>(port), local);
+    if (!socket_.Open(local, kWaitMs, error))
         return false;
-    port_ = socket_.Local().port;
+    port_ = port;
     stop_ = false;
     thread_ = std::thread([this] { Run(); });
     return true;
@@ -36,22 +34,17 @@ void ControlPort::Stop() {
 
 void ControlPort::Run() {
     std::array<std::uint8_t, 2048> buffer{};
-    pollfd fd{socket_.Fd(), POLLIN, 0};
     while (!stop_) {
-        fd.revents = 0;
-        if (::poll(&fd, 1, 100) <= 0)
+        Ipv4Endpoint from;
+        int n = socket_.ReceiveFrom(buffer, from, kWaitMs);
+        if (n < 0)
             continue;
-        SimEndpoint from;
-        int n;
-        while ((n = socket_.Receive(buffer, from)) >= 0) {
-            std::string line(reinterpret_cast<const char*>(buffer.data()), static_cast<std::size_t>(n));
-            while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
-                line.pop_back();
-            std::string reply = ExecuteControlCommand(plant_, line) + "\n";
-            socket_.Send(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(reply.data()),
-                                                       reply.size()),
-                         from);
-        }
+        std::string line(reinterpret_cast<const char*>(buffer.data()), static_cast<std::size_t>(n));
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+            line.pop_back();
+        std::string reply = ExecuteControlCommand(plant_, line) + "\n";
+        socket_.SendTo(from, std::span<const std::uint8_t>(
+                                 reinterpret_cast<const std::uint8_t*>(reply.data()), reply.size()));
     }
 }
 

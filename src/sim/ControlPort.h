@@ -4,7 +4,7 @@
 #include <string>
 #include <thread>
 
-#include "sim/SimSocket.h"
+#include "platform/UdpSocket.h"
 
 namespace kalvent {
 
@@ -19,7 +19,6 @@ class ControlPort {
     ControlPort(const ControlPort&) = delete;
     ControlPort& operator=(const ControlPort&) = delete;
 
-    // Port 0 picks a free port; Port() tells which.
     bool Start(int port, std::string& error);
     void Stop();
     int Port() const { return port_; }
@@ -28,7 +27,8 @@ class ControlPort {
     void Run();
 
     SimPlant& plant_;
-    SimSocket socket_;
+    UdpSocket socket_;
+    static constexpr int kWaitMs = 200;  // bounds how late Stop() is seen
     int port_ = 0;
     std::atomic<bool> stop_{false};
     std::thread thread_;

@@ -47,6 +47,22 @@ void FillCheckedWords(std::span<std::uint8_t> image, std::size_t words) {
     WriteU16(image, 2 * words + 2, static_cast<std::uint16_t>(0 - sum));
 }
 
+// Whether a controller of the family knows the command: the 0x1x/0x2x codes belong to the 4700
+// family, the 0x3x/0x4x codes to the Toka 2700.
+bool KnownTo(const CommandInfo& info, bool toka2700) {
+    switch (info.kind) {
+        case CommandKind::Poll:
+            return true;
+        case CommandKind::ParameterWrite:
+        case CommandKind::ParameterRead:
+            return info.toka2700 == toka2700;
+        case CommandKind::BlockWrite:
+        case CommandKind::BlockRead:
+            return (info.area == ProgramArea::Headers2700 || info.area == ProgramArea::Steps2700) == toka2700;
+    }
+    return false;
+}
+
 void SplitTime(double seconds, std::uint8_t& s, std::uint8_t& m, std::uint8_t& h) {
     long total = static_cast<long>(seconds);
     s = static_cast<std::uint8_t>(total % 60);
@@ -122,12 +138,7 @@ bool SimController::Answer(std::span<const std::uint8_t> request, std::vector<st
     std::uint8_t answerCommand = header.command;
     std::span<const std::uint8_t> answerPayload;
     const CommandInfo* info = FindCommand(header.command);
-    bool ownFamily = info != nullptr &&
-                     (info->kind == CommandKind::Poll ||
-                      (info->kind == CommandKind::ParameterWrite || info->kind == CommandKind::ParameterRead
-                           ? info->toka2700 == spec_.Toka2700()
-                           : (info->area == ProgramArea::Headers2700 ||
-                              info->area == ProgramArea::Steps2700) == spec_.Toka2700()));
+    bool ownFamily = info != nullptr && KnownTo(*info, spec_.Toka2700());
     if (info != nullptr && !ownFamily) {
         // A command of the other model family: the controller does not know it and reports only
         // its status, under a code for which the PC stores nothing.

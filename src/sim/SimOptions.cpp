@@ -46,6 +46,7 @@ std::string SimUsage() {
            "  --time-scale F       program seconds per real second (default 1; 60 = a minute a second)\n"
            "  --control PORT       also take command lines as UDP datagrams on 127.0.0.1:PORT\n"
            "  --no-stdin           do not read command lines from standard input\n"
+           "  --write-table FILE   write the matching installation table (SysParameter.dat) and exit\n"
            "  --help               show this text\n\n" +
            ControlHelp() + "\n";
 }
@@ -72,6 +73,10 @@ bool ParseSimOptions(const std::vector<std::string>& args, SimOptions& out, std:
         };
         if (arg == "--help" || arg == "-h") {
             o.help = true;
+        } else if (arg == "--write-table") {
+            if (!take())
+                return false;
+            o.writeTable = value;
         } else if (arg == "--no-stdin") {
             o.readStdin = false;
         } else if (arg == "--plant") {
@@ -108,8 +113,8 @@ bool ParseSimOptions(const std::vector<std::string>& args, SimOptions& out, std:
             }
         } else if (arg == "--control") {
             int port = 0;
-            if (!take() || !ToInt(value, 0, 65535, port))
-                return error = "--control needs a port 0..65535", false;
+            if (!take() || !ToInt(value, 1, 65535, port))
+                return error = "--control needs a port 1..65535", false;
             o.controlPort = port;
         } else {
             return error = "unknown argument '" + args[i] + "' (see --help)", false;

@@ -13,6 +13,7 @@ struct SimOptions {
     SimConfig plant;
     std::optional<int> controlPort;  // UDP text port on 127.0.0.1
     bool readStdin = true;           // command lines from standard input as well
+    std::string writeTable;          // SysParameter.dat to write for the plant, then exit
     bool help = false;
 };
 

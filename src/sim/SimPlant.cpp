@@ -1,7 +1,5 @@
 #include "sim/SimPlant.h"
 
-#include <poll.h>
-
 #include <algorithm>
 #include <array>
 
@@ -14,8 +12,9 @@ namespace {
 constexpr std::size_t kLogLimit = 8192;
 constexpr int kGatewaySlot = 24;
 constexpr int kGatewayOctet = 125;
-// The I/O thread wakes at least this often to let program time run.
+// Program time moves on at least this often; the receive wait bounds how late a stop is seen.
 constexpr int kTickMs = 20;
+constexpr int kReceiveWaitMs = 100;
 
 std::string Describe(int installation) {
     return "installation " + std::to_string(installation);
@@ -36,11 +35,11 @@ SimPlant::~SimPlant() {
 }
 
 bool SimPlant::Start(std::string& error) {
-    if (thread_.joinable())
+    if (clock_.joinable())
         return true;
-    std::uint32_t prefix = 0;
+    Ipv4Endpoint prefix;
     // Only loopback: the simulator answers whoever asks, so it must not listen on a real network.
-    if (!ParseIpv4(config_.network + ".0", prefix) || (prefix >> 24) != 127) {
+    if (!ParseIpv4(config_.network + ".0", 0, prefix) || (prefix.address >> 24) != 127) {
         error = "network '" + config_.network + "' is not a loopback prefix (127.x.y)";
         return false;
     }
@@ -48,15 +47,17 @@ bool SimPlant::Start(std::string& error) {
         error = "port base " + std::to_string(config_.portBase) + " leaves no room for 25 ports";
         return false;
     }
-    std::vector<Channel> channels;
+    std::vector<std::unique_ptr<Channel>> channels;
     bool gateway = false;
     auto open = [&](int slot, int octet) {
-        Channel c;
-        c.slot = slot;
-        c.local = {prefix | static_cast<std::uint32_t>(octet),
-                   static_cast<std::uint16_t>(config_.portBase + slot)};
-        if (!c.socket.Bind(c.local, error) || !c.otherPort.Bind({c.local.address, 0}, error))
+        auto c = std::make_unique<Channel>();
+        c->slot = slot;
+        c->local = {prefix.address | static_cast<std::uint32_t>(octet),
+                    static_cast<std::uint16_t>(config_.portBase + slot)};
+        if (!c->socket.Open(c->local, kReceiveWaitMs, error) ||
+            !c->otherPort.Open({c->local.address, 0}, kReceiveWaitMs, error)) {
             return false;
+        }
         channels.push_back(std::move(c));
         return true;
     };
@@ -82,66 +83,71 @@ bool SimPlant::Start(std::string& error) {
         lastTick_ = std::chrono::steady_clock::now();
     }
     stop_ = false;
-    thread_ = std::thread([this] { Run(); });
+    for (std::size_t k = 0; k < channels_.size(); ++k) {
+        channels_[k]->thread = std::thread([this, k] { Serve(k); });
+    }
+    clock_ = std::thread([this] { RunClock(); });
     return true;
 }
 
 void SimPlant::Stop() {
-    stop_ = true;
-    if (thread_.joinable())
-        thread_.join();
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    wake_.notify_all();
+    if (clock_.joinable())
+        clock_.join();
+    for (auto& c : channels_) {
+        if (c->thread.joinable())
+            c->thread.join();
+    }
     std::lock_guard lock(mutex_);
     channels_.clear();
     delayed_.clear();
 }
 
-void SimPlant::Run() {
-    std::vector<pollfd> fds;
-    {
-        std::lock_guard lock(mutex_);
-        for (const auto& c : channels_)
-            fds.push_back({c.socket.Fd(), POLLIN, 0});
-    }
+void SimPlant::Serve(std::size_t channel) {
+    // channels_ does not change while the threads run, so the pointer stays valid.
+    Channel* c = channels_[channel].get();
     std::array<std::uint8_t, frame::kBufferSize> buffer{};
     while (!stop_) {
-        int timeout = kTickMs;
-        {
-            std::lock_guard lock(mutex_);
-            if (!delayed_.empty()) {
-                auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(
-                    delayed_.front().due - std::chrono::steady_clock::now());
-                timeout = static_cast<int>(std::clamp<long long>(wait.count(), 0, kTickMs));
-            }
-        }
-        for (auto& f : fds)
-            f.revents = 0;
-        ::poll(fds.data(), fds.size(), timeout);
+        Ipv4Endpoint from;
+        int n = c->socket.ReceiveFrom(buffer, from, kReceiveWaitMs);
+        if (n < 0)
+            continue;
         std::lock_guard lock(mutex_);
+        Tick(std::chrono::steady_clock::now());
+        Handle(channel, std::span<const std::uint8_t>(buffer.data(), static_cast<std::size_t>(n)), from);
+    }
+}
+
+void SimPlant::RunClock() {
+    std::unique_lock lock(mutex_);
+    while (!stop_) {
         auto now = std::chrono::steady_clock::now();
+        auto until = now + std::chrono::milliseconds(kTickMs);
+        if (!delayed_.empty())
+            until = std::min(until, delayed_.front().due);
+        wake_.wait_until(lock, until);
+        now = std::chrono::steady_clock::now();
         Tick(now);
-        for (std::size_t k = 0; k < fds.size(); ++k) {
-            if ((fds[k].revents & POLLIN) == 0)
-                continue;
-            SimEndpoint from;
-            int n;
-            while ((n = channels_[k].socket.Receive(buffer, from)) >= 0) {
-                Handle(k, std::span<const std::uint8_t>(buffer.data(), static_cast<std::size_t>(n)), from);
-            }
-        }
         SendDue(now);
     }
 }
 
 void SimPlant::Tick(std::chrono::steady_clock::time_point now) {
     double real = std::chrono::duration<double>(now - lastTick_).count();
+    if (real <= 0)
+        return;
     lastTick_ = now;
     double program = real * config_.timeScale;
     for (auto& unit : units_)
         unit.controller->Advance(program);
 }
 
-void SimPlant::Handle(std::size_t channel, std::span<const std::uint8_t> request, const SimEndpoint& from) {
-    Channel& c = channels_[channel];
+void SimPlant::Handle(std::size_t channel, std::span<const std::uint8_t> request, const Ipv4Endpoint& from) {
+    Channel& c = *channels_[channel];
     Unit* unit = nullptr;
     bool viaGateway = c.slot == kGatewaySlot;
     if (request.size() <= static_cast<std::size_t>(frame::kAddressOffset))
@@ -161,7 +167,8 @@ void SimPlant::Handle(std::size_t channel, std::span<const std::uint8_t> request
         return;
     ++unit->requests;
     RequestHeader header = ReadRequestHeader(request);
-    log_.push_back({unit->controller->Spec().installation, header.command, header.block, viaGateway});
+    log_.push_back({unit->controller->Spec().installation, header.command, header.block, viaGateway,
+                    std::chrono::steady_clock::now()});
     if (log_.size() > kLogLimit)
         log_.pop_front();
 
@@ -185,16 +192,17 @@ void SimPlant::Handle(std::size_t channel, std::span<const std::uint8_t> request
         auto at = std::upper_bound(delayed_.begin(), delayed_.end(), d.due,
                                    [](auto due, const Delayed& e) { return due < e.due; });
         delayed_.insert(at, std::move(d));
+        wake_.notify_all();
         return;
     }
-    (f.otherPort ? c.otherPort : c.socket).Send(answer, from);
+    (f.otherPort ? c.otherPort : c.socket).SendTo(from, answer);
 }
 
 void SimPlant::SendDue(std::chrono::steady_clock::time_point now) {
     while (!delayed_.empty() && delayed_.front().due <= now) {
         Delayed& d = delayed_.front();
-        Channel& c = channels_[d.channel];
-        (d.otherPort ? c.otherPort : c.socket).Send(d.data, d.to);
+        Channel& c = *channels_[d.channel];
+        (d.otherPort ? c.otherPort : c.socket).SendTo(d.to, d.data);
         delayed_.pop_front();
     }
 }

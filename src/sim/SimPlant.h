@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -14,10 +15,10 @@
 #include <vector>
 
 #include "link/StatusRecord.h"
+#include "platform/UdpSocket.h"
 #include "sim/ControllerSpec.h"
 #include "sim/FaultSettings.h"
 #include "sim/SimController.h"
-#include "sim/SimSocket.h"
 
 namespace kalvent {
 
@@ -34,10 +35,12 @@ struct SimRequest {
     std::uint8_t command = 0;
     std::uint16_t block = 0;
     bool viaGateway = false;
+    std::chrono::steady_clock::time_point at{};
 };
 
 // A simulated plant: every configured controller on its own loopback address and port, the
-// gateway for those behind it, and one thread that answers requests and lets time run.
+// gateway for those behind it. One thread per address answers requests; one more lets program
+// time run and sends the answers that a fault holds back.
 // Every public call is thread-safe; installations are numbered 1..24 as the operator sees them.
 class SimPlant {
   public:
@@ -76,14 +79,15 @@ class SimPlant {
   private:
     struct Channel {
         int slot = 0;  // 0..23 direct, 24 gateway
-        SimEndpoint local;
-        SimSocket socket;
-        SimSocket otherPort;  // same address, another port: the "answer from another port" fault
+        Ipv4Endpoint local;
+        UdpSocket socket;
+        UdpSocket otherPort;  // same address, another port: the "answer from another port" fault
+        std::thread thread;
     };
     struct Delayed {
         std::chrono::steady_clock::time_point due;
         std::size_t channel;
-        SimEndpoint to;
+        Ipv4Endpoint to;
         bool otherPort;
         std::vector<std::uint8_t> data;
     };
@@ -94,8 +98,9 @@ class SimPlant {
         std::uint64_t answers = 0;
     };
 
-    void Run();
-    void Handle(std::size_t channel, std::span<const std::uint8_t> request, const SimEndpoint& from);
+    void Serve(std::size_t channel);
+    void RunClock();
+    void Handle(std::size_t channel, std::span<const std::uint8_t> request, const Ipv4Endpoint& from);
     void SendDue(std::chrono::steady_clock::time_point now);
     void Tick(std::chrono::steady_clock::time_point now);
     Unit* Find(int installation);
@@ -104,13 +109,14 @@ class SimPlant {
     SimConfig config_;
     mutable std::mutex mutex_;
     std::vector<Unit> units_;
-    std::vector<Channel> channels_;
+    std::vector<std::unique_ptr<Channel>> channels_;  // fixed while the plant runs
     std::deque<Delayed> delayed_;
     std::deque<SimRequest> log_;
     std::mt19937 random_{4700};
     std::chrono::steady_clock::time_point lastTick_{};
     std::atomic<bool> stop_{false};
-    std::thread thread_;
+    std::condition_variable wake_;  // the clock thread: a delayed answer was queued, or stop
+    std::thread clock_;
 };
 
 }  // namespace kalvent

@@ -11,6 +11,7 @@
 #include "platform/TerminationSignal.h"
 #include "sim/ControlCommand.h"
 #include "sim/ControlPort.h"
+#include "sim/PlantTable.h"
 #include "sim/SimOptions.h"
 #include "sim/SimPlant.h"
 
@@ -24,6 +25,14 @@ int main(int argc, char** argv) {
     }
     if (options.help) {
         std::fputs(SimUsage().c_str(), stdout);
+        return 0;
+    }
+    if (!options.writeTable.empty()) {
+        if (!WritePlantTable(options.plant.controllers, options.writeTable, error)) {
+            std::fprintf(stderr, "tokasim: %s\n", error.c_str());
+            return 1;
+        }
+        std::fprintf(stderr, "tokasim: installation table written to %s\n", options.writeTable.c_str());
         return 0;
     }
     BlockTerminationSignals();

@@ -77,13 +77,13 @@ TEST(SimOptions, CombinesPlantFileAndControllerOptions) {
     std::string error;
     ASSERT_TRUE(
         ParseSimOptions({"--controller", "5,2700,gateway,chamber=30", "--network=127.0.49", "--port-base",
-                         "23000", "--time-scale", "60", "--control", "0", "--no-stdin"},
+                         "23000", "--time-scale", "60", "--control", "27990", "--no-stdin"},
                         o, error))
         << error;
     EXPECT_EQ(o.plant.network, "127.0.49");
     EXPECT_EQ(o.plant.portBase, 23000);
     EXPECT_DOUBLE_EQ(o.plant.timeScale, 60);
-    EXPECT_EQ(o.controlPort, 0);
+    EXPECT_EQ(o.controlPort, 27990);
     EXPECT_FALSE(o.readStdin);
     ASSERT_EQ(o.plant.controllers.size(), 1u);
     EXPECT_EQ(o.plant.controllers[0].installation, 5);

@@ -15,7 +15,7 @@ namespace {
 using test::LoopbackClient;
 using test::Request;
 
-// This file's ports: 23100 + 40 k .. + 24 per test (ctest runs the cases of a fixture in parallel).
+// This file's ports: 27100 + 40 k .. + 24 per test (ctest runs the cases of a fixture in parallel).
 int BaseFor(const char* test) {
     static const char* const kTests[] = {"DirectControllersAnswerFromTheirOwnAddressAndPort",
                                          "GatewaySelectsTheControllerByItsArcnetAddress",
@@ -27,10 +27,10 @@ int BaseFor(const char* test) {
                                          "RefusesANonLoopbackNetworkAndBusyPorts"};
     for (int k = 0; k < static_cast<int>(std::size(kTests)); ++k) {
         if (std::string(test) == kTests[k])
-            return 23100 + 40 * k;
+            return 27100 + 40 * k;
     }
     ADD_FAILURE() << "no ports for " << test;
-    return 23900;
+    return 27460;
 }
 
 int Base() {
@@ -194,8 +194,8 @@ TEST_F(SimPlantTest, ProgramTimeRunsAtTheTimeScale) {
 TEST_F(SimPlantTest, ControlPortAnswersOnLoopback) {
     ControlPort control(plant);
     std::string error;
-    ASSERT_TRUE(control.Start(0, error)) << error;
-    LoopbackClient client(0);
+    ASSERT_TRUE(control.Start(Base() + 30, error)) << error;
+    LoopbackClient client(Base() + 31);
     std::string line = "start 2 4";
     ASSERT_TRUE(
         client.Send(std::vector<std::uint8_t>(line.begin(), line.end()), "127.0.0.1", control.Port()));
@@ -214,12 +214,12 @@ TEST(SimPlantStart, RefusesANonLoopbackNetworkAndBusyPorts) {
     EXPECT_NE(error.find("loopback"), std::string::npos);
 
     SimConfig a = Plant();
-    a.portBase = Base() + 30;
+    a.portBase = Base();
     SimPlant first(a);
     ASSERT_TRUE(first.Start(error)) << error;
     SimPlant second(a);
     EXPECT_FALSE(second.Start(error));
-    EXPECT_NE(error.find("127.0.48.101:" + std::to_string(Base() + 30)), std::string::npos) << error;
+    EXPECT_NE(error.find("127.0.48.101:" + std::to_string(Base())), std::string::npos) << error;
 }
 
 }  // namespace

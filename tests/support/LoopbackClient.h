@@ -1,7 +1,5 @@
 #pragma once
 
-#include <poll.h>
-
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -10,7 +8,7 @@
 #include <vector>
 
 #include "link/Frame.h"
-#include "sim/SimSocket.h"
+#include "platform/UdpSocket.h"
 
 namespace kalvent::test {
 
@@ -18,45 +16,36 @@ namespace kalvent::test {
 class LoopbackClient {
   public:
     explicit LoopbackClient(int port) {
-        std::uint32_t a = 0;
-        ParseIpv4("127.0.0.1", a);
+        Ipv4Endpoint local;
+        ParseIpv4("127.0.0.1", static_cast<std::uint16_t>(port), local);
         std::string error;
-        bound = socket_.Bind({a, static_cast<std::uint16_t>(port)}, error);
+        bound = socket_.Open(local, 500, error);
     }
 
     bool Send(const std::vector<std::uint8_t>& frame, const std::string& address, int port) {
-        std::uint32_t a = 0;
-        ParseIpv4(address, a);
-        return socket_.Send(frame, {a, static_cast<std::uint16_t>(port)});
+        Ipv4Endpoint to;
+        ParseIpv4(address, static_cast<std::uint16_t>(port), to);
+        return socket_.SendTo(to, frame);
     }
 
     struct Datagram {
         std::vector<std::uint8_t> bytes;
-        SimEndpoint from;
+        Ipv4Endpoint from;
     };
     std::optional<Datagram> Receive(int timeoutMs = 500) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
         std::array<std::uint8_t, 2048> buffer{};
-        while (true) {
-            Datagram d;
-            int n = socket_.Receive(buffer, d.from);
-            if (n >= 0) {
-                d.bytes.assign(buffer.begin(), buffer.begin() + n);
-                return d;
-            }
-            auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
-            if (left.count() <= 0)
-                return std::nullopt;
-            pollfd fd{socket_.Fd(), POLLIN, 0};
-            ::poll(&fd, 1, static_cast<int>(left.count()));
-        }
+        Datagram d;
+        int n = socket_.ReceiveFrom(buffer, d.from, timeoutMs);
+        if (n < 0)
+            return std::nullopt;
+        d.bytes.assign(buffer.begin(), buffer.begin() + n);
+        return d;
     }
 
     bool bound = false;
 
   private:
-    SimSocket socket_;
+    UdpSocket socket_;
 };
 
 // A 350-byte request frame with the given command, address and block.
