@@ -51,7 +51,7 @@ int main() {
     UdpTransportFactory factory;
     LinkShared shared(ctx, nullptr, factory, LinkTiming{});
     Channel channel(shared, 0);
-    if (channel.SetUp() != 0) {
+    if (channel.SetUpChannel() != 0) {
         std::fprintf(stderr, "cannot open the channel's port\n");
         return 1;
     }
