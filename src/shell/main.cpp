@@ -1,5 +1,6 @@
 // kalvent2: the desktop program, or with --headless the same engine without a window.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,10 @@
 #include "platform/TerminationSignal.h"
 #include "shell/Engine.h"
 
+#if KALVENT_HAVE_GUI
+#include "shell/gui/DesktopApp.h"
+#endif
+
 namespace {
 
 void PrintHelp() {
@@ -18,11 +23,16 @@ void PrintHelp() {
         "Usage: kalvent2 [--headless] [options]\n"
         "Supervises and records the chambers of the plant.\n\n"
         "  --headless        run the engine without a window until SIGINT or SIGTERM\n"
+        "  --screenshot FILE save pictures of the window to FILE (and FILE-sheet<k>) after a while\n"
+        "  --screenshot-after SECONDS  when to take them (default 5)\n"
         "%s"
         "  --help            show this text\n"
         "  --version         show the version\n",
         kalvent::RuntimeOptionsHelp().c_str());
 }
+
+// The engine's background services (link, recorder), shared by both ways of running.
+void InstallServices(kalvent::Engine& /*engine*/, kalvent::Context& /*ctx*/, kalvent::LinkEvents& /*events*/) {}
 
 }  // namespace
 
@@ -36,9 +46,18 @@ int main(int argc, char** argv) {
         return 2;
     }
     bool headless = false;
-    for (const auto& arg : args) {
+    std::string screenshot;
+    int screenshotAfter = 5;
+    for (std::size_t k = 0; k < args.size(); ++k) {
+        const std::string& arg = args[k];
         if (arg == "--headless") {
             headless = true;
+        } else if ((arg == "--screenshot" || arg == "--screenshot-after") && k + 1 < args.size()) {
+            if (arg == "--screenshot") {
+                screenshot = args[++k];
+            } else {
+                screenshotAfter = std::atoi(args[++k].c_str());
+            }
         } else if (arg == "--help" || arg == "-h") {
             PrintHelp();
             return 0;
@@ -54,21 +73,31 @@ int main(int argc, char** argv) {
     StderrOperator op;
     auto lock = InstanceLock::Acquire(settings.dataRoot, "kalvent2");
     if (!lock) {
+#if KALVENT_HAVE_GUI
+        if (!headless) return ShowAlreadyRunning(argc, argv);
+#endif
         op.ShowMessage(u"A C H T U N G", U16("Das Programm kann nicht mehrfach gestartet werden!"),
                        MessageIcon::Warning);
         return 1;
     }
 
+    // Before any thread starts, so that only the waiting thread receives SIGINT/SIGTERM.
+    BlockTerminationSignals();
     if (!headless) {
+#if KALVENT_HAVE_GUI
+        return RunDesktop(argc, argv, settings, InstallServices, {screenshot, screenshotAfter});
+#else
         std::fprintf(stderr, "kalvent2: the desktop window is not available in this build; use --headless\n");
         return 2;
+#endif
     }
 
-    BlockTerminationSignals();
     SystemClock clock;
     Context ctx(settings, op, clock);
     ctx.texts.Load(ctx.paths.LanguageFile(), op);
+    LinkEvents noViews;
     Engine engine(ctx);
+    InstallServices(engine, ctx, noViews);
     engine.Start();
     WaitForTerminationSignal();
     engine.Stop();
