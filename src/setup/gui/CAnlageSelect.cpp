@@ -61,7 +61,7 @@ CAnlageSelect::CAnlageSelect(const CText& texts, std::function<void(int)> setTyp
         Set(interfaces_, k, 2, Tx(texts, Section::TxtAnlage, 34 + k));
         Set(interfaces_, k, 3, Tx(texts, Section::TxtAnlage, 30 + k));
     }
-    interfaces_->setFixedHeight(20 + 4 * 14 + 6);
+    interfaces_->setFixedHeight(20 + 6 * 14);
     types_->viewport()->installEventFilter(this);
     interfaces_->viewport()->installEventFilter(this);
 

@@ -66,7 +66,6 @@ CKalvent2Dlg::CKalvent2Dlg(Context& ctx, GuiLinkEvents& events, QWidget* parent)
     overview_->verticalHeader()->setMinimumSectionSize(16);
     overview_->verticalHeader()->setDefaultSectionSize(16);
     overview_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    overview_->verticalHeader()->setMinimumSectionSize(16);
     overview_->setColumnHidden(0, true);
     overview_->setColumnWidth(1, 95);
     overview_->setColumnWidth(2, 95);
