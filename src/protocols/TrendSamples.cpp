@@ -5,11 +5,14 @@
 namespace kalvent {
 
 namespace {
-std::int16_t ToPixels(int degrees) { return static_cast<std::int16_t>(degrees * 160 / 250); }
+std::int16_t ToPixels(int degrees) {
+    return static_cast<std::int16_t>(degrees * 160 / 250);
+}
 }  // namespace
 
 std::int16_t TrendSamples::ScaleTemperatureActual(std::int16_t hundredths) {
-    if (hundredths <= 0) return 0;
+    if (hundredths <= 0)
+        return 0;
     int degrees = std::min((hundredths + 50) / 100, 250);
     return ToPixels(degrees);
 }
@@ -21,7 +24,8 @@ std::int16_t TrendSamples::ScaleTemperatureSetpoint(std::int16_t hundredths) {
 }
 
 std::int16_t TrendSamples::ScaleHumidityActual(std::int16_t tenths) {
-    if (tenths <= 0) return 0;
+    if (tenths <= 0)
+        return 0;
     return static_cast<std::int16_t>((tenths + 5) / 10);
 }
 
@@ -34,11 +38,13 @@ TrendSamples::Change TrendSamples::AddSample(int installation, const StatusRecor
     if (installation != shown_) {
         shown_ = installation;
         position_ = kFirstX;
-        for (auto& row : rows_) std::fill(row.begin(), row.begin() + 300, std::int16_t{0});
+        for (auto& row : rows_)
+            std::fill(row.begin(), row.begin() + 300, std::int16_t{0});
         change = Change::Reset;
     }
     if (position_ >= kEndX) {
-        for (auto& row : rows_) std::copy(row.begin() + 50, row.end(), row.begin());
+        for (auto& row : rows_)
+            std::copy(row.begin() + 50, row.end(), row.begin());
         position_ -= 50;
         change = Change::Scrolled;
     }

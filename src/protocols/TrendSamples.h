@@ -11,7 +11,7 @@ namespace kalvent {
 // indexed by x position. Samples start at x = 50; when x reaches 590 the oldest 50 samples are
 // dropped at once, so the graph holds at most 540 seconds. Owned by the user-interface thread.
 class TrendSamples {
-public:
+  public:
     enum Row { kChamberSet = 0, kChamberActual, kCoreSet, kCoreActual, kHumiditySet, kHumidityActual, kRows };
     static constexpr int kFirstX = 50;
     static constexpr int kEndX = 590;
@@ -36,7 +36,7 @@ public:
     static std::int16_t ScaleHumidityActual(std::int16_t tenths);
     static std::int16_t ScaleHumiditySetpoint(std::int16_t tenths);
 
-private:
+  private:
     int shown_ = kNoInstallation;
     int position_ = kFirstX;
     std::array<std::array<std::int16_t, kWidth>, kRows> rows_{};

@@ -42,13 +42,16 @@ std::string HashHex(const std::u16string& code) {
 }  // namespace
 
 int PassCodeLevel(const std::u16string& code) {
-    if (code.empty()) return 0;
-    if (sodium_init() < 0) return 0;
+    if (code.empty())
+        return 0;
+    if (sodium_init() < 0)
+        return 0;
     const std::string hex = HashHex(code);
     int level = 0;
     // Every hash is compared, so the time taken does not tell which level was close.
     for (std::size_t k = 0; k < kCodeHashes.size(); ++k) {
-        if (sodium_memcmp(hex.data(), kCodeHashes[k], 64) == 0) level = static_cast<int>(k) + 1;
+        if (sodium_memcmp(hex.data(), kCodeHashes[k], 64) == 0)
+            level = static_cast<int>(k) + 1;
     }
     return level;
 }

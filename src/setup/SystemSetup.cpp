@@ -34,7 +34,8 @@ std::array<std::u16string, kSystemTableColumns> SystemTableRow(const Context& ct
 }
 
 void SetInstallationType(Context& ctx, int row, int choice) {
-    if (row < 0 || row >= kInstallations) return;
+    if (row < 0 || row >= kInstallations)
+        return;
     if (choice >= 0 && choice < kNotConfiguredChoice) {
         InstallationEntry e = ctx.table.Entry(row);
         e.installationType = static_cast<std::uint8_t>(choice + 1);
@@ -47,9 +48,11 @@ void SetInstallationType(Context& ctx, int row, int choice) {
 }
 
 bool SetInterfaceType(Context& ctx, int row, int interfaceType) {
-    if (row < 0 || row >= kInstallations) return false;
+    if (row < 0 || row >= kInstallations)
+        return false;
     InstallationEntry e = ctx.table.Entry(row);
-    if (e.installationType == 0) return false;
+    if (e.installationType == 0)
+        return false;
     e.interfaceType = static_cast<std::uint8_t>(interfaceType >= 0 && interfaceType < 4 ? interfaceType : 0);
     ctx.table.SetEntry(row, e);
     ctx.table.DeriveInstallationTable();

@@ -11,7 +11,7 @@ namespace kalvent {
 // The displays show raw values scaled as the controllers send them: hundredths of a degree,
 // tenths of a percent, times as hours:minutes:seconds.
 class CDisplay {
-public:
+  public:
     enum Display { kChamber = 0, kCore, kHumidity, kStepTime, kWaitTime, kCount };
 
     static std::u16string ShowChamber(const StatusRecord& s);

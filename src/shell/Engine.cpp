@@ -6,10 +6,13 @@
 
 namespace kalvent {
 
-Engine::~Engine() { Stop(); }
+Engine::~Engine() {
+    Stop();
+}
 
 void Engine::Start() {
-    if (started_) return;
+    if (started_)
+        return;
     // The laboratory program leaves this marker while it has a protocol open; a fresh start
     // of the plant program clears it.
     std::error_code ec;
@@ -18,17 +21,20 @@ void Engine::Start() {
     LoadLastStatus(ctx_);
     LoadSettingsAtStart(ctx_);
     for (auto& service : services_) {
-        if (service.start) service.start();
+        if (service.start)
+            service.start();
     }
     started_ = true;
 }
 
 void Engine::Stop() {
-    if (!started_) return;
+    if (!started_)
+        return;
     started_ = false;
     ctx_.globals.stopAll = 1;
     for (auto it = services_.rbegin(); it != services_.rend(); ++it) {
-        if (it->stop) it->stop();
+        if (it->stop)
+            it->stop();
     }
     SaveLastStatus(ctx_);
 }

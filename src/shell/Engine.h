@@ -11,7 +11,7 @@ namespace kalvent {
 // `kalvent2 --headless` both run it; Start() and Stop() follow the start-up and orderly-end
 // order of the main window.
 class Engine {
-public:
+  public:
     explicit Engine(Context& ctx) : ctx_(ctx) {}
     ~Engine();
 
@@ -29,7 +29,7 @@ public:
     };
     void AddService(Service service) { services_.push_back(std::move(service)); }
 
-private:
+  private:
     Context& ctx_;
     std::vector<Service> services_;
     bool started_ = false;

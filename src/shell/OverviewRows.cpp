@@ -8,21 +8,30 @@
 namespace kalvent {
 
 namespace {
-std::u16string Number(const char* format, double value) { return U16(fmt::sprintf(format, value)); }
-std::u16string Integer(long value) { return U16(fmt::sprintf("%ld", value)); }
+std::u16string Number(const char* format, double value) {
+    return U16(fmt::sprintf(format, value));
+}
+std::u16string Integer(long value) {
+    return U16(fmt::sprintf("%ld", value));
+}
 }  // namespace
 
 std::array<std::u16string, kOverviewRows> OverviewLabels(const CText& texts) {
     std::array<std::u16string, kOverviewRows> labels;
-    for (int row = 0; row < 7; ++row) labels[row] = texts.Get(Section::TxtStatus, row);
-    for (int row = 8; row < kOverviewRows; ++row) labels[row] = texts.Get(Section::TxtStatus, row + 1);
+    for (int row = 0; row < 7; ++row)
+        labels[row] = texts.Get(Section::TxtStatus, row);
+    for (int row = 8; row < kOverviewRows; ++row)
+        labels[row] = texts.Get(Section::TxtStatus, row + 1);
     return labels;
 }
 
 std::u16string StepFunctionName(int kind, int function, const CText& texts) {
-    if (kind >= 0 && kind <= 7) return texts.Get(Section::TxtTK4Fkt, kind * 16 + function);
-    if (kind >= 8 && kind <= 15) return texts.Get(Section::TxtTKKFkt, (kind - 8) * 16 + function);
-    if (kind >= 16 && kind <= 23) return texts.Get(Section::TxtTK2Fkt, (kind - 16) * 10 + function);
+    if (kind >= 0 && kind <= 7)
+        return texts.Get(Section::TxtTK4Fkt, kind * 16 + function);
+    if (kind >= 8 && kind <= 15)
+        return texts.Get(Section::TxtTKKFkt, (kind - 8) * 16 + function);
+    if (kind >= 16 && kind <= 23)
+        return texts.Get(Section::TxtTK2Fkt, (kind - 16) * 10 + function);
     return {};
 }
 

@@ -32,7 +32,8 @@ void PrintHelp() {
 }
 
 // The engine's background services (link, recorder), shared by both ways of running.
-void InstallServices(kalvent::Engine& /*engine*/, kalvent::Context& /*ctx*/, kalvent::LinkEvents& /*events*/) {}
+void InstallServices(kalvent::Engine& /*engine*/, kalvent::Context& /*ctx*/,
+                     kalvent::LinkEvents& /*events*/) {}
 
 }  // namespace
 
@@ -74,7 +75,8 @@ int main(int argc, char** argv) {
     auto lock = InstanceLock::Acquire(settings.dataRoot, "kalvent2");
     if (!lock) {
 #if KALVENT_HAVE_GUI
-        if (!headless) return ShowAlreadyRunning(argc, argv);
+        if (!headless)
+            return ShowAlreadyRunning(argc, argv);
 #endif
         op.ShowMessage(u"A C H T U N G", U16("Das Programm kann nicht mehrfach gestartet werden!"),
                        MessageIcon::Warning);

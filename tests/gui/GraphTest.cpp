@@ -10,7 +10,7 @@ using kalvent::test::GuiHarness;
 
 class GraphTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void scaling_data();
     void scaling();
     void curveDrawnAtScaledHeight();
@@ -71,7 +71,8 @@ void GraphTest::curveDrawnAtScaledHeight() {
     StatusRecord s;
     s.analogValue[0] = 30000;  // 300 C
     h.SetStatus(0, s);
-    for (int k = 0; k < 20; ++k) g.AddSample(0);
+    for (int k = 0; k < 20; ++k)
+        g.AddSample(0);
     QImage image = g.grab().toImage();
     const int bottom = g.BottomLine();
     QCOMPARE(bottom, CGraphic_1::kHeight - 1);
@@ -133,12 +134,14 @@ void GraphTest::otherInstallationClears() {
     StatusRecord s;
     s.analogValue[0] = 10000;
     h.SetStatus(0, s);
-    for (int k = 0; k < 10; ++k) g.AddSample(0);
+    for (int k = 0; k < 10; ++k)
+        g.AddSample(0);
     h.SetStatus(1, StatusRecord{});
     g.AddSample(1);
     QCOMPARE(g.Samples().ShownInstallation(), 1);
     QCOMPARE(g.Samples().Position(), 51);
-    for (int x = 50; x < 60; ++x) QCOMPARE(int(g.Samples().Value(TrendSamples::kChamberActual, x)), 0);
+    for (int x = 50; x < 60; ++x)
+        QCOMPARE(int(g.Samples().Value(TrendSamples::kChamberActual, x)), 0);
 }
 
 void GraphTest::displayModes() {

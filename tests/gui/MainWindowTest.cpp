@@ -21,7 +21,7 @@ Q_DECLARE_METATYPE(QList<int>)
 
 class MainWindowTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void selectorTexts();
     void selectorChangeSelectsInstallation();
     void sheetButtonsEnabledByModel_data();
@@ -82,7 +82,8 @@ void MainWindowTest::sheetButtonsEnabledByModel() {
     QFETCH(bool, klima);
     QFETCH(bool, b2700);
     GuiHarness h;
-    for (int k = 0; k < types.size(); ++k) h.Configure(k * 3, types[k]);
+    for (int k = 0; k < types.size(); ++k)
+        h.Configure(k * 3, types[k]);
     CKalvent2Dlg w(h.Ctx(), h.events);
     QCOMPARE(w.SheetButton(1)->isEnabled(), b4700);
     QCOMPARE(w.SheetButton(2)->isEnabled(), klima);
@@ -232,9 +233,11 @@ void MainWindowTest::liveValuesInDisplaysAndOverview() {
     QCOMPARE(w.Display(2)->BarColour(), QColor(0, 0, 255));
     QVERIFY(!w.Display(3)->BarColour().isValid());
     QTableWidget* o = w.Overview();
-    const QStringList expected{"7", "3", "", "20", " 80.00", " -1.50", "   45.5", "PNr: 4711", "  123.4", "   -0.5", "    0.0"};
+    const QStringList expected{"7",       "3",         "",        "20",      " 80.00", " -1.50",
+                               "   45.5", "PNr: 4711", "  123.4", "   -0.5", "    0.0"};
     for (int r = 0; r < 11; ++r) {
-        if (r == 2) continue;  // function name: a language text
+        if (r == 2)
+            continue;  // function name: a language text
         QCOMPARE(o->item(r, 2)->text(), expected[r]);
     }
     QCOMPARE(o->item(2, 2)->text(), h.T(Section::TxtTK4Fkt, 0));
@@ -269,7 +272,8 @@ void MainWindowTest::graphMenuSwitchesTemperatureUnit() {
     auto choose = [](int command) {
         return [command](QMenu& menu) -> QAction* {
             for (QAction* a : menu.findChildren<QAction*>()) {
-                if (a->data().toInt() == command) return a;
+                if (a->data().toInt() == command)
+                    return a;
             }
             return nullptr;
         };
@@ -297,7 +301,8 @@ void MainWindowTest::aboutBox() {
     QString caption, text;
     h.dialogHook = [&](QDialog& d) {
         caption = d.windowTitle();
-        for (auto* label : d.findChildren<QLabel*>()) text += label->text();
+        for (auto* label : d.findChildren<QLabel*>())
+            text += label->text();
         return 1;
     };
     w.ShowAbout();

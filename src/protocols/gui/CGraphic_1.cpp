@@ -21,14 +21,17 @@ std::function<QColor(const QColor&)>& ColourHook() {
 // Colours are stored as 0x00BBGGRR.
 QColor FromColourRef(std::int32_t value) {
     auto v = static_cast<std::uint32_t>(value);
-    return QColor(static_cast<int>(v & 0xFF), static_cast<int>((v >> 8) & 0xFF), static_cast<int>((v >> 16) & 0xFF));
+    return QColor(static_cast<int>(v & 0xFF), static_cast<int>((v >> 8) & 0xFF),
+                  static_cast<int>((v >> 16) & 0xFF));
 }
 std::int32_t ToColourRef(const QColor& c) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(c.red()) | (static_cast<std::uint32_t>(c.green()) << 8) |
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(c.red()) |
+                                     (static_cast<std::uint32_t>(c.green()) << 8) |
                                      (static_cast<std::uint32_t>(c.blue()) << 16));
 }
 
-constexpr int kColourOffsets[3] = {LastStatus::kColourChamber, LastStatus::kColourCore, LastStatus::kColourHumidity};
+constexpr int kColourOffsets[3] = {LastStatus::kColourChamber, LastStatus::kColourCore,
+                                   LastStatus::kColourHumidity};
 
 QString ToQ(const std::u16string& text) {
     return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
@@ -36,16 +39,22 @@ QString ToQ(const std::u16string& text) {
 
 }  // namespace
 
-void CGraphic_1::SetMenuHook(std::function<QAction*(QMenu&)> hook) { MenuHook() = std::move(hook); }
-void CGraphic_1::SetColourHook(std::function<QColor(const QColor&)> hook) { ColourHook() = std::move(hook); }
+void CGraphic_1::SetMenuHook(std::function<QAction*(QMenu&)> hook) {
+    MenuHook() = std::move(hook);
+}
+void CGraphic_1::SetColourHook(std::function<QColor(const QColor&)> hook) {
+    ColourHook() = std::move(hook);
+}
 
 CGraphic_1::CGraphic_1(Context& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
     setFixedSize(kWidth, kHeight);
     setAttribute(Qt::WA_OpaquePaintEvent);
     background_ = FromColourRef(ctx_.lastStatus.Int(LastStatus::kGraphSetting1));
-    for (int k = 0; k < 3; ++k) pens_[k] = FromColourRef(ctx_.lastStatus.Int(kColourOffsets[k]));
+    for (int k = 0; k < 3; ++k)
+        pens_[k] = FromColourRef(ctx_.lastStatus.Int(kColourOffsets[k]));
     mode_ = ctx_.lastStatus.Int(LastStatus::kGraphSetting2);
-    if (mode_ < 0 || mode_ > 6) mode_ = 0;
+    if (mode_ < 0 || mode_ > 6)
+        mode_ = 0;
     alternate_.setInterval(kAlternateMs);
     connect(&alternate_, &QTimer::timeout, this, [this] {
         mode_ = mode_ >= 3 ? 1 : mode_ + 1;
@@ -53,17 +62,21 @@ CGraphic_1::CGraphic_1(Context& ctx, QWidget* parent) : QWidget(parent), ctx_(ct
         UpdateCaption();
         update();
     });
-    if (mode_ >= 1 && mode_ <= 3) alternate_.start();
+    if (mode_ >= 1 && mode_ <= 3)
+        alternate_.start();
     UpdateCaption();
 }
 
 void CGraphic_1::AddSample(int installation) {
-    if (installation < 0 || installation >= kInstallations) return;
+    if (installation < 0 || installation >= kInstallations)
+        return;
     samples_.AddSample(installation, ctx_.Record(installation).status.Load());
     update();
 }
 
-QString CGraphic_1::MenuText(int entry) const { return ToQ(ctx_.texts.Get(Section::TxtContext, entry)); }
+QString CGraphic_1::MenuText(int entry) const {
+    return ToQ(ctx_.texts.Get(Section::TxtContext, entry));
+}
 
 void CGraphic_1::UpdateCaption() {
     QString caption;
@@ -96,7 +109,8 @@ void CGraphic_1::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), background_);
     if (mode_ == 0) {
-        for (int pair = 0; pair < 3; ++pair) DrawPair(p, pair);
+        for (int pair = 0; pair < 3; ++pair)
+            DrawPair(p, pair);
     } else if (mode_ >= 1 && mode_ <= 3) {
         DrawPair(p, mode_ - 1);
     } else {
@@ -123,7 +137,8 @@ void CGraphic_1::ChooseColour(int offset, QColor& colour) {
     } else {
         chosen = QColorDialog::getColor(colour, this);
     }
-    if (!chosen.isValid()) return;
+    if (!chosen.isValid())
+        return;
     colour = chosen;
     ctx_.lastStatus.SetInt(offset, ToColourRef(chosen));
     update();
@@ -185,7 +200,8 @@ void CGraphic_1::contextMenuEvent(QContextMenuEvent* event) {
     add(unit, 16, kFahrenheit);
     add(&menu, 17, kCancel);
     QAction* chosen = MenuHook() ? MenuHook()(menu) : menu.exec(event->globalPos());
-    if (chosen != nullptr) RunCommand(chosen->data().toInt());
+    if (chosen != nullptr)
+        RunCommand(chosen->data().toInt());
 }
 
 }  // namespace kalvent

@@ -19,7 +19,7 @@ namespace kalvent {
 // Colours and display mode live in the last-status block, so they survive a restart.
 class CGraphic_1 : public QWidget {
     Q_OBJECT
-public:
+  public:
     enum Command {
         kBackgroundColour = 32780,
         kChamberColour = 32790,
@@ -59,17 +59,17 @@ public:
     static void SetMenuHook(std::function<QAction*(QMenu&)> hook);
     static void SetColourHook(std::function<QColor(const QColor& initial)> hook);
 
-signals:
+  signals:
     // The caption of the curves shown, for the main window's label.
     void CaptionChanged(const QString& caption);
     // The operator chose a temperature unit (0 Celsius, 1 Fahrenheit).
     void TemperatureUnitChosen(int unit);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
-private:
+  private:
     void ChooseColour(int offset, QColor& colour);
     void SetMode(int mode);
     void DrawPair(QPainter& p, int pair) const;

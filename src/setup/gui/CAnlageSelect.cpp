@@ -13,7 +13,8 @@ namespace kalvent {
 
 namespace {
 
-QTableWidget* MakeList(QWidget* parent, const QStringList& titles, std::initializer_list<int> widths, int rows) {
+QTableWidget* MakeList(QWidget* parent, const QStringList& titles, std::initializer_list<int> widths,
+                       int rows) {
     auto* list = new QTableWidget(rows, 4, parent);
     list->setHorizontalHeaderLabels(QStringList{QString()} + titles);
     list->verticalHeader()->hide();
@@ -21,7 +22,8 @@ QTableWidget* MakeList(QWidget* parent, const QStringList& titles, std::initiali
     list->verticalHeader()->setDefaultSectionSize(14);
     list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     list->horizontalHeader()->setFixedHeight(20);
-    list->horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section { background: rgb(255,170,120); }"));
+    list->horizontalHeader()->setStyleSheet(
+        QStringLiteral("QHeaderView::section { background: rgb(255,170,120); }"));
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -29,7 +31,8 @@ QTableWidget* MakeList(QWidget* parent, const QStringList& titles, std::initiali
     list->setStyleSheet(QStringLiteral("QTableWidget { background: rgb(255,200,150); }"));
     list->setColumnHidden(0, true);
     int column = 1;
-    for (int w : widths) list->setColumnWidth(column++, w);
+    for (int w : widths)
+        list->setColumnWidth(column++, w);
     return list;
 }
 
@@ -84,15 +87,19 @@ CAnlageSelect::CAnlageSelect(const CText& texts, std::function<void(int)> setTyp
 }
 
 void CAnlageSelect::Apply() {
-    if (pickedRow_ == kNone) return;
-    if (source_ == kTypeList) setType_(pickedRow_);
-    if (source_ == kInterfaceList) setInterface_(pickedRow_);
+    if (pickedRow_ == kNone)
+        return;
+    if (source_ == kTypeList)
+        setType_(pickedRow_);
+    if (source_ == kInterfaceList)
+        setInterface_(pickedRow_);
 }
 
 bool CAnlageSelect::eventFilter(QObject* watched, QEvent* event) {
     const bool press = event->type() == QEvent::MouseButtonPress;
     const bool dbl = event->type() == QEvent::MouseButtonDblClick;
-    if (!press && !dbl) return QDialog::eventFilter(watched, event);
+    if (!press && !dbl)
+        return QDialog::eventFilter(watched, event);
     auto* mouse = static_cast<QMouseEvent*>(event);
     const bool typeList = watched == types_->viewport();
     QTableWidget* list = typeList ? types_ : interfaces_;
@@ -106,7 +113,8 @@ bool CAnlageSelect::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     } else {
-        if (press && pickedRow_ != kNone && pickedRow_ < 4) source_ = kInterfaceList;
+        if (press && pickedRow_ != kNone && pickedRow_ < 4)
+            source_ = kInterfaceList;
         if (dbl) {
             if (pickedRow_ != kNone && pickedRow_ < 4) {
                 setInterface_(pickedRow_);

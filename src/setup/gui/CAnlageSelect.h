@@ -14,7 +14,7 @@ namespace kalvent {
 // interface for the installation of the page's selected row. The page's operations are passed in.
 class CAnlageSelect : public QDialog {
     Q_OBJECT
-public:
+  public:
     static constexpr int kNone = 1000000;
     enum Source { kNothing = 0, kTypeList = 1, kInterfaceList = 2 };
 
@@ -27,10 +27,10 @@ public:
     int PickedRow() const { return pickedRow_; }
     int PickSource() const { return source_; }
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void Apply();
 
     std::function<void(int)> setType_;

@@ -13,7 +13,7 @@ namespace kalvent {
 // most 80 characters, kept in the last-status block.
 class CProtText : public QDialog {
     Q_OBJECT
-public:
+  public:
     static constexpr int kMaxChars = 80;
     explicit CProtText(Context& ctx, QWidget* parent = nullptr);
 
@@ -21,7 +21,7 @@ public:
     QPushButton* TakeButton() const { return take_; }
     QPushButton* CancelButton() const { return cancel_; }
 
-private:
+  private:
     Context& ctx_;
     QLineEdit* edit_;
     QPushButton* take_;

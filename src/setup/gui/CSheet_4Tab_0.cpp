@@ -59,7 +59,8 @@ CSheet_4Tab_0::CSheet_4Tab_0(Context& ctx, GuiLinkEvents& events, QWidget* paren
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setColumnHidden(0, true);
-    for (int c = 1; c < kSystemTableColumns; ++c) table_->setColumnWidth(c, kColumnWidths[c]);
+    for (int c = 1; c < kSystemTableColumns; ++c)
+        table_->setColumnWidth(c, kColumnWidths[c]);
     table_->setGeometry(5, 5, 700, 20 + 24 * 15 + 4);
 
     leds_ = new QTableWidget(kInstallations, 1, this);
@@ -77,7 +78,8 @@ CSheet_4Tab_0::CSheet_4Tab_0(Context& ctx, GuiLinkEvents& events, QWidget* paren
     leds_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     leds_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     leds_->setGeometry(708, 5, 39, 20 + 24 * 15 + 4);
-    for (int r = 0; r < kInstallations; ++r) leds_->setItem(r, 0, new QTableWidgetItem);
+    for (int r = 0; r < kInstallations; ++r)
+        leds_->setItem(r, 0, new QTableWidgetItem);
 
     const int x = 760;
     save_ = Button(this, Tx(t, Section::TxtMain, 84), x, 10);
@@ -124,7 +126,8 @@ void CSheet_4Tab_0::BuildTable() {
         const auto row = SystemTableRow(ctx_, r);
         for (int c = 0; c < kSystemTableColumns; ++c) {
             auto* item = new QTableWidgetItem(ToQString(row[static_cast<std::size_t>(c)]));
-            if (c == 2 || c == 5) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            if (c == 2 || c == 5)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             table_->setItem(r, c, item);
         }
     }
@@ -133,7 +136,8 @@ void CSheet_4Tab_0::BuildTable() {
 
 QColor CSheet_4Tab_0::IndicatorColour(int row) const {
     auto r = static_cast<std::size_t>(row);
-    if (!events_.indicatorMapped[r].load(std::memory_order_acquire)) return kPageColour;
+    if (!events_.indicatorMapped[r].load(std::memory_order_acquire))
+        return kPageColour;
     return events_.indicatorOn[r].load(std::memory_order_relaxed) ? kRunningColour : kPageColour;
 }
 
@@ -141,14 +145,18 @@ void CSheet_4Tab_0::RefreshIndicators() {
     for (int r = 0; r < kInstallations; ++r) {
         QTableWidgetItem* item = leds_->item(r, 0);
         QColor colour = IndicatorColour(r);
-        if (item->background().color() != colour) item->setBackground(colour);
+        if (item->background().color() != colour)
+            item->setBackground(colour);
     }
 }
 
-void CSheet_4Tab_0::ShowLevel() { level_->setText(QString::number(ctx_.globals.userLevel.load())); }
+void CSheet_4Tab_0::ShowLevel() {
+    level_->setText(QString::number(ctx_.globals.userLevel.load()));
+}
 
 bool CSheet_4Tab_0::Permitted(const QString& refusalCaption) {
-    if (ctx_.globals.userLevel.load() >= kChangeLevel) return true;
+    if (ctx_.globals.userLevel.load() >= kChangeLevel)
+        return true;
     GuiOperator::Run({refusalCaption, Tx(ctx_.texts, Section::TxtMain, 96), MessageIcon::None, false});
     return false;
 }
@@ -167,7 +175,8 @@ void CSheet_4Tab_0::Logout() {
 }
 
 void CSheet_4Tab_0::Save() {
-    if (!Permitted(Tx(ctx_.texts, Section::TxtSystem, 77))) return;
+    if (!Permitted(Tx(ctx_.texts, Section::TxtSystem, 77)))
+        return;
     if (!GuiOperator::Run({Tx(ctx_.texts, Section::TxtSystem, 33), Tx(ctx_.texts, Section::TxtSystem, 50),
                            MessageIcon::Question, true}))
         return;
@@ -175,20 +184,23 @@ void CSheet_4Tab_0::Save() {
 }
 
 void CSheet_4Tab_0::Load() {
-    if (!Permitted(Tx(ctx_.texts, Section::TxtSystem, 77))) return;
+    if (!Permitted(Tx(ctx_.texts, Section::TxtSystem, 77)))
+        return;
     if (!GuiOperator::Run({Tx(ctx_.texts, Section::TxtSystem, 33), Tx(ctx_.texts, Section::TxtSystem, 51),
                            MessageIcon::Question, true}))
         return;
     auto block = ctx_.table.ToBlock();
     // Taken as stored: the derivation rule is not applied after loading.
-    if (!ctx_.Template().Load(block, ctx_.paths.SysParameterFile(), kMsgReadSysParameter)) return;
+    if (!ctx_.Template().Load(block, ctx_.paths.SysParameterFile(), kMsgReadSysParameter))
+        return;
     ctx_.table.FromBlock(block);
     BuildTable();
     emit TableChanged();
 }
 
 void CSheet_4Tab_0::Reconnect() {
-    if (!Permitted(Tx(ctx_.texts, Section::TxtSystem, 77))) return;
+    if (!Permitted(Tx(ctx_.texts, Section::TxtSystem, 77)))
+        return;
     if (!GuiOperator::Run({Tx(ctx_.texts, Section::TxtSystem, 33), Tx(ctx_.texts, Section::TxtSystem, 52),
                            MessageIcon::Question, true}))
         return;
@@ -202,7 +214,8 @@ void CSheet_4Tab_0::Reconnect() {
 }
 
 void CSheet_4Tab_0::SetInstallationType(int row, int choice) {
-    if (row < 0 || row >= kInstallations) return;
+    if (row < 0 || row >= kInstallations)
+        return;
     kalvent::SetInstallationType(ctx_, row, choice);
     events_.indicatorOn[static_cast<std::size_t>(row)] = choice < kNotConfiguredChoice;
     events_.indicatorMapped[static_cast<std::size_t>(row)] = true;
@@ -212,16 +225,19 @@ void CSheet_4Tab_0::SetInstallationType(int row, int choice) {
 }
 
 void CSheet_4Tab_0::SetInterfaceType(int row, int interfaceType) {
-    if (!kalvent::SetInterfaceType(ctx_, row, interfaceType)) return;
+    if (!kalvent::SetInterfaceType(ctx_, row, interfaceType))
+        return;
     BuildTable();
     emit TableChanged();
 }
 
 void CSheet_4Tab_0::OpenSelection(int row, int column) {
-    if (!Permitted(QStringLiteral("Kalvent2"))) return;
+    if (!Permitted(QStringLiteral("Kalvent2")))
+        return;
     selectedRow_ = row;
     selectedColumn_ = column;
-    if (row >= kInstallations || column == 6 || column == 8 || column > 8) return;
+    if (row >= kInstallations || column == 6 || column == 8 || column > 8)
+        return;
     const int target = row;
     CAnlageSelect dialog(
         ctx_.texts, [this, target](int choice) { SetInstallationType(target, choice); },

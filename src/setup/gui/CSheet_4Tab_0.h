@@ -17,7 +17,7 @@ class GuiLinkEvents;
 // Connect, the login that sets the user level, and the header-text dialog.
 class CSheet_4Tab_0 : public QWidget {
     Q_OBJECT
-public:
+  public:
     static constexpr int kNone = 1000;
 
     CSheet_4Tab_0(Context& ctx, GuiLinkEvents& events, QWidget* parent = nullptr);
@@ -45,11 +45,11 @@ public:
     int SelectedColumn() const { return selectedColumn_; }
     QColor IndicatorColour(int row) const;
 
-signals:
+  signals:
     // The installation table changed: the main window derives the kinds and refills its lists.
     void TableChanged();
 
-private:
+  private:
     bool Permitted(const QString& refusalCaption);
     void Login();
     void Logout();

@@ -38,7 +38,8 @@ CSheet_4Tab_2::CSheet_4Tab_2(Context& ctx, QWidget* parent) : QWidget(parent), c
         DisabledButton(group, Tx(t, Section::TxtSQL, connectText), 10, 50);
         DisabledButton(group, Tx(t, Section::TxtSQL, createText), 160, 50);
         DisabledButton(group, Tx(t, Section::TxtSQL, dropText), 310, 50);
-        if (createDbText >= 0) DisabledButton(group, Tx(t, Section::TxtSQL, createDbText), 10, 115);
+        if (createDbText >= 0)
+            DisabledButton(group, Tx(t, Section::TxtSQL, createDbText), 10, 115);
         edit = new QLineEdit(ToQString(ctx_.lastStatus.Text(offset, LastStatus::kDatabaseChars)), group);
         edit->setMaxLength(LastStatus::kDatabaseChars - 1);
         edit->setGeometry(160, 125, 300, 24);

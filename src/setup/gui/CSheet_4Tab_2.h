@@ -13,13 +13,13 @@ namespace kalvent {
 // the server fields stay disabled.
 class CSheet_4Tab_2 : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit CSheet_4Tab_2(Context& ctx, QWidget* parent = nullptr);
 
     QLineEdit* LocalServer() const { return local_; }
     QLineEdit* NetworkServer() const { return network_; }
 
-private:
+  private:
     Context& ctx_;
     QLineEdit* local_;
     QLineEdit* network_;

@@ -41,7 +41,8 @@ constexpr std::uint64_t kMaxCatchUp = 5;
 
 QColor FromColourRef(std::int32_t value) {
     auto v = static_cast<std::uint32_t>(value);
-    return QColor(static_cast<int>(v & 0xFF), static_cast<int>((v >> 8) & 0xFF), static_cast<int>((v >> 16) & 0xFF));
+    return QColor(static_cast<int>(v & 0xFF), static_cast<int>((v >> 8) & 0xFF),
+                  static_cast<int>((v >> 16) & 0xFF));
 }
 
 }  // namespace
@@ -144,14 +145,17 @@ void CKalvent2Dlg::SetButtonFace(QPushButton* button, const QColor& colour) {
     QPalette palette = button->palette();
     palette.setColor(QPalette::Button, colour);
     button->setPalette(palette);
-    button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; } QPushButton:disabled { color: gray; }")
-                              .arg(colour.name()));
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { background-color: %1; } QPushButton:disabled { color: gray; }")
+            .arg(colour.name()));
 }
 
 void CKalvent2Dlg::ShowSheet(int sheet) {
-    if (sheet < 1 || sheet > 4) return;
+    if (sheet < 1 || sheet > 4)
+        return;
     const int family = sheet == 4 ? -1 : sheet;
-    if (family != currentFamily_) LeaveProgramEditor();
+    if (family != currentFamily_)
+        LeaveProgramEditor();
     currentFamily_ = family;
     for (int s = 1; s <= 4; ++s) {
         sheets_[static_cast<std::size_t>(s - 1)]->setVisible(s == sheet);
@@ -160,14 +164,17 @@ void CKalvent2Dlg::ShowSheet(int sheet) {
 }
 
 void CKalvent2Dlg::SetProgramEditorLeave(int family, std::function<void()> leave) {
-    if (family >= 1 && family <= 3) leaveEditor_[static_cast<std::size_t>(family - 1)] = std::move(leave);
+    if (family >= 1 && family <= 3)
+        leaveEditor_[static_cast<std::size_t>(family - 1)] = std::move(leave);
 }
 
 void CKalvent2Dlg::LeaveProgramEditor() {
-    if (programModified == 0) return;
+    if (programModified == 0)
+        return;
     if (currentFamily_ >= 1 && currentFamily_ <= 3) {
         auto& leave = leaveEditor_[static_cast<std::size_t>(currentFamily_ - 1)];
-        if (leave) leave();
+        if (leave)
+            leave();
     }
     programModified = 0;
 }
@@ -188,10 +195,13 @@ void CKalvent2Dlg::FillSelector() {
     int current = -1;
     for (int i = 0; i < kInstallations; ++i) {
         const int kind = ctx_.table.InstallationKind(i);
-        if (kind == kUnconfiguredKind) continue;
+        if (kind == kUnconfiguredKind)
+            continue;
         const int number = i + 1;
-        QString text = QString::asprintf(number < 10 ? "%3d   " : "%2d   ", number) + Tx(ctx_.texts, Section::TxtAnlage, kind);
-        if (i == selected) current = selector_->count();
+        QString text = QString::asprintf(number < 10 ? "%3d   " : "%2d   ", number) +
+                       Tx(ctx_.texts, Section::TxtAnlage, kind);
+        if (i == selected)
+            current = selector_->count();
         selector_->addItem(text);
     }
     if (current < 0 && selector_->count() > 0) {
@@ -203,10 +213,12 @@ void CKalvent2Dlg::FillSelector() {
 }
 
 void CKalvent2Dlg::SelectorChanged(int index) {
-    if (index < 0) return;
+    if (index < 0)
+        return;
     bool ok = false;
     const int number = selector_->itemText(index).left(3).trimmed().toInt(&ok);
-    if (!ok || number < 1 || number > kInstallations) return;
+    if (!ok || number < 1 || number > kInstallations)
+        return;
     ctx_.selectedInstallation = number - 1;
     UpdateUnitLabel();
 }
@@ -224,24 +236,30 @@ void CKalvent2Dlg::SetTemperatureUnit(int unit) {
 
 void CKalvent2Dlg::RefreshOverview() {
     const int i = ctx_.selectedInstallation.load();
-    if (i < 0 || i >= kInstallations) return;
-    const OverviewRows rows = MakeOverviewRows(ctx_.Record(i).status.Load(), ctx_.table.InstallationKind(i), ctx_.texts);
+    if (i < 0 || i >= kInstallations)
+        return;
+    const OverviewRows rows =
+        MakeOverviewRows(ctx_.Record(i).status.Load(), ctx_.table.InstallationKind(i), ctx_.texts);
     overview_->setUpdatesEnabled(false);
     for (int r = 0; r < kOverviewRows; ++r) {
         QString value = ToQString(rows.values[static_cast<std::size_t>(r)]);
         QTableWidgetItem* item = overview_->item(r, 2);
-        if (item->text() != value) item->setText(value);
+        if (item->text() != value)
+            item->setText(value);
     }
     QString batch = ToQString(rows.labels[7]);
-    if (overview_->item(7, 1)->text() != batch) overview_->item(7, 1)->setText(batch);
+    if (overview_->item(7, 1)->text() != batch)
+        overview_->item(7, 1)->setText(batch);
     overview_->setUpdatesEnabled(true);
 }
 
 void CKalvent2Dlg::RefreshSecond() {
     const int i = ctx_.selectedInstallation.load();
-    if (i < 0 || i >= kInstallations) return;
+    if (i < 0 || i >= kInstallations)
+        return;
     const auto values = CDisplay::ShowAll(ctx_.Record(i).status.Load());
-    const int colourOffsets[3] = {LastStatus::kColourChamber, LastStatus::kColourCore, LastStatus::kColourHumidity};
+    const int colourOffsets[3] = {LastStatus::kColourChamber, LastStatus::kColourCore,
+                                  LastStatus::kColourHumidity};
     for (int k = 0; k < CDisplay::kCount; ++k) {
         auto* display = displays_[static_cast<std::size_t>(k)];
         display->SetValueText(ToQString(values[static_cast<std::size_t>(k)]));
@@ -252,30 +270,39 @@ void CKalvent2Dlg::RefreshSecond() {
 }
 
 void CKalvent2Dlg::PollLinkEvents() {
-    if (terminate_ != nullptr && terminate_->load(std::memory_order_acquire)) RequestOrderlyEnd();
-    if (events_.overview.exchange(false, std::memory_order_acq_rel)) RefreshOverview();
+    if (terminate_ != nullptr && terminate_->load(std::memory_order_acquire))
+        RequestOrderlyEnd();
+    if (events_.overview.exchange(false, std::memory_order_acq_rel))
+        RefreshOverview();
     const std::uint64_t seconds = events_.seconds.load(std::memory_order_acquire);
     if (seconds != secondsSeen_) {
         std::uint64_t due = std::min(seconds - secondsSeen_, kMaxCatchUp);
         secondsSeen_ = seconds;
-        for (std::uint64_t k = 0; k < due; ++k) RefreshSecond();
+        for (std::uint64_t k = 0; k < due; ++k)
+            RefreshSecond();
     }
-    if (events_.indicators.exchange(false, std::memory_order_acq_rel)) systemPage_->RefreshIndicators();
-    if (events_.installationList.exchange(false, std::memory_order_acq_rel)) systemPage_->BuildTable();
-    if (stopping_ && events_.allEnded.load(std::memory_order_acquire)) EndMessage(false);
+    if (events_.indicators.exchange(false, std::memory_order_acq_rel))
+        systemPage_->RefreshIndicators();
+    if (events_.installationList.exchange(false, std::memory_order_acq_rel))
+        systemPage_->BuildTable();
+    if (stopping_ && events_.allEnded.load(std::memory_order_acquire))
+        EndMessage(false);
 }
 
 void CKalvent2Dlg::EndClicked() {
-    if (stopping_) return;
+    if (stopping_)
+        return;
     LeaveProgramEditor();
-    const bool yes = GuiOperator::Run({Tx(ctx_.texts, Section::TxtMain, 18), Tx(ctx_.texts, Section::TxtMain, 19),
-                                       MessageIcon::Question, true});
-    if (!yes) return;
+    const bool yes = GuiOperator::Run({Tx(ctx_.texts, Section::TxtMain, 18),
+                                       Tx(ctx_.texts, Section::TxtMain, 19), MessageIcon::Question, true});
+    if (!yes)
+        return;
     BeginStop();
 }
 
 void CKalvent2Dlg::RequestOrderlyEnd() {
-    if (stopping_) return;
+    if (stopping_)
+        return;
     bySignal_ = true;
     LeaveProgramEditor();
     BeginStop();
@@ -289,7 +316,8 @@ void CKalvent2Dlg::BeginStop() {
 }
 
 void CKalvent2Dlg::EndMessage(bool byTimer) {
-    if (finished_) return;
+    if (finished_)
+        return;
     finished_ = true;
     endTimer_.stop();
     if (byTimer && bySignal_) {
@@ -318,7 +346,8 @@ void CKalvent2Dlg::closeEvent(QCloseEvent* event) {
 void CKalvent2Dlg::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
     QAction* about = menu.addAction(QStringLiteral("&About Kalvent2..."));
-    if (menu.exec(event->globalPos()) == about) ShowAbout();
+    if (menu.exec(event->globalPos()) == about)
+        ShowAbout();
 }
 
 void CKalvent2Dlg::ShowAbout() {

@@ -31,7 +31,7 @@ class GuiLinkEvents;
 // when the timer runs out, and writes LASTSTATUS_S before it closes.
 class CKalvent2Dlg : public QWidget {
     Q_OBJECT
-public:
+  public:
     static constexpr int kPollMs = 150;
     static constexpr int kEndTimerMs = 3000;
     static const QColor kLitButton;
@@ -74,16 +74,16 @@ public:
     CNumberDisplay* Display(int k) const { return displays_[static_cast<std::size_t>(k)]; }
     CGraphic_1* Graph() const { return graph_; }
 
-signals:
+  signals:
     void TemperatureUnitChanged(int unit);
     // LASTSTATUS_S is written and the window closed.
     void Ended();
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
-private:
+  private:
     void EndClicked();
     void BeginStop();
     void EndMessage(bool byTimer);

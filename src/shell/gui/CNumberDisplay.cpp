@@ -18,13 +18,15 @@ CNumberDisplay::CNumberDisplay(const QString& label, QWidget* parent) : QWidget(
 }
 
 void CNumberDisplay::SetBarColour(const QColor& colour) {
-    if (colour == bar_) return;
+    if (colour == bar_)
+        return;
     bar_ = colour;
     update(QRect(0, 0, 4, kHeight));
 }
 
 void CNumberDisplay::SetValueText(const QString& text) {
-    if (text == value_) return;
+    if (text == value_)
+        return;
     value_ = text;
     update(ValueRect());
 }

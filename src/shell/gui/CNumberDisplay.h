@@ -10,7 +10,7 @@ namespace kalvent {
 // the left edge, the value right-aligned in the value rectangle on a yellow ground.
 class CNumberDisplay : public QWidget {
     Q_OBJECT
-public:
+  public:
     CNumberDisplay(const QString& label, QWidget* parent = nullptr);
 
     // An invalid colour leaves the bar uncoloured.
@@ -26,10 +26,10 @@ public:
     static constexpr int kHeight = 34;
     static QRect ValueRect() { return QRect(QPoint(105, 2), QPoint(236, 30)); }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     QString label_;
     QString value_;
     QColor bar_;

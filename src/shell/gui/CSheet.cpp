@@ -13,15 +13,20 @@ namespace {
 
 // The model pages that later parts of the program build, in tab order.
 const char* const kModelPageNotes[8] = {
-    "Programm-Editor (in Vorbereitung)",    "Protokolle (in Vorbereitung)",
-    "Relais-Parameter (in Vorbereitung)",   "Anlagen-Parameter (in Vorbereitung)",
-    "Kalibrier-Parameter (in Vorbereitung)", "Ein-/Ausgaenge (in Vorbereitung)",
-    "",                                      "",
+    "Programm-Editor (in Vorbereitung)",
+    "Protokolle (in Vorbereitung)",
+    "Relais-Parameter (in Vorbereitung)",
+    "Anlagen-Parameter (in Vorbereitung)",
+    "Kalibrier-Parameter (in Vorbereitung)",
+    "Ein-/Ausgaenge (in Vorbereitung)",
+    "",
+    "",
 };
 
 }  // namespace
 
-CSheet::CSheet(int sheet, Context& ctx, GuiLinkEvents& events, QWidget* parent) : QTabWidget(parent), sheet_(sheet) {
+CSheet::CSheet(int sheet, Context& ctx, GuiLinkEvents& events, QWidget* parent)
+    : QTabWidget(parent), sheet_(sheet) {
     const CText& t = ctx.texts;
     if (sheet >= 1 && sheet <= 3) {
         tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { min-width: 115px; }"));

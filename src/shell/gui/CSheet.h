@@ -12,12 +12,12 @@ class GuiLinkEvents;
 // models, sheet 4 for the system set-up. The sheets only hold their pages.
 class CSheet : public QTabWidget {
     Q_OBJECT
-public:
+  public:
     // family 1..3 for the model sheets, 4 for the system sheet.
     CSheet(int sheet, Context& ctx, GuiLinkEvents& events, QWidget* parent = nullptr);
     int SheetNumber() const { return sheet_; }
 
-private:
+  private:
     int sheet_;
 };
 

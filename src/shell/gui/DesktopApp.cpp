@@ -25,12 +25,13 @@ std::atomic<bool> gTerminate{false};
 int ShowAlreadyRunning(int& argc, char** argv) {
     QApplication app(argc, argv);
     GuiOperator op;
-    op.ShowMessage(u"A C H T U N G", U16("Das Programm kann nicht mehrfach gestartet werden!"), MessageIcon::Warning);
+    op.ShowMessage(u"A C H T U N G", U16("Das Programm kann nicht mehrfach gestartet werden!"),
+                   MessageIcon::Warning);
     return 1;
 }
 
-int RunDesktop(int& argc, char** argv, const RuntimeSettings& settings, const ServiceInstaller& installServices,
-               const ScreenshotRequest& screenshot) {
+int RunDesktop(int& argc, char** argv, const RuntimeSettings& settings,
+               const ServiceInstaller& installServices, const ScreenshotRequest& screenshot) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kalvent2"));
     // Where the system does not let this user raise the priority, the program runs at normal
@@ -50,7 +51,8 @@ int RunDesktop(int& argc, char** argv, const RuntimeSettings& settings, const Se
     ctx.texts.Load(ctx.paths.LanguageFile(), op);
     GuiLinkEvents events;
     Engine engine(ctx);
-    if (installServices) installServices(engine, ctx, events);
+    if (installServices)
+        installServices(engine, ctx, events);
     engine.Start();
 
     CKalvent2Dlg window(ctx, events);
@@ -61,9 +63,11 @@ int RunDesktop(int& argc, char** argv, const RuntimeSettings& settings, const Se
             const QString file = QString::fromStdString(screenshot.file);
             window.grab().save(file);
             QString stem = file;
-            if (stem.endsWith(QStringLiteral(".png"))) stem.chop(4);
+            if (stem.endsWith(QStringLiteral(".png")))
+                stem.chop(4);
             for (int sheet = 1; sheet <= 3; ++sheet) {
-                if (!window.SheetButton(sheet)->isEnabled()) continue;
+                if (!window.SheetButton(sheet)->isEnabled())
+                    continue;
                 window.ShowSheet(sheet);
                 window.grab().save(QStringLiteral("%1-sheet%2.png").arg(stem).arg(sheet));
             }

@@ -23,8 +23,8 @@ struct ScreenshotRequest {
 // Runs the desktop program until its window closes: message boxes, engine start, main window,
 // orderly end on "ENDE" or SIGINT/SIGTERM. The caller has taken the single-instance lock and
 // blocked the termination signals. Returns the exit code.
-int RunDesktop(int& argc, char** argv, const RuntimeSettings& settings, const ServiceInstaller& installServices,
-               const ScreenshotRequest& screenshot = {});
+int RunDesktop(int& argc, char** argv, const RuntimeSettings& settings,
+               const ServiceInstaller& installServices, const ScreenshotRequest& screenshot = {});
 
 // The second-instance message as a message box.
 int ShowAlreadyRunning(int& argc, char** argv);

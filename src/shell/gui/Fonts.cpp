@@ -13,7 +13,11 @@ QFont Make(int pixelHeight, QFont::Weight weight) {
 }
 }  // namespace
 
-QFont Fonts::Heavy(int pixelHeight) { return Make(pixelHeight, QFont::Black); }
-QFont Fonts::Normal(int pixelHeight) { return Make(pixelHeight, QFont::Normal); }
+QFont Fonts::Heavy(int pixelHeight) {
+    return Make(pixelHeight, QFont::Black);
+}
+QFont Fonts::Normal(int pixelHeight) {
+    return Make(pixelHeight, QFont::Normal);
+}
 
 }  // namespace kalvent

@@ -14,11 +14,13 @@ namespace kalvent {
 // repaints. So 25 channels answering 20 times a second cost a few repaints a second, and no
 // worker ever waits for the user-interface thread.
 class GuiLinkEvents final : public LinkEvents {
-public:
+  public:
     void OverviewChanged(int) override { overview.store(true, std::memory_order_release); }
     void CalibrationInputsChanged() override { calibration.store(true, std::memory_order_release); }
     void InputOutputStatesChanged() override { inputOutput.store(true, std::memory_order_release); }
-    void ParameterSetArrived(int, ParameterSet, bool) override { parameterSet.store(true, std::memory_order_release); }
+    void ParameterSetArrived(int, ParameterSet, bool) override {
+        parameterSet.store(true, std::memory_order_release);
+    }
     void ChannelIndicatorChanged(int installation, bool on) override;
     void InstallationListChanged() override { installationList.store(true, std::memory_order_release); }
     void SecondElapsed() override { seconds.fetch_add(1, std::memory_order_acq_rel); }

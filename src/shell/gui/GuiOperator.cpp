@@ -50,10 +50,12 @@ bool GuiOperator::Run(const Request& request) {
         std::lock_guard lock(gHookMutex);
         hook = gHook;
     }
-    if (hook) return hook(request);
+    if (hook)
+        return hook(request);
     QMessageBox box(BoxIcon(request.icon), request.caption, request.text,
                     request.question ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::Ok);
-    if (request.question) box.setDefaultButton(QMessageBox::No);
+    if (request.question)
+        box.setDefaultButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }
 
@@ -64,14 +66,17 @@ void GuiOperator::ShowMessage(std::u16string_view caption, std::u16string_view t
         return;
     }
     auto* app = QCoreApplication::instance();
-    if (app == nullptr) return;
+    if (app == nullptr)
+        return;
     // A worker reports and goes on; the box appears when the user-interface thread gets to it.
-    QMetaObject::invokeMethod(app, [request] { Run(request); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        app, [request] { Run(request); }, Qt::QueuedConnection);
 }
 
 bool GuiOperator::AskYesNo(std::u16string_view caption, std::u16string_view text) {
     Request request{ToQ(caption), ToQ(text), MessageIcon::Question, true};
-    if (OnGuiThread()) return Run(request);
+    if (OnGuiThread())
+        return Run(request);
     // Waiting for the operator would stall the link; a worker's question counts as No.
     return false;
 }

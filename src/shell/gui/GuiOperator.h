@@ -11,7 +11,7 @@ namespace kalvent {
 // or Yes/No for a question. Calls from worker threads never wait: a message is queued to the
 // user-interface thread, and a question asked off that thread is answered No.
 class GuiOperator final : public Operator {
-public:
+  public:
     struct Request {
         QString caption;
         QString text;

@@ -9,10 +9,13 @@ ModalRunner::Hook& TheHook() {
 }
 }  // namespace
 
-void ModalRunner::SetTestHook(Hook hook) { TheHook() = std::move(hook); }
+void ModalRunner::SetTestHook(Hook hook) {
+    TheHook() = std::move(hook);
+}
 
 int ModalRunner::Exec(QDialog& dialog) {
-    if (TheHook()) return TheHook()(dialog);
+    if (TheHook())
+        return TheHook()(dialog);
     return dialog.exec();
 }
 

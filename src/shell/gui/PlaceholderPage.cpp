@@ -6,7 +6,8 @@
 namespace kalvent {
 
 PlaceholderPage::PlaceholderPage(const QString& note, QWidget* parent) : QWidget(parent), note_(note) {
-    if (note.isEmpty()) return;
+    if (note.isEmpty())
+        return;
     auto* label = new QLabel(note, this);
     label->setAlignment(Qt::AlignCenter);
     label->setEnabled(false);

@@ -7,11 +7,11 @@ namespace kalvent {
 // A page of a property sheet: empty, or naming the page that a later part of the program fills.
 class PlaceholderPage : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit PlaceholderPage(const QString& note = QString(), QWidget* parent = nullptr);
     QString Note() const { return note_; }
 
-private:
+  private:
     QString note_;
 };
 
