@@ -4,7 +4,9 @@
 
 namespace kalvent::cli {
 
-std::string ParamsUsage() { return "  params ...            (not available yet)\n"; }
+std::string ParamsUsage() {
+    return "  params ...            (not available yet)\n";
+}
 
 int ParamsCommand(const std::vector<std::string>&, const RuntimeSettings&) {
     std::fprintf(stderr, "kalventctl: 'params' is not available yet\n");

@@ -4,7 +4,9 @@
 
 namespace kalvent::cli {
 
-std::string ProgramUsage() { return "  program ...            (not available yet)\n"; }
+std::string ProgramUsage() {
+    return "  program ...            (not available yet)\n";
+}
 
 int ProgramCommand(const std::vector<std::string>&, const RuntimeSettings&) {
     std::fprintf(stderr, "kalventctl: 'program' is not available yet\n");

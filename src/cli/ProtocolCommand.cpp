@@ -4,7 +4,9 @@
 
 namespace kalvent::cli {
 
-std::string ProtocolUsage() { return "  protocol ...            (not available yet)\n"; }
+std::string ProtocolUsage() {
+    return "  protocol ...            (not available yet)\n";
+}
 
 int ProtocolCommand(const std::vector<std::string>&, const RuntimeSettings&) {
     std::fprintf(stderr, "kalventctl: 'protocol' is not available yet\n");

@@ -8,10 +8,11 @@
 namespace {
 
 void PrintHelp() {
-    std::printf("Usage: kalventctl [options] COMMAND ...\n\nCommands:\n%s%s%s\nOptions:\n%s"
-                "  --help            show this text\n",
-                kalvent::cli::ProtocolUsage().c_str(), kalvent::cli::ProgramUsage().c_str(),
-                kalvent::cli::ParamsUsage().c_str(), kalvent::RuntimeOptionsHelp().c_str());
+    std::printf(
+        "Usage: kalventctl [options] COMMAND ...\n\nCommands:\n%s%s%s\nOptions:\n%s"
+        "  --help            show this text\n",
+        kalvent::cli::ProtocolUsage().c_str(), kalvent::cli::ProgramUsage().c_str(),
+        kalvent::cli::ParamsUsage().c_str(), kalvent::RuntimeOptionsHelp().c_str());
 }
 
 }  // namespace
@@ -31,9 +32,12 @@ int main(int argc, char** argv) {
     }
     std::string command = args[0];
     std::vector<std::string> rest(args.begin() + 1, args.end());
-    if (command == "protocol") return cli::ProtocolCommand(rest, settings);
-    if (command == "program") return cli::ProgramCommand(rest, settings);
-    if (command == "params") return cli::ParamsCommand(rest, settings);
+    if (command == "protocol")
+        return cli::ProtocolCommand(rest, settings);
+    if (command == "program")
+        return cli::ProgramCommand(rest, settings);
+    if (command == "params")
+        return cli::ParamsCommand(rest, settings);
     std::fprintf(stderr, "kalventctl: unknown command '%s' (see --help)\n", command.c_str());
     return 2;
 }

@@ -29,7 +29,8 @@ struct CGlobals {
     std::atomic<std::int32_t> linkState{0};  // 0 initialise, 1 start channels, 2 running
     std::atomic<std::uint8_t> userLevel{0};  // 0 nobody, 1..8 pass codes, 9 and 10 service codes
 
-    static constexpr std::array<std::int32_t, 8> kDecimalWeights{1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+    static constexpr std::array<std::int32_t, 8> kDecimalWeights{1,     10,     100,     1000,
+                                                                 10000, 100000, 1000000, 10000000};
     static constexpr std::array<const char*, 16> kNumberFormats{
         "%8.0f", "%7.1f", "%6.2f", "%5.3f", "%4.4f", "%3.5f", "%3.6f", "%3.7f",
         "%2.3f", "%3.2f", "%8.0f", "%7.1f", "%6.2f", "%5.3f", "%4.4f", "%3.5f"};

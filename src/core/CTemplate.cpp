@@ -24,7 +24,8 @@ void CTemplate::Report(int messageNumber, const std::filesystem::path& path) {
     op_.ShowMessage(texts_.Get(Section::TxtError, 10), FileMessage(messageNumber, path), MessageIcon::Error);
 }
 
-bool CTemplate::Save(std::span<const std::uint8_t> block, const std::filesystem::path& path, int messageNumber) {
+bool CTemplate::Save(std::span<const std::uint8_t> block, const std::filesystem::path& path,
+                     int messageNumber) {
     if (!WriteFileDurably(path, std::as_bytes(block), nullptr)) {
         Report(messageNumber, path);
         return false;

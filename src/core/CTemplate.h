@@ -22,7 +22,7 @@ enum BlockMessage : int {
 // Whole-block save and load of the fixed-size settings files. A failure is reported to the
 // operator as "<TxtError entry>\n\n>> <path> <<" under the caption TxtError entry 10.
 class CTemplate {
-public:
+  public:
     CTemplate(const CText& texts, Operator& op) : texts_(texts), op_(op) {}
 
     // Replaces the file durably with the whole block. A failed or short write is reported and
@@ -36,7 +36,7 @@ public:
     // "%s\n\n>> %s <<" of the message text and the path.
     std::u16string FileMessage(int messageNumber, const std::filesystem::path& path) const;
 
-private:
+  private:
     void Report(int messageNumber, const std::filesystem::path& path);
 
     const CText& texts_;

@@ -17,7 +17,7 @@ struct LocalTime {
 
 // Injected wherever behaviour depends on the time, so that it is tested without sleeping.
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     virtual LocalTime Now() const = 0;
     // Monotonic milliseconds for intervals.
@@ -25,7 +25,7 @@ public:
 };
 
 class SystemClock final : public Clock {
-public:
+  public:
     LocalTime Now() const override {
         std::time_t t = std::time(nullptr);
         std::tm tm{};

@@ -12,6 +12,7 @@
 #include "core/InstallationTable.h"
 #include "core/LastStatus.h"
 #include "core/Operator.h"
+#include "core/PassCodes.h"
 #include "platform/DataPaths.h"
 #include "platform/RuntimeSettings.h"
 #include "texts/CText.h"
@@ -25,7 +26,7 @@ inline constexpr int kBatchNumberSize = 96;
 // The process-wide state of one plant: what the classic program kept in global singletons.
 // The programs create one; tests create a fresh one per case. Lives for the whole run.
 class Context {
-public:
+  public:
     Context(RuntimeSettings settings, Operator& op, const Clock& clock);
     Context(const Context&) = delete;
     Context& operator=(const Context&) = delete;
@@ -39,6 +40,7 @@ public:
     CGlobals globals;
     InstallationTable table;
     LastStatus lastStatus;
+    PassCodes passCodes = PassCodes::Factory();
     std::atomic<std::int32_t> selectedInstallation{0};
     std::atomic<std::int32_t> temperatureUnit{0};  // 0 Celsius, 1 Fahrenheit
 
@@ -55,7 +57,7 @@ public:
 
     CTemplate& Template() { return template_; }
 
-private:
+  private:
     std::unique_ptr<std::array<InstallationRecord, kInstallations>> records_;
     CTemplate template_;
 };

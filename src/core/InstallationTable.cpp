@@ -28,8 +28,8 @@ InstallationEntry DeriveEntry(InstallationEntry e, int i) {
 }
 
 InstallationEntry InstallationTable::Entry(int i) const {
-    return {type_[i].load(), active_[i].load(), released_[i].load(),
-            interface_[i].load(), ip_[i].load(), address_[i].load()};
+    return {type_[i].load(),      active_[i].load(), released_[i].load(),
+            interface_[i].load(), ip_[i].load(),     address_[i].load()};
 }
 
 void InstallationTable::SetEntry(int i, const InstallationEntry& e) {
@@ -79,13 +79,15 @@ void InstallationTable::DeriveInstallationKinds() {
 
 bool InstallationTable::FamilyConfigured(int family) const {
     for (int i = 0; i < kInstallations; ++i) {
-        if (FamilyOfKind(InstallationKind(i)) == family) return true;
+        if (FamilyOfKind(InstallationKind(i)) == family)
+            return true;
     }
     return false;
 }
 
 int FamilyOfKind(int kind) {
-    if (kind < 0 || kind >= kUnconfiguredKind) return 0;
+    if (kind < 0 || kind >= kUnconfiguredKind)
+        return 0;
     return kind / 8 + 1;
 }
 

@@ -37,7 +37,7 @@ InstallationEntry DeriveEntry(InstallationEntry entry, int i);
 // edits it; the supervisor and the channels read it and the supervisor writes the released flags.
 // Every field is an atomic byte, so a reader sees each field either old or new, never torn.
 class InstallationTable {
-public:
+  public:
     InstallationEntry Entry(int i) const;
     void SetEntry(int i, const InstallationEntry& entry);
 
@@ -65,7 +65,7 @@ public:
     // At least one configured installation belongs to the family (1, 2 or 3).
     bool FamilyConfigured(int family) const;
 
-private:
+  private:
     using Bytes = std::array<std::atomic<std::uint8_t>, kInstallations>;
     Bytes type_{}, active_{}, released_{}, interface_{}, ip_{}, address_{};
     std::array<std::atomic<int>, kInstallations> kind_{}, typeCopy_{};

@@ -13,7 +13,7 @@ inline constexpr int kLastStatusSize = 2312;
 // The last-status block (STATUS/LASTSTATUS_S): little-endian integers and zero-terminated
 // UTF-16LE texts at fixed offsets, read at start and written at every orderly end.
 class LastStatus {
-public:
+  public:
     using Block = std::array<std::uint8_t, kLastStatusSize>;
 
     // Offsets of the fields.
@@ -62,7 +62,7 @@ public:
     Block& Bytes() { return block_; }
     const Block& Bytes() const { return block_; }
 
-private:
+  private:
     Block block_{};
 };
 

@@ -14,7 +14,7 @@ enum class MessageIcon { None, Error, Warning, Information, Question };
 // Implementations must accept calls from any thread and must not block the caller waiting for
 // the user-interface thread: worker threads (supervisor, channels, recorder) report through it.
 class Operator {
-public:
+  public:
     virtual ~Operator() = default;
     virtual void ShowMessage(std::u16string_view caption, std::u16string_view text, MessageIcon icon) = 0;
     // Yes/No question; true means Yes.

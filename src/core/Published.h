@@ -8,7 +8,7 @@ namespace kalvent {
 // whole, consistent copy; the lock is held only for the copy, so neither side waits long.
 template <typename T>
 class Published {
-public:
+  public:
     void Store(const T& value) {
         std::lock_guard lock(mutex_);
         value_ = value;
@@ -18,7 +18,7 @@ public:
         return value_;
     }
 
-private:
+  private:
     mutable std::mutex mutex_;
     T value_{};
 };

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "core/TextCodec.h"
 #include "platform/FileIo.h"
 
 namespace kalvent {
@@ -26,7 +27,8 @@ void LoadOrCreate(Context& ctx, std::array<std::uint8_t, N>& block, const std::f
 }  // namespace
 
 void CreateFolderTree(const DataPaths& paths) {
-    for (const auto& folder : paths.FolderTree()) MakeFolder(folder);
+    for (const auto& folder : paths.FolderTree())
+        MakeFolder(folder);
 }
 
 void LoadSettingsAtStart(Context& ctx) {
@@ -61,6 +63,20 @@ void LoadSettingsAtStart(Context& ctx) {
         LoadOrCreate(ctx, ctx.batchNumberBlock, paths.BatchNumberFile());
     }
     ctx.table.DeriveInstallationKinds();
+
+    std::string problem;
+    ctx.passCodes = LoadPassCodes(paths.PassCodeFile(), &problem);
+    if (!problem.empty()) {
+        ctx.op.ShowMessage(ctx.texts.Get(Section::TxtMain, 11), FromUtf8(problem), MessageIcon::Warning);
+    }
+}
+
+void Login(Context& ctx, std::u16string_view code) {
+    ctx.globals.userLevel = static_cast<std::uint8_t>(ctx.passCodes.CheckPassCode(code));
+}
+
+void Logout(Context& ctx) {
+    ctx.globals.userLevel = 0;
 }
 
 void LoadLastStatus(Context& ctx) {

@@ -19,6 +19,10 @@ void LoadLastStatus(Context& ctx);
 // Puts the unit and the selected installation back into the block and writes the file.
 bool SaveLastStatus(Context& ctx);
 
+// The login: userLevel becomes the level of the code entered (0 when it matches none).
+void Login(Context& ctx, std::u16string_view code);
+void Logout(Context& ctx);
+
 // Writes the installation table (the system page's "Sichern").
 bool SaveInstallationTable(Context& ctx);
 

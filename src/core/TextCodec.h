@@ -17,6 +17,8 @@ std::string ToLatin1(std::u16string_view text);
 std::u16string FromLatin1(std::string_view bytes);
 
 // Convenience for literals in tests and defaults.
-inline std::u16string U16(std::string_view utf8) { return FromUtf8(utf8); }
+inline std::u16string U16(std::string_view utf8) {
+    return FromUtf8(utf8);
+}
 
 }  // namespace kalvent

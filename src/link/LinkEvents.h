@@ -8,7 +8,7 @@ enum class ParameterSet { Installation, Calibration, Relay };
 // implementation only marks what became stale (atomics, a queued call) and returns at once; it
 // never touches a widget and never waits for the user-interface thread.
 class LinkEvents {
-public:
+  public:
     virtual ~LinkEvents() = default;
     // An answer of the installation was stored (overview of the main window).
     virtual void OverviewChanged(int /*installation*/) {}
@@ -32,7 +32,7 @@ public:
 
 // The batch recorder as the supervisor drives it once per second.
 class RecorderPort {
-public:
+  public:
     virtual ~RecorderPort() = default;
     virtual void Tick(int installation) = 0;
     virtual void CloseProtocol(int installation) = 0;

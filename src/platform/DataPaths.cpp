@@ -16,9 +16,13 @@ std::filesystem::path DataPaths::ProgFiles(ModelFamily family) const {
     return ProgFiles();
 }
 
-std::filesystem::path DataPaths::ProtocolFolder(int n) const { return Logs() / ("E" + std::to_string(n)); }
+std::filesystem::path DataPaths::ProtocolFolder(int n) const {
+    return Logs() / ("E" + std::to_string(n));
+}
 
-std::filesystem::path DataPaths::SpareFolder(int n) const { return Logs() / ("P" + std::to_string(n)); }
+std::filesystem::path DataPaths::SpareFolder(int n) const {
+    return Logs() / ("P" + std::to_string(n));
+}
 
 std::filesystem::path DataPaths::ProgramStore(int n, bool toka2700) const {
     return root_ / ("PROGRAM" + std::to_string(n) + (toka2700 ? ".PG1" : ".PRG"));

@@ -10,7 +10,7 @@ enum class ModelFamily { Toka4700 = 1, Toka4700Klima = 2, Toka2700 = 3 };
 // Every file and folder of the plant PC, built from the data root and the laboratory folder.
 // On Windows with the default roots the results are the classic paths (C:\Kalvent\CFG\...).
 class DataPaths {
-public:
+  public:
     DataPaths() = default;
     DataPaths(std::filesystem::path root, std::filesystem::path labRoot)
         : root_(std::move(root)), lab_(std::move(labRoot)) {}
@@ -44,7 +44,7 @@ public:
     // three model folders, the laboratory folder, then P1, E1, P2, E2, ... P24, E24.
     std::vector<std::filesystem::path> FolderTree() const;
 
-private:
+  private:
     std::filesystem::path root_;
     std::filesystem::path lab_;
 };

@@ -21,10 +21,12 @@ bool WriteAll(int fd, const std::byte* data, std::size_t size) {
     while (size > 0) {
         ssize_t n = ::write(fd, data, size);
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             return false;
         }
-        if (n == 0) return false;
+        if (n == 0)
+            return false;
         data += n;
         size -= static_cast<std::size_t>(n);
     }
@@ -42,41 +44,50 @@ void SyncFolder(const std::filesystem::path& folder) {
 
 }  // namespace
 
-bool WriteFileDurably(const std::filesystem::path& path, std::span<const std::byte> content, std::string* error) {
+bool WriteFileDurably(const std::filesystem::path& path, std::span<const std::byte> content,
+                      std::string* error) {
     std::filesystem::path temp = path;
     temp += ".tmp~";
 #ifdef _WIN32
     HANDLE h = ::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
-        if (error) *error = "cannot create " + temp.string();
+        if (error)
+            *error = "cannot create " + temp.string();
         return false;
     }
     DWORD written = 0;
     BOOL ok = ::WriteFile(h, content.data(), static_cast<DWORD>(content.size()), &written, nullptr) &&
               written == content.size() && ::FlushFileBuffers(h);
     ::CloseHandle(h);
-    if (!ok || !::MoveFileExW(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    if (!ok ||
+        !::MoveFileExW(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         ::DeleteFileW(temp.c_str());
-        if (error) *error = "cannot write " + path.string();
+        if (error)
+            *error = "cannot write " + path.string();
         return false;
     }
     return true;
 #else
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
-        if (error) *error = "cannot create " + temp.string() + ": " + std::strerror(errno);
+        if (error)
+            *error = "cannot create " + temp.string() + ": " + std::strerror(errno);
         return false;
     }
     bool ok = WriteAll(fd, content.data(), content.size());
     int savedErrno = errno;
     ok = ok && ::fsync(fd) == 0;
-    if (::close(fd) != 0) ok = false;
-    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) ok = false;
+    if (::close(fd) != 0)
+        ok = false;
+    if (ok && ::rename(temp.c_str(), path.c_str()) != 0)
+        ok = false;
     if (!ok) {
-        if (savedErrno == 0) savedErrno = errno;
+        if (savedErrno == 0)
+            savedErrno = errno;
         ::unlink(temp.c_str());
-        if (error) *error = "cannot write " + path.string() + ": " + std::strerror(savedErrno);
+        if (error)
+            *error = "cannot write " + path.string() + ": " + std::strerror(savedErrno);
         return false;
     }
     SyncFolder(path.parent_path());
@@ -84,13 +95,17 @@ bool WriteFileDurably(const std::filesystem::path& path, std::span<const std::by
 #endif
 }
 
-ReadStatus ReadFilePrefix(const std::filesystem::path& path, std::size_t maxBytes, std::vector<std::byte>& out) {
+ReadStatus ReadFilePrefix(const std::filesystem::path& path, std::size_t maxBytes,
+                          std::vector<std::byte>& out) {
     out.clear();
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return ReadStatus::Missing;
-    if (std::filesystem::is_directory(path, ec)) return ReadStatus::Unreadable;
+    if (!std::filesystem::exists(path, ec))
+        return ReadStatus::Missing;
+    if (std::filesystem::is_directory(path, ec))
+        return ReadStatus::Unreadable;
     std::ifstream in(path, std::ios::binary);
-    if (!in) return ReadStatus::Unreadable;
+    if (!in)
+        return ReadStatus::Unreadable;
     out.resize(maxBytes);
     in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(maxBytes));
     if (in.bad()) {

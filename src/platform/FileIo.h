@@ -12,12 +12,14 @@ namespace kalvent {
 // disk and renamed over the target, so a crash or a full disk leaves either the old or the new
 // file, never a mixture. Returns false (with a reason) on any failure, including a short write;
 // the old file then stays as it was.
-bool WriteFileDurably(const std::filesystem::path& path, std::span<const std::byte> content, std::string* error);
+bool WriteFileDurably(const std::filesystem::path& path, std::span<const std::byte> content,
+                      std::string* error);
 
 enum class ReadStatus { Ok, Missing, Unreadable };
 
 // Reads at most maxBytes from the start of the file into out (resized to what was read).
-ReadStatus ReadFilePrefix(const std::filesystem::path& path, std::size_t maxBytes, std::vector<std::byte>& out);
+ReadStatus ReadFilePrefix(const std::filesystem::path& path, std::size_t maxBytes,
+                          std::vector<std::byte>& out);
 
 // Creates one folder; an existing folder or a failure is passed over (true when it exists after).
 bool MakeFolder(const std::filesystem::path& path);

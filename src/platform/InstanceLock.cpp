@@ -20,7 +20,8 @@ std::string RootKey(const std::filesystem::path& dataRoot) {
     std::error_code ec;
     std::filesystem::path p = std::filesystem::weakly_canonical(std::filesystem::absolute(dataRoot, ec), ec);
     std::string text = p.lexically_normal().generic_string();
-    while (text.size() > 1 && text.back() == '/') text.pop_back();
+    while (text.size() > 1 && text.back() == '/')
+        text.pop_back();
     std::uint64_t hash = 1469598103934665603ull;  // FNV-1a
     for (unsigned char c : text) {
         hash ^= c;
@@ -38,13 +39,15 @@ std::string RootKey(const std::filesystem::path& dataRoot) {
 
 }  // namespace
 
-std::unique_ptr<InstanceLock> InstanceLock::Acquire(const std::filesystem::path& dataRoot, const char* program) {
+std::unique_ptr<InstanceLock> InstanceLock::Acquire(const std::filesystem::path& dataRoot,
+                                                    const char* program) {
     std::string name = std::string(program) + "-" + RootKey(dataRoot);
     std::unique_ptr<InstanceLock> lock(new InstanceLock);
 #ifdef _WIN32
     std::wstring wname(name.begin(), name.end());
     HANDLE h = ::CreateMutexW(nullptr, TRUE, (L"Local\\" + wname).c_str());
-    if (h == nullptr) return nullptr;
+    if (h == nullptr)
+        return nullptr;
     if (::GetLastError() == ERROR_ALREADY_EXISTS) {
         ::CloseHandle(h);
         return nullptr;
@@ -55,7 +58,8 @@ std::unique_ptr<InstanceLock> InstanceLock::Acquire(const std::filesystem::path&
     std::filesystem::path folder = runtime && *runtime ? runtime : std::filesystem::temp_directory_path();
     std::filesystem::path file = folder / (name + ".lock");
     int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) return nullptr;
+    if (fd < 0)
+        return nullptr;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         ::close(fd);
         return nullptr;
@@ -72,7 +76,8 @@ InstanceLock::~InstanceLock() {
         ::CloseHandle(handle_);
     }
 #else
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0)
+        ::close(fd_);
 #endif
 }
 

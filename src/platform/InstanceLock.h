@@ -9,14 +9,14 @@ namespace kalvent {
 // folder, keyed by the root's absolute path), so a refused second start touches no file of the
 // plant. Released when the object is destroyed or the process ends.
 class InstanceLock {
-public:
+  public:
     // Returns null when another process holds the lock for this data root.
     static std::unique_ptr<InstanceLock> Acquire(const std::filesystem::path& dataRoot, const char* program);
     ~InstanceLock();
     InstanceLock(const InstanceLock&) = delete;
     InstanceLock& operator=(const InstanceLock&) = delete;
 
-private:
+  private:
     InstanceLock() = default;
 #ifdef _WIN32
     void* handle_ = nullptr;

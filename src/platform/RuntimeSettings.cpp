@@ -13,16 +13,19 @@ bool ParseOctets(const std::string& text, int count) {
     while (parsed < count) {
         std::size_t end = text.find('.', pos);
         if (parsed == count - 1) {
-            if (end != std::string::npos) return false;
+            if (end != std::string::npos)
+                return false;
             end = text.size();
         } else if (end == std::string::npos) {
             return false;
         }
         std::string part = text.substr(pos, end - pos);
-        if (part.empty() || part.size() > 3) return false;
+        if (part.empty() || part.size() > 3)
+            return false;
         int value = 0;
         auto [ptr, ec] = std::from_chars(part.data(), part.data() + part.size(), value);
-        if (ec != std::errc() || ptr != part.data() + part.size() || value > 255) return false;
+        if (ec != std::errc() || ptr != part.data() + part.size() || value > 255)
+            return false;
         ++parsed;
         pos = end + 1;
     }
@@ -52,14 +55,19 @@ constexpr Option kOptions[] = {kDataRoot, kLabRoot, kNetwork, kBind, kPortBase};
 
 }  // namespace
 
-std::string RuntimeSettings::Address(int lastOctet) const { return network + "." + std::to_string(lastOctet); }
+std::string RuntimeSettings::Address(int lastOctet) const {
+    return network + "." + std::to_string(lastOctet);
+}
 
-bool IsDottedQuad(const std::string& text) { return ParseOctets(text, 4); }
+bool IsDottedQuad(const std::string& text) {
+    return ParseOctets(text, 4);
+}
 
 EnvLookup ProcessEnvironment() {
     return [](const char* name) -> std::optional<std::string> {
         const char* value = std::getenv(name);
-        if (value == nullptr) return std::nullopt;
+        if (value == nullptr)
+            return std::nullopt;
         return std::string(value);
     };
 }
@@ -96,7 +104,8 @@ bool ParseRuntimeSettings(std::vector<std::string>& args, const EnvLookup& env, 
             matched = true;
             break;
         }
-        if (!matched) rest.push_back(arg);
+        if (!matched)
+            rest.push_back(arg);
     }
 
     RuntimeSettings s;

@@ -19,7 +19,9 @@ BOOL WINAPI Handler(DWORD type) {
     return TRUE;
 }
 }  // namespace
-void BlockTerminationSignals() { ::SetConsoleCtrlHandler(Handler, TRUE); }
+void BlockTerminationSignals() {
+    ::SetConsoleCtrlHandler(Handler, TRUE);
+}
 int WaitForTerminationSignal() {
     std::unique_lock lock(gMutex);
     gSignalled.wait(lock, [] { return gSignal != 0; });

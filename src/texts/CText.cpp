@@ -8,23 +8,28 @@ namespace kalvent {
 
 namespace {
 const char* const kSectionNames[kSectionCount] = {
-    "TxtTab",     "TxtProgHead_1", "TxtSQL",    "TxtMain",       "TxtSystem", "TxtTasten",
-    "TxtAnlage",  "TxtStatus",     "TxtTK4Par", "TxtTK4ParSpan", "TxtTK4Abg", "TxtTK4AbgSpan",
+    "TxtTab",     "TxtProgHead_1", "TxtSQL",    "TxtMain",       "TxtSystem",     "TxtTasten",
+    "TxtAnlage",  "TxtStatus",     "TxtTK4Par", "TxtTK4ParSpan", "TxtTK4Abg",     "TxtTK4AbgSpan",
     "TxtTK4Outs", "TxtTK4Fkt",     "TxtTK4Frt", "TxtTKKPar",     "TxtTKKParSpan", "TxtTKKAbg",
-    "TxtTKKOuts", "TxtTKKFkt",     "TxtTK2Par", "TxtTK2ParSpan", "TxtTK2Abg", "TxtTK2Outs",
+    "TxtTKKOuts", "TxtTKKFkt",     "TxtTK2Par", "TxtTK2ParSpan", "TxtTK2Abg",     "TxtTK2Outs",
     "TxtTK2Fkt",  "TxtTK2Frt",     "TxtError",  "TxtContext",    "TxtDiag1"};
 }  // namespace
 
-CText::CText() { FillDefaultTexts(tables_); }
+CText::CText() {
+    FillDefaultTexts(tables_);
+}
 
 const std::u16string& CText::Get(Section section, int entry) const {
     static const std::u16string empty;
     const Table& table = tables_[static_cast<int>(section)];
-    if (entry < 0 || entry >= static_cast<int>(table.size())) return empty;
+    if (entry < 0 || entry >= static_cast<int>(table.size()))
+        return empty;
     return table[static_cast<std::size_t>(entry)];
 }
 
-int CText::EntryCount(Section section) const { return static_cast<int>(tables_[static_cast<int>(section)].size()); }
+int CText::EntryCount(Section section) const {
+    return static_cast<int>(tables_[static_cast<int>(section)].size());
+}
 
 std::u16string CText::Marker(Section section) {
     std::string marker = kSectionNames[static_cast<int>(section)];

@@ -14,7 +14,7 @@ namespace kalvent {
 // and entry number. Constructed with the German defaults; Load() then applies the language file
 // once, before any thread starts. Read-only afterwards, so every thread may read it.
 class CText {
-public:
+  public:
     using Table = std::vector<std::u16string>;
     using Tables = std::array<Table, kSectionCount>;
 
@@ -34,7 +34,7 @@ public:
     // "PROGRAM<n>.PRG" / "PROGRAM<n>.PG1" for installation number n = 1..24 (never from the file).
     static std::u16string ProgramStoreName(int installationNumber, bool toka2700);
 
-private:
+  private:
     Tables tables_;
 };
 

@@ -6,9 +6,11 @@
 namespace kalvent {
 
 void FillDefaultTexts(CText::Tables& tables) {
-    static const int sizes[kSectionCount] = {30, 15, 48, 100, 80, 24, 48, 32, 50, 50, 50, 50, 50, 160, 20,
-                                             50, 50, 50, 50, 150, 160, 160, 50, 160, 100, 20, 48, 24, 32};
-    for (int s = 0; s < kSectionCount; ++s) tables[s].assign(sizes[s], u"...");
+    static const int sizes[kSectionCount] = {30,  15,  48, 100, 80,  24, 48, 32, 50, 50,
+                                             50,  50,  50, 160, 20,  50, 50, 50, 50, 150,
+                                             160, 160, 50, 160, 100, 20, 48, 24, 32};
+    for (int s = 0; s < kSectionCount; ++s)
+        tables[s].assign(sizes[s], u"...");
     auto& err = tables[static_cast<int>(Section::TxtError)];
     err[8] = U16("Kann folgende Datei nicht schreiben:");
     err[9] = U16("Kann folgende Datei nicht lesen:");

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "core/CTemplate.h"
+#include "support/RecordingOperator.h"
+#include "support/TempDir.h"
+
+namespace kalvent {
+namespace {
+
+std::vector<char> ReadAll(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void WriteRaw(const std::filesystem::path& p, std::size_t size, char value) {
+    std::ofstream out(p, std::ios::binary);
+    std::string bytes(size, value);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+class BlockFileTest : public ::testing::Test {
+  protected:
+    test::TempDir dir;
+    test::RecordingOperator op;
+    CText texts;
+    CTemplate templ{texts, op};
+    std::filesystem::path file = dir.Path() / "Block.dat";
+};
+
+struct LoadCase {
+    const char* name;
+    std::size_t fileSize;  // bytes of 0x11 in the file
+    std::size_t expectedFromFile;
+};
+
+class BlockFileLoad : public BlockFileTest, public ::testing::WithParamInterface<LoadCase> {};
+
+TEST_P(BlockFileLoad, ReadsAsFarAsTheFileGoesAndKeepsTheRest) {
+    const auto& c = GetParam();
+    WriteRaw(file, c.fileSize, 0x11);
+    std::array<std::uint8_t, 8> block;
+    block.fill(0x77);
+    ASSERT_TRUE(templ.Load(block, file, kMsgReadParameters));
+    for (std::size_t k = 0; k < block.size(); ++k) {
+        EXPECT_EQ(block[k], k < c.expectedFromFile ? 0x11 : 0x77) << c.name << " byte " << k;
+    }
+    EXPECT_TRUE(op.Messages().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, BlockFileLoad,
+                         ::testing::Values(LoadCase{"empty", 0, 0}, LoadCase{"short", 5, 5},
+                                           LoadCase{"exact", 8, 8}, LoadCase{"long", 20, 8}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(BlockFileTest, UnreadableFileIsReportedWithPathAndLeavesTheBlock) {
+    std::filesystem::create_directory(file);  // exists, but cannot be read as a file
+    std::array<std::uint8_t, 4> block{1, 2, 3, 4};
+    EXPECT_FALSE(templ.Load(block, file, kMsgReadSysParameter));
+    EXPECT_EQ(block, (std::array<std::uint8_t, 4>{1, 2, 3, 4}));
+    auto messages = op.Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].caption, "F E H L E R");
+    EXPECT_EQ(messages[0].text,
+              "Kongigurationsdatei kann nicht gelesen werden !\n\n>> " + file.string() + " <<");
+    EXPECT_EQ(messages[0].icon, MessageIcon::Error);
+}
+
+TEST_F(BlockFileTest, SaveReplacesTheWholeFile) {
+    WriteRaw(file, 100, 0x55);
+    std::array<std::uint8_t, 3> block{7, 8, 9};
+    ASSERT_TRUE(templ.Save(block, file, kMsgWriteParameters));
+    EXPECT_EQ(ReadAll(file), (std::vector<char>{7, 8, 9}));
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "Block.dat.tmp~"));
+}
+
+TEST_F(BlockFileTest, FailedWriteIsReportedAndKeepsTheOldFile) {
+    WriteRaw(file, 4, 0x55);
+    // The temporary file cannot be created: the write fails before the old file is touched.
+    std::filesystem::create_directory(dir.Path() / "Block.dat.tmp~");
+    std::array<std::uint8_t, 3> block{7, 8, 9};
+    EXPECT_FALSE(templ.Save(block, file, kMsgWriteSysParameter));
+    EXPECT_EQ(ReadAll(file), std::vector<char>(4, 0x55));
+    auto messages = op.Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text,
+              "Konfigurationsdatei kann nicht geschrieben werden !\n\n>> " + file.string() + " <<");
+}
+
+TEST_F(BlockFileTest, SaveIntoMissingFolderFails) {
+    std::array<std::uint8_t, 3> block{};
+    EXPECT_FALSE(templ.Save(block, dir.Path() / "nowhere" / "x.dat", kMsgWriteLastStatus));
+    ASSERT_EQ(op.Messages().size(), 1u);
+    EXPECT_EQ(op.Messages()[0].text.rfind("Kann folgende Datei nicht schreiben:\n\n>> ", 0), 0u);
+}
+
+}  // namespace
+}  // namespace kalvent

@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "platform/RuntimeSettings.h"
+
+namespace kalvent {
+namespace {
+
+EnvLookup Env(std::map<std::string, std::string> vars) {
+    return [vars](const char* name) -> std::optional<std::string> {
+        auto it = vars.find(name);
+        if (it == vars.end())
+            return std::nullopt;
+        return it->second;
+    };
+}
+
+TEST(RuntimeSettings, DefaultsFollowHome) {
+    std::vector<std::string> args{"--headless"};
+    RuntimeSettings s;
+    std::string error;
+    ASSERT_TRUE(ParseRuntimeSettings(args, Env({{"HOME", "/home/op"}}), s, error));
+    EXPECT_EQ(s.dataRoot, std::filesystem::path("/home/op/Kalvent"));
+    EXPECT_EQ(s.labRoot, std::filesystem::path("/home/op/TOSMAN"));
+    EXPECT_EQ(s.network, "192.168.48");
+    EXPECT_EQ(s.bindAddress, "0.0.0.0");
+    EXPECT_EQ(s.portBase, 65000);
+    EXPECT_EQ(args, std::vector<std::string>{"--headless"});
+    EXPECT_EQ(s.Address(125), "192.168.48.125");
+}
+
+TEST(RuntimeSettings, OptionWinsOverEnvironment) {
+    std::vector<std::string> args{"--network", "127.0.48", "x", "--port-base=21000", "--data-root=/d"};
+    RuntimeSettings s;
+    std::string error;
+    ASSERT_TRUE(ParseRuntimeSettings(
+        args, Env({{"KALVENT_NETWORK", "10.0.0"}, {"KALVENT_BIND", "127.0.0.1"}, {"KALVENT_PORT_BASE", "5"}}),
+        s, error))
+        << error;
+    EXPECT_EQ(s.network, "127.0.48");
+    EXPECT_EQ(s.bindAddress, "127.0.0.1");
+    EXPECT_EQ(s.portBase, 21000);
+    EXPECT_EQ(s.dataRoot, std::filesystem::path("/d"));
+    EXPECT_EQ(args, std::vector<std::string>{"x"});
+}
+
+struct BadCase {
+    std::vector<std::string> args;
+    std::map<std::string, std::string> env;
+    std::string named;  // what the message must name
+};
+
+class RuntimeSettingsBad : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(RuntimeSettingsBad, ErrorNamesTheOption) {
+    auto c = GetParam();
+    RuntimeSettings s;
+    std::string error;
+    EXPECT_FALSE(ParseRuntimeSettings(c.args, Env(c.env), s, error));
+    EXPECT_NE(error.find(c.named), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RuntimeSettingsBad,
+                         ::testing::Values(BadCase{{"--network", "192.168"}, {}, "--network"},
+                                           BadCase{{"--network=192.168.300"}, {}, "--network"},
+                                           BadCase{{"--network=1.2.3.4"}, {}, "--network"},
+                                           BadCase{{"--bind", "localhost"}, {}, "--bind"},
+                                           BadCase{{}, {{"KALVENT_BIND", "1.2.3"}}, "KALVENT_BIND"},
+                                           BadCase{{"--port-base", "65520"}, {}, "--port-base"},
+                                           BadCase{{"--port-base", "12x"}, {}, "--port-base"},
+                                           BadCase{{}, {{"KALVENT_PORT_BASE", "0"}}, "KALVENT_PORT_BASE"},
+                                           BadCase{{"--data-root"}, {}, "--data-root"},
+                                           BadCase{{"--data-root="}, {}, "--data-root"}));
+
+}  // namespace
+}  // namespace kalvent
