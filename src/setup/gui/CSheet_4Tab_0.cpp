@@ -8,7 +8,6 @@
 
 #include "core/SettingsFiles.h"
 #include "link/Connect.h"
-#include "setup/PassCodeCheck.h"
 #include "setup/SystemSetup.h"
 #include "setup/gui/CAnlageSelect.h"
 #include "setup/gui/CProtText.h"
@@ -163,13 +162,13 @@ bool CSheet_4Tab_0::Permitted(const QString& refusalCaption) {
 
 void CSheet_4Tab_0::Login() {
     ctx_.globals.userLevel = 0;
-    ctx_.globals.userLevel = static_cast<std::uint8_t>(PassCodeLevel(ToU16(passCode_->text())));
+    kalvent::Login(ctx_, ToU16(passCode_->text()));
     passCode_->clear();
     ShowLevel();
 }
 
 void CSheet_4Tab_0::Logout() {
-    ctx_.globals.userLevel = 0;
+    kalvent::Logout(ctx_);
     passCode_->clear();
     ShowLevel();
 }
