@@ -7,6 +7,7 @@
 #include <QTableWidget>
 #include <QtTest>
 #include <filesystem>
+#include <thread>
 
 #include "protocols/gui/CGraphic_1.h"
 #include "shell/gui/CKalvent2Dlg.h"
@@ -221,8 +222,11 @@ void MainWindowTest::liveValuesInDisplaysAndOverview() {
     s.analogValue[6] = 0;
     h.SetStatus(2, s);
     h.SetStatus(1, StatusRecord{});  // the other installation must not show
-    h.events.OverviewChanged(2);
-    h.events.SecondElapsed();
+    // As the channel and supervisor threads do: only marks, from another thread.
+    std::thread([&h] {
+        for (int k = 0; k < 1000; ++k) h.events.OverviewChanged(2);
+        h.events.SecondElapsed();
+    }).join();
     QTRY_COMPARE(w.Display(0)->ValueText(), QStringLiteral("23.45"));
     QCOMPARE(w.Display(1)->ValueText(), QStringLiteral("-12.50"));
     QCOMPARE(w.Display(2)->ValueText(), QStringLiteral("65.5"));

@@ -186,6 +186,7 @@ void CKalvent2Dlg::RefreshAfterSetup() {
     }
     FillSelector();
     UpdateUnitLabel();
+    emit InstallationsChanged();
 }
 
 void CKalvent2Dlg::FillSelector() {

@@ -76,6 +76,14 @@ class CKalvent2Dlg : public QWidget {
 
   signals:
     void TemperatureUnitChanged(int unit);
+    // After every change of the installation table: the pages refill their installation lists.
+    void InstallationsChanged();
+    // Coalesced link marks for the pages of later parts (calibration values, input/output
+    // states, arrived parameter sets, transfer progress); emitted on the user-interface thread.
+    void CalibrationInputsDue();
+    void InputOutputStatesDue();
+    void ParameterSetsDue();
+    void TransferProgressDue();
     // LASTSTATUS_S is written and the window closed.
     void Ended();
 
