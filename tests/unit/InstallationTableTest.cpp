@@ -11,6 +11,9 @@ struct DeriveCase {
     std::uint8_t interfaceType;
     std::uint8_t ipOctet;
     std::uint8_t controllerAddress;
+    friend void PrintTo(const DeriveCase& c, std::ostream* os) {
+        *os << "index " << c.index << " type " << int(c.type) << " interface " << int(c.interfaceType);
+    }
 };
 
 class DeriveTest : public ::testing::TestWithParam<DeriveCase> {};

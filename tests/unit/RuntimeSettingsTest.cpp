@@ -49,6 +49,10 @@ struct BadCase {
     std::vector<std::string> args;
     std::map<std::string, std::string> env;
     std::string named;  // what the message must name
+    friend void PrintTo(const BadCase& c, std::ostream* os) {
+        for (const auto& a : c.args) *os << a << ' ';
+        for (const auto& [k, v] : c.env) *os << k << '=' << v << ' ';
+    }
 };
 
 class RuntimeSettingsBad : public ::testing::TestWithParam<BadCase> {};
