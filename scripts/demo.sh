@@ -23,6 +23,16 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j "$(nproc)" --target kalvent2 tokasim
 
 mkdir -p "$root/CFG"
+# The German texts are built in; a language file of the 29 section markers without entries keeps
+# them and spares the "file not found" note at every start.
+if [ ! -f "$root/Language.txt" ]; then
+    for s in TxtTab TxtProgHead_1 TxtSQL TxtMain TxtSystem TxtTasten TxtAnlage TxtStatus TxtTK4Par \
+        TxtTK4ParSpan TxtTK4Abg TxtTK4AbgSpan TxtTK4Outs TxtTK4Fkt TxtTK4Frt TxtTKKPar TxtTKKParSpan \
+        TxtTKKAbg TxtTKKOuts TxtTKKFkt TxtTK2Par TxtTK2ParSpan TxtTK2Abg TxtTK2Outs TxtTK2Fkt TxtTK2Frt \
+        TxtError TxtContext TxtDiag1; do
+        printf '%s%s\r\n' "$s" "$(printf '%*s' $((21 - ${#s})) '' | tr ' ' '-')"
+    done >"$root/Language.txt"
+fi
 "$build/src/tokasim" --plant docs/demo-plant.txt --write-table "$root/CFG/SysParameter.dat"
 
 "$build/src/tokasim" --plant docs/demo-plant.txt --time-scale "$scale" --port-base "$ports" --no-stdin &

@@ -117,8 +117,9 @@ void MainWindowTest::endAnsweredNoKeepsRunning() {
     h.answer = false;
     QTest::mouseClick(w.EndButton(), Qt::LeftButton);
     QCOMPARE(h.boxes.size(), std::size_t{1});
-    QCOMPARE(h.boxes[0].caption, h.T(Section::TxtMain, 18));
-    QCOMPARE(h.boxes[0].text, h.T(Section::TxtMain, 19));
+    QCOMPARE(h.boxes[0].caption, QStringLiteral("F R A G E"));
+    QCOMPARE(h.boxes[0].text, QStringLiteral("Sind Sie sicher, dass Sie das Programm beenden wollen ?"));
+    QCOMPARE(w.EndButton()->text(), QStringLiteral("ENDE"));
     QVERIFY(h.boxes[0].question);
     QVERIFY(w.EndButton()->isEnabled());
     QCOMPARE(h.Ctx().globals.stopAll.load(), 0);

@@ -138,7 +138,7 @@ void SystemPageTest::refusalBelowLevel3() {
     QTest::mouseClick(buttons[button], Qt::LeftButton);
     QCOMPARE(h.boxes.size(), std::size_t{1});
     QVERIFY(!h.boxes[0].question);
-    QCOMPARE(h.boxes[0].text, h.T(Section::TxtMain, 96));
+    QCOMPARE(h.boxes[0].text, QStringLiteral("Keine Berechtigung, bitte Passwort eingeben"));
     QCOMPARE(h.boxes[0].caption, h.T(Section::TxtSystem, 77));
     // Nothing changed: file, table in memory, link.
     std::array<std::uint8_t, kSysParameterSize> file{};

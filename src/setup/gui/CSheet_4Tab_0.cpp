@@ -58,6 +58,7 @@ CSheet_4Tab_0::CSheet_4Tab_0(Context& ctx, GuiLinkEvents& events, QWidget* paren
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setColumnHidden(0, true);
+    table_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     for (int c = 1; c < kSystemTableColumns; ++c)
         table_->setColumnWidth(c, kColumnWidths[c]);
     table_->setGeometry(5, 5, 700, 20 + 24 * 15 + 4);

@@ -91,13 +91,13 @@ CKalvent2Dlg::CKalvent2Dlg(Context& ctx, GuiLinkEvents& events, QWidget* parent)
     graph_->move(465, 5);
 
     selector_ = new QComboBox(this);
-    selector_->setGeometry(465, 167, 230, 22);
+    selector_->setGeometry(465, 167, 250, 22);
     selector_->setFont(Fonts::Normal(13));
     connect(selector_, &QComboBox::currentIndexChanged, this, &CKalvent2Dlg::SelectorChanged);
     unit_ = new QLabel(this);
-    unit_->setGeometry(705, 167, 100, 22);
+    unit_->setGeometry(722, 167, 90, 22);
     caption_ = new QLabel(this);
-    caption_->setGeometry(810, 167, 199, 22);
+    caption_->setGeometry(815, 167, 194, 22);
     caption_->setText(graph_->Caption());
     connect(graph_, &CGraphic_1::CaptionChanged, caption_, &QLabel::setText);
     connect(graph_, &CGraphic_1::TemperatureUnitChosen, this, &CKalvent2Dlg::SetTemperatureUnit);
