@@ -25,6 +25,7 @@ void PrintHelp() {
         "  --headless        run the engine without a window until SIGINT or SIGTERM\n"
         "  --screenshot FILE save pictures of the window to FILE (and FILE-sheet<k>) after a while\n"
         "  --screenshot-after SECONDS  when to take them (default 5)\n"
+        "  --probe-event-loop FILE  write the user-interface latency figures to FILE at the end\n"
         "%s"
         "  --help            show this text\n"
         "  --version         show the version\n",
@@ -48,14 +49,18 @@ int main(int argc, char** argv) {
     }
     bool headless = false;
     std::string screenshot;
+    std::string probe;
     int screenshotAfter = 5;
     for (std::size_t k = 0; k < args.size(); ++k) {
         const std::string& arg = args[k];
         if (arg == "--headless") {
             headless = true;
-        } else if ((arg == "--screenshot" || arg == "--screenshot-after") && k + 1 < args.size()) {
+        } else if ((arg == "--screenshot" || arg == "--screenshot-after" || arg == "--probe-event-loop") &&
+                   k + 1 < args.size()) {
             if (arg == "--screenshot") {
                 screenshot = args[++k];
+            } else if (arg == "--probe-event-loop") {
+                probe = args[++k];
             } else {
                 screenshotAfter = std::atoi(args[++k].c_str());
             }
@@ -87,7 +92,7 @@ int main(int argc, char** argv) {
     BlockTerminationSignals();
     if (!headless) {
 #if KALVENT_HAVE_GUI
-        return RunDesktop(argc, argv, settings, InstallServices, {screenshot, screenshotAfter});
+        return RunDesktop(argc, argv, settings, InstallServices, {{screenshot, screenshotAfter}, probe});
 #else
         std::fprintf(stderr, "kalvent2: the desktop window is not available in this build; use --headless\n");
         return 2;

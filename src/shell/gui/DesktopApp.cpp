@@ -4,12 +4,14 @@
 #include <QPushButton>
 #include <QTimer>
 #include <atomic>
+#include <memory>
 #include <thread>
 
 #include "core/TextCodec.h"
 #include "platform/ProcessPriority.h"
 #include "platform/TerminationSignal.h"
 #include "shell/gui/CKalvent2Dlg.h"
+#include "shell/gui/EventLoopProbe.h"
 #include "shell/gui/GuiLinkEvents.h"
 #include "shell/gui/GuiOperator.h"
 
@@ -31,7 +33,8 @@ int ShowAlreadyRunning(int& argc, char** argv) {
 }
 
 int RunDesktop(int& argc, char** argv, const RuntimeSettings& settings,
-               const ServiceInstaller& installServices, const ScreenshotRequest& screenshot) {
+               const ServiceInstaller& installServices, const DesktopOptions& options) {
+    const ScreenshotRequest& screenshot = options.screenshot;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kalvent2"));
     // Where the system does not let this user raise the priority, the program runs at normal
@@ -58,6 +61,10 @@ int RunDesktop(int& argc, char** argv, const RuntimeSettings& settings,
     CKalvent2Dlg window(ctx, events);
     window.SetTerminationFlag(&gTerminate);
     window.show();
+    std::unique_ptr<EventLoopProbe> probe;
+    if (!options.eventLoopProbe.empty()) {
+        probe = std::make_unique<EventLoopProbe>(QString::fromStdString(options.eventLoopProbe));
+    }
     if (!screenshot.file.empty()) {
         QTimer::singleShot(screenshot.afterSeconds * 1000, &window, [&window, &screenshot] {
             const QString file = QString::fromStdString(screenshot.file);
@@ -75,6 +82,7 @@ int RunDesktop(int& argc, char** argv, const RuntimeSettings& settings,
         });
     }
     app.exec();
+    probe.reset();
     engine.Stop();
     return 0;
 }

@@ -20,11 +20,17 @@ struct ScreenshotRequest {
     int afterSeconds = 5;
 };
 
+// Measurement aids, off by default.
+struct DesktopOptions {
+    ScreenshotRequest screenshot;
+    std::string eventLoopProbe;  // file for the event-loop latency figures (benchmark)
+};
+
 // Runs the desktop program until its window closes: message boxes, engine start, main window,
 // orderly end on "ENDE" or SIGINT/SIGTERM. The caller has taken the single-instance lock and
 // blocked the termination signals. Returns the exit code.
 int RunDesktop(int& argc, char** argv, const RuntimeSettings& settings,
-               const ServiceInstaller& installServices, const ScreenshotRequest& screenshot = {});
+               const ServiceInstaller& installServices, const DesktopOptions& options = {});
 
 // The second-instance message as a message box.
 int ShowAlreadyRunning(int& argc, char** argv);
