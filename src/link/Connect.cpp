@@ -11,7 +11,15 @@ void Connect(Context& ctx) {
 }
 
 void StopChannelOf(Context& ctx, int installation) {
+    if (installation < 0 || installation >= kInstallations)
+        return;
     ctx.globals.threadStop[installation] = 1;
+    // The gateway channel serves whoever is left behind it; with nobody left it ends as well.
+    for (int i = 0; i < kInstallations; ++i) {
+        if (i != installation && ctx.table.IpOctet(i) == 125)
+            return;
+    }
+    ctx.globals.threadStop[kGatewaySlot] = 1;
 }
 
 }  // namespace kalvent

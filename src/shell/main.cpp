@@ -11,6 +11,7 @@
 #include "platform/RuntimeSettings.h"
 #include "platform/TerminationSignal.h"
 #include "shell/Engine.h"
+#include "shell/LinkService.h"
 
 #if KALVENT_HAVE_GUI
 #include "shell/gui/DesktopApp.h"
@@ -32,9 +33,11 @@ void PrintHelp() {
         kalvent::RuntimeOptionsHelp().c_str());
 }
 
-// The engine's background services (link, recorder), shared by both ways of running.
-void InstallServices(kalvent::Engine& /*engine*/, kalvent::Context& /*ctx*/,
-                     kalvent::LinkEvents& /*events*/) {}
+// The engine's background services (link, recorder), shared by both ways of running; the desktop
+// program passes the events its window follows.
+void InstallServices(kalvent::Engine& engine, kalvent::Context& ctx, kalvent::LinkEvents* events) {
+    kalvent::AddLinkService(engine, ctx, events);
+}
 
 }  // namespace
 
@@ -92,7 +95,9 @@ int main(int argc, char** argv) {
     BlockTerminationSignals();
     if (!headless) {
 #if KALVENT_HAVE_GUI
-        return RunDesktop(argc, argv, settings, InstallServices, {{screenshot, screenshotAfter}, probe});
+        return RunDesktop(argc, argv, settings,
+                          [](Engine& e, Context& c, LinkEvents& ev) { InstallServices(e, c, &ev); },
+                          {{screenshot, screenshotAfter}, probe});
 #else
         std::fprintf(stderr, "kalvent2: the desktop window is not available in this build; use --headless\n");
         return 2;
@@ -102,9 +107,8 @@ int main(int argc, char** argv) {
     SystemClock clock;
     Context ctx(settings, op, clock);
     ctx.texts.Load(ctx.paths.LanguageFile(), op);
-    LinkEvents noViews;
     Engine engine(ctx);
-    InstallServices(engine, ctx, noViews);
+    InstallServices(engine, ctx, nullptr);
     engine.Start();
     WaitForTerminationSignal();
     engine.Stop();

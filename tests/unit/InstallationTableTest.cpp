@@ -33,13 +33,13 @@ TEST_P(DeriveTest, AddressesFollowTheInterface) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rule, DeriveTest,
-                         ::testing::Values(DeriveCase{0, 1, 0, 101, 101},   // direct
-                                           DeriveCase{5, 9, 1, 106, 106},   // RS232 interface
+                         ::testing::Values(DeriveCase{0, 1, 0, 101, 101},    // direct
+                                           DeriveCase{5, 9, 1, 106, 106},    // RS232 interface
                                            DeriveCase{23, 17, 2, 124, 230},  // ARCNET single
                                            DeriveCase{23, 17, 3, 125, 230},  // behind the gateway
                                            DeriveCase{0, 1, 3, 125, 253},
-                                           DeriveCase{4, 3, 7, 105, 105},   // old file: 7 counts as 0
-                                           DeriveCase{4, 0, 3, 0, 0}));     // not configured
+                                           DeriveCase{4, 3, 7, 105, 105},  // old file: 7 counts as 0
+                                           DeriveCase{4, 0, 3, 0, 0}));    // not configured
 
 TEST(InstallationTable, BlockLayoutIsSixArraysOfTwentyFour) {
     InstallationTable table;

@@ -1,0 +1,241 @@
+#include "link/Channel.h"
+
+#include <chrono>
+
+#include "link/BuildRequest.h"
+#include "link/DispatchParameterRequest.h"
+#include "link/ParseAnswer.h"
+#include "link/StepTransfer.h"
+
+namespace kalvent {
+
+namespace {
+
+long long NowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+constexpr int kGatewayOctet = 125;
+constexpr int kFirstOctet = 101;
+
+}  // namespace
+
+int Channel::SetUpChannel() {
+    Context& ctx = shared_.ctx;
+    const int octet = slot_ < kGatewaySlot ? ctx.table.IpOctet(slot_) : kGatewayOctet;
+    if (slot_ < kGatewaySlot && octet < kFirstOctet)
+        return -1;
+    const int port = ctx.settings.portBase + (octet - kFirstOctet);
+    if (port <= 0 || port > 65535)
+        return -1;
+    Ipv4Endpoint local;
+    Ipv4Endpoint peer;
+    if (!ParseIpv4(ctx.settings.bindAddress, static_cast<std::uint16_t>(port), local))
+        return -1;
+    if (!ParseIpv4(ctx.settings.Address(octet), static_cast<std::uint16_t>(port), peer))
+        return -1;
+    std::string error;
+    auto transport = shared_.transports.Open(local, shared_.timing.receiveTimeoutMs, error);
+    if (!transport)
+        return -1;
+    Attach(std::move(transport), peer);
+    return 0;
+}
+
+void Channel::Attach(std::unique_ptr<ChannelTransport> transport, const Ipv4Endpoint& peer) {
+    transport_ = std::move(transport);
+    peer_ = peer;
+    phase_ = 0;
+    retriesLeft_ = shared_.timing.retries;
+    answered_ = false;
+    indicator_ = false;
+    current_ = -1;
+    socketState_.store(0);
+}
+
+int Channel::ChooseInstallation() {
+    if (slot_ < kGatewaySlot)
+        return slot_;
+    const Context& ctx = shared_.ctx;
+    const int g = gatewayIndex_;
+    // A transfer to the installation now served keeps the gateway on it until the transfer ends.
+    if (ctx.globals.transferInstallation.load() == g && g >= 0 && g < kInstallations &&
+        IsGatewayInstallation(ctx, g)) {
+        return g;
+    }
+    int next = g;
+    for (int n = 0; n < kInstallations; ++n) {
+        next = next + 1 >= kInstallations ? 0 : next + 1;
+        if (IsGatewayInstallation(ctx, next)) {
+            gatewayIndex_ = next;
+            return next;
+        }
+    }
+    return -1;  // nothing behind the gateway any more: send nothing
+}
+
+int Channel::ChannelStep() {
+    return phase_ == 0 ? Send() : Receive();
+}
+
+int Channel::Send() {
+    if (!transport_)
+        return -1;
+    const int j = ChooseInstallation();
+    if (j < 0)
+        return -1;
+    current_ = j;
+    answer_.fill(0);
+    BuildRequest(shared_.ctx, j, request_);
+    if (!transport_->SendTo(peer_, std::span<const std::uint8_t>(request_.data(), frame::kRequestLength))) {
+        return -1;  // phase stays 0: the next pass sends again
+    }
+    phase_ = 1;
+    return 0;
+}
+
+int Channel::Receive() {
+    const long long deadline = NowMs() + shared_.timing.receiveTimeoutMs;
+    int length = -1;
+    for (;;) {
+        const long long remaining = deadline - NowMs();
+        if (remaining <= 0)
+            break;
+        Ipv4Endpoint from;
+        length = transport_ ? transport_->ReceiveFrom(answer_, from, static_cast<int>(remaining)) : -1;
+        if (length < 0)
+            break;
+        if (from == peer_)
+            break;
+        // Only the controller (or gateway) this channel talks to may change a record.
+        foreign_.fetch_add(1);
+        answer_.fill(0);
+        length = -1;
+    }
+    if (length < 0) {
+        if (retriesLeft_ > 0) {
+            --retriesLeft_;
+            phase_ = 0;  // the same request goes out again on the next pass
+            return -1;
+        }
+        GiveUp();
+        return -1;
+    }
+    Context& ctx = shared_.ctx;
+    const int j = current_;
+    ParseAnswer(ctx, j, std::span<const std::uint8_t>(answer_.data(), static_cast<std::size_t>(length)),
+                shared_.events);
+    retriesLeft_ = shared_.timing.retries;
+    InstallationRecord& r = ctx.Record(j);
+    if (r.pendingCommand.load() != 0)
+        r.pendingCommand.store(0);
+    answered_ = true;
+    phase_ = 0;
+    return 0;
+}
+
+void Channel::GiveUp() {
+    CGlobals& g = shared_.ctx.globals;
+    g.threadStop[static_cast<std::size_t>(slot_)].store(1);
+    active_.store(0);
+    phase_ = 0;
+    g.linkState.store(1);
+    shared_.restartRequests.fetch_add(1);
+}
+
+void Channel::AfterAnswer() {
+    Context& ctx = shared_.ctx;
+    LinkEvents* ev = shared_.events;
+    const int j = current_;
+    if (ev)
+        ev->OverviewChanged(j);
+
+    int c = shared_.calibrationCounter.load();
+    int next = 0;
+    do {
+        next = c + 1 > 20 ? 0 : c + 1;
+    } while (!shared_.calibrationCounter.compare_exchange_weak(c, next));
+    if (next == 0 && ev)
+        ev->CalibrationInputsChanged();
+
+    // Never reset, so from the 11th answer on every answer refreshes the lists; it stops counting
+    // there instead of running into overflow.
+    if (shared_.ioCounter.load() <= 10)
+        shared_.ioCounter.fetch_add(1);
+    if (shared_.ioCounter.load() > 10 && ev)
+        ev->InputOutputStatesChanged();
+
+    if (ctx.globals.transferInstallation.load() == j) {
+        StepTransfer(ctx, j);
+        if (ev)
+            ev->TransferProgress(j, ctx.globals.transferPhase.load(), ctx.globals.blocksShown.load());
+    }
+    DispatchParameterRequest(ctx.Record(j));
+}
+
+void Channel::Indicator(bool on) {
+    Context& ctx = shared_.ctx;
+    if (on == indicator_)
+        return;
+    indicator_ = on;
+    for (int i = 0; i < kInstallations; ++i) {
+        const bool mine = slot_ < kGatewaySlot ? i == slot_ : ctx.table.IpOctet(i) == kGatewayOctet;
+        if (!mine)
+            continue;
+        ctx.Record(i).channelRunning.store(on ? 1 : 0);
+        if (shared_.events)
+            shared_.events->ChannelIndicatorChanged(i, on);
+    }
+}
+
+void Channel::Pass() {
+    Indicator(true);
+    answered_ = false;
+    if (active_.load() > 0)
+        ChannelStep();
+    if (answered_)
+        AfterAnswer();
+}
+
+void Channel::ChannelThread() {
+    Context& ctx = shared_.ctx;
+    CGlobals& g = ctx.globals;
+    const auto s = static_cast<std::size_t>(slot_);
+    indicator_ = true;
+    Indicator(false);
+    // The passes keep a fixed 25 ms schedule rather than sleeping 25 ms after each pass: the
+    // oversleep of one pause and the time a pass takes are made up in the next pause, so a
+    // controller that answers promptly gets its full 20 exchanges per second. After a long receive
+    // wait the schedule starts afresh.
+    using SteadyClock = std::chrono::steady_clock;
+    const auto pause = std::chrono::milliseconds(shared_.timing.pauseMs);
+    auto next = SteadyClock::now();
+    while (g.stopAll.load() == 0 && g.threadStop[s].load() != 1) {
+        Pass();
+        next += pause;
+        const auto now = SteadyClock::now();
+        if (now - next > pause)
+            next = now;
+        std::this_thread::sleep_until(next);
+    }
+    // Close before the slot reads as free, so a restarted channel never finds its port taken.
+    transport_.reset();
+    active_.store(0);
+    Indicator(false);
+    socketState_.store(-1);
+    g.threadRunning[s].store(0);
+}
+
+void Channel::Start() {
+    Join();
+    thread_ = std::thread([this] { ChannelThread(); });
+}
+
+void Channel::Join() {
+    if (thread_.joinable())
+        thread_.join();
+}
+
+}  // namespace kalvent

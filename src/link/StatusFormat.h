@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "link/LinkEvents.h"
+#include "link/StatusRecord.h"
+#include "texts/CText.h"
+
+namespace kalvent {
+
+// How the consumers of the status record (overview, number displays, recorder, graph, pages)
+// turn the raw values into what they show. The link stores values raw; these rules are shared so
+// that every view shows a value the same way.
+
+enum class ValueScale { Hundredths, Tenths };
+enum class ValuePlace { Overview, NumberDisplay, CalibrationPage };
+
+// analogValue channels 0..3 are hundredths of a degree, 4..7 tenths.
+ValueScale AnalogChannelScale(int channel);
+double ScaledValue(std::int32_t raw, ValueScale scale);
+// "%6.2f" / "%7.1f" in the overview and on the calibration pages, "%3.2f" / "%3.1f" in the number
+// displays.
+std::string FormatValue(std::int32_t raw, ValueScale scale, ValuePlace place);
+
+// Hours in a field of three: "%3d:%02d:%02d" ("  1:05:09").
+std::string FormatTime(int hours, int minutes, int seconds);
+std::string StepTimeText(const StatusRecord& s);
+std::string WaitTimeText(const StatusRecord& s);
+
+std::string BatchNumberText(std::int32_t batch);      // "BNr: %d"
+std::string ProductNumberText(std::int32_t product);  // "PNr: %d"
+
+// Name of step function `function` for an installation of kind 0..23 (TxtTK4Fkt rows of 16 for
+// kinds 0..7, TxtTKKFkt rows of 16 for 8..15, TxtTK2Fkt rows of 10 for 16..23). A kind that is not
+// configured, or a code beyond the row, has no name: the empty text, never another type's entry.
+const std::u16string& FunctionName(const CText& texts, int kind, int function);
+// The recorder's variant: on the Toka 4700 the shower step (12) with the interval bit of stepFlags
+// set is named by TxtTK4Fkt entry 130.
+const std::u16string& RecorderFunctionName(const CText& texts, int kind, const StatusRecord& s);
+
+// operatingMode values.
+namespace mode {
+inline constexpr std::uint8_t kInstallationInput = 0x11;
+inline constexpr std::uint8_t kRelayInput = 0x12;
+inline constexpr std::uint8_t kCalibrationInput = 0x13;
+inline constexpr std::uint8_t kCalibrationInput2 = 0x14;
+inline constexpr std::uint8_t kProgramInput = 0x20;
+inline constexpr std::uint8_t kAutomatic = 0x50;
+}  // namespace mode
+
+// A PC -> controller transfer of the set is refused ("Parametereingabe oder Automatik aktiv!",
+// TxtMain 80) while the controller edits that set itself or runs a program.
+bool ParameterTransferRefused(ParameterSet set, std::uint8_t operatingMode);
+// A program download is refused ("Programmeingabe oder Automatik aktiv!", TxtMain 79) during
+// program input or automatic operation.
+bool ProgramDownloadRefused(std::uint8_t operatingMode);
+
+inline constexpr int kTextParameterRefused = 80;  // TxtMain
+inline constexpr int kTextProgramRefused = 79;    // TxtMain
+
+// programState 3 = a program runs; 0 or 9 = none / ended.
+inline bool ProgramRunning(const StatusRecord& s) {
+    return s.programState == 3;
+}
+inline bool ProgramEnded(const StatusRecord& s) {
+    return s.programState == 0 || s.programState == 9;
+}
+
+}  // namespace kalvent

@@ -1,0 +1,83 @@
+#include "link/StepTransfer.h"
+
+#include <array>
+
+#include "link/Frame.h"
+
+namespace kalvent {
+
+namespace {
+
+struct Phase {
+    int blocks;
+    std::uint8_t download;
+    std::uint8_t upload;
+};
+
+constexpr std::array<Phase, 4> kPhases4700{{
+    {10, cmd::kWriteHeaders4700, cmd::kReadHeaders4700},
+    {81, cmd::kWriteStepOrder4700, cmd::kReadStepOrder4700},
+    {405, cmd::kWriteStepSlots4700, cmd::kReadStepSlots4700},
+    {20, cmd::kWriteNames4700, cmd::kReadNames4700},
+}};
+constexpr std::array<Phase, 2> kPhases2700{{
+    {4, cmd::kWriteHeaders2700, cmd::kReadHeaders2700},
+    {90, cmd::kWriteSteps2700, cmd::kReadSteps2700},
+}};
+
+constexpr std::int8_t kFinished = 4;
+
+void Request(Context& ctx, InstallationRecord& r, const Phase& phase, int direction) {
+    CGlobals& g = ctx.globals;
+    const auto block = g.nextBlock.load();
+    r.pendingBlock.store(static_cast<std::uint16_t>(block));
+    r.pendingCommand.store(direction == 0 ? phase.download : phase.upload);
+    const auto next = static_cast<std::int16_t>(block + 1);
+    g.nextBlock.store(next);
+    g.blocksShown.store(next);
+}
+
+void Finish(CGlobals& g) {
+    g.transferDone.store(1);
+    g.transferPhase.store(kFinished);
+    g.nextBlock.store(0);
+}
+
+}  // namespace
+
+void StepTransfer(Context& ctx, int installation) {
+    CGlobals& g = ctx.globals;
+    g.transferActive.store(1);
+    const int direction = g.transferDirection.load();
+    int phase = g.transferPhase.load();
+    if (direction != 0 && direction != 1)
+        return;
+    if (phase < 0 || phase >= kFinished)
+        return;
+
+    InstallationRecord& r = ctx.Record(installation);
+    const std::uint8_t variant = r.status.Load().controllerVariant;
+    const bool toka2700 = variant == 5;
+    const bool names = variant == 2 || variant == 6;
+    const int lastPhase = toka2700 ? 1 : 3;
+
+    // A phase whose blocks are all sent hands over to the next one in the same step, so every
+    // step requests exactly one block until the last area is done.
+    while (phase <= lastPhase) {
+        const Phase& p = toka2700 ? kPhases2700[static_cast<std::size_t>(phase)]
+                                  : kPhases4700[static_cast<std::size_t>(phase)];
+        const bool skip = !toka2700 && phase == 3 && !names;
+        if (!skip && g.nextBlock.load() < p.blocks) {
+            Request(ctx, r, p, direction);
+            return;
+        }
+        if (phase == lastPhase)
+            break;
+        ++phase;
+        g.transferPhase.store(static_cast<std::int8_t>(phase));
+        g.nextBlock.store(0);
+    }
+    Finish(g);
+}
+
+}  // namespace kalvent

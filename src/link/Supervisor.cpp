@@ -1,0 +1,166 @@
+#include "link/Supervisor.h"
+
+#include <chrono>
+
+namespace kalvent {
+
+Supervisor::Supervisor(Context& ctx, LinkEvents* events, RecorderPort* recorder, TransportFactory& transports,
+                       LinkTiming timing)
+    : shared_(ctx, events, transports, timing), recorder_(recorder) {
+    for (int s = 0; s <= kGatewaySlot; ++s)
+        channels_[static_cast<std::size_t>(s)] = std::make_unique<Channel>(shared_, s);
+}
+
+Supervisor::~Supervisor() {
+    Stop();
+}
+
+void Supervisor::Start() {
+    if (thread_.joinable())
+        return;
+    shared_.ctx.globals.threadRunning[kSupervisorSlot].store(1);
+    thread_ = std::thread([this] { SupervisorThread(); });
+}
+
+void Supervisor::Stop() {
+    shared_.ctx.globals.stopAll.store(1);
+    if (thread_.joinable())
+        thread_.join();
+    for (auto& c : channels_)
+        c->Join();
+}
+
+bool Supervisor::StartChannel(int slot) {
+    CGlobals& g = shared_.ctx.globals;
+    const auto s = static_cast<std::size_t>(slot);
+    Channel& ch = ChannelAt(slot);
+    // The previous thread of the slot may still be closing its socket: never overlap with it.
+    if (g.threadRunning[s].load() != 0)
+        return false;
+    ch.Join();
+    if (ch.SetUpChannel() != 0)
+        return false;
+    g.threadStop[s].store(0);
+    ch.SetActive(true);
+    if (slot == kGatewaySlot)
+        ch.SetGatewayIndex(kInstallations - 1);
+    g.threadRunning[s].store(1);
+    ch.Start();
+    return true;
+}
+
+bool Supervisor::StartChannels() {
+    Context& ctx = shared_.ctx;
+    CGlobals& g = ctx.globals;
+    bool complete = true;
+    for (int i = 0; i < kInstallations; ++i) {
+        const int octet = ctx.table.IpOctet(i);
+        Channel& ch = ChannelAt(i);
+        if (ch.SocketState() == -1 && octet >= 1 && octet <= 124) {
+            if (StartChannel(i)) {
+                ctx.table.SetReleasedFlag(i, 1);
+            } else if (octet >= 101) {
+                complete = false;  // a valid address that could not be served yet: try again
+            }
+        } else if (ch.SocketState() != -1 && octet > 124) {
+            g.threadStop[static_cast<std::size_t>(i)].store(1);  // moved behind the gateway
+        }
+    }
+    bool gateway = false;
+    for (int i = 0; i < kInstallations; ++i) {
+        if (ctx.table.IpOctet(i) != 125)
+            continue;
+        if (!gateway && ChannelAt(kGatewaySlot).SocketState() == -1 && !StartChannel(kGatewaySlot)) {
+            complete = false;
+        }
+        gateway = true;
+        ctx.table.SetReleasedFlag(i, 1);
+    }
+    if (!gateway)
+        g.threadStop[kGatewaySlot].store(1);
+    return complete;
+}
+
+void Supervisor::LinkStep() {
+    CGlobals& g = shared_.ctx.globals;
+    switch (g.linkState.load()) {
+        case 0:
+            // Tell every channel to end; the sockets are released by the threads themselves.
+            for (int s = 0; s <= kGatewaySlot; ++s) {
+                ChannelAt(s).SetActive(false);
+                g.threadStop[static_cast<std::size_t>(s)].store(1);
+            }
+            retryPending_ = false;
+            g.linkState.store(1);
+            break;
+        case 1: {
+            const auto requests = shared_.restartRequests.load();
+            retryPending_ = !StartChannels();
+            if (shared_.events)
+                shared_.events->InstallationListChanged();
+            // A channel that gave up meanwhile keeps the state at 1 for the next second; "Connect"
+            // (state 0) is never overwritten.
+            int expected = 1;
+            if (shared_.restartRequests.load() == requests)
+                g.linkState.compare_exchange_strong(expected, 2);
+            break;
+        }
+        case 2:
+            // A channel whose old thread was still closing, or whose socket could not be opened, is
+            // tried again every second without holding the whole link in state 1.
+            if (retryPending_) {
+                retryPending_ = !StartChannels();
+                if (!retryPending_ && shared_.events)
+                    shared_.events->InstallationListChanged();
+            }
+            break;
+        default:
+            g.linkState.store(0);
+            break;
+    }
+}
+
+void Supervisor::Beat() {
+    Context& ctx = shared_.ctx;
+    LinkStep();
+    if (shared_.events)
+        shared_.events->SecondElapsed();
+    if (recorder_ != nullptr && ctx.globals.linkState.load() == 2) {
+        for (int i = 0; i < kInstallations; ++i) {
+            if (ctx.table.ControllerAddress(i) != 0) {
+                recorder_->Tick(i);
+            } else {
+                recorder_->CloseProtocol(i);
+            }
+        }
+    }
+}
+
+void Supervisor::SleepBeat() {
+    // Sliced so that the end of the program is not held up by a whole second.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(shared_.timing.beatMs);
+    while (shared_.ctx.globals.stopAll.load() == 0) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= until)
+            break;
+        std::this_thread::sleep_for(
+            std::min<std::chrono::steady_clock::duration>(until - now, std::chrono::milliseconds(20)));
+    }
+}
+
+void Supervisor::SupervisorThread() {
+    CGlobals& g = shared_.ctx.globals;
+    while (g.stopAll.load() == 0) {
+        Beat();
+        SleepBeat();
+    }
+    g.threadRunning[kSupervisorSlot].store(0);
+    for (auto& c : channels_)
+        c->Join();
+    if (recorder_ != nullptr)
+        recorder_->CloseAll();
+    if (shared_.events)
+        shared_.events->AllThreadsEnded();
+}
+
+}  // namespace kalvent

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <thread>
+
+#include "link/Channel.h"
+#include "link/LinkShared.h"
+
+namespace kalvent {
+
+// The supervisor of the link: once per second it brings the channels up through link state
+// 0 -> 1 -> 2, restarts channels that gave up or were stopped by "Connect", and drives the
+// one-second consumers (views through LinkEvents, the batch recorder through RecorderPort).
+// It owns the 25 channels and is the only thread that starts or joins them.
+class Supervisor {
+  public:
+    Supervisor(Context& ctx, LinkEvents* events, RecorderPort* recorder, TransportFactory& transports,
+               LinkTiming timing = {});
+    ~Supervisor();
+    Supervisor(const Supervisor&) = delete;
+    Supervisor& operator=(const Supervisor&) = delete;
+
+    // Starts the supervisor thread.
+    void Start();
+    // Sets stopAll and waits until the supervisor and every channel thread have ended.
+    void Stop();
+
+    // The start-up state machine on linkState; one call per second.
+    void LinkStep();
+    // One second of the supervisor: LinkStep, the one-second events and the recorder ticks.
+    void Beat();
+
+    Channel& ChannelAt(int slot) { return *channels_[static_cast<std::size_t>(slot)]; }
+    LinkShared& Shared() { return shared_; }
+
+  private:
+    void SupervisorThread();
+    // Starts every channel that should run and does not; false if one of them has to wait.
+    bool StartChannels();
+    bool StartChannel(int slot);
+    void SleepBeat();
+
+    LinkShared shared_;
+    RecorderPort* recorder_;
+    std::array<std::unique_ptr<Channel>, kGatewaySlot + 1> channels_;
+    std::thread thread_;
+    bool retryPending_ = false;
+};
+
+}  // namespace kalvent

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "core/Context.h"
+#include "link/LinkEvents.h"
+#include "shell/Engine.h"
+
+namespace kalvent {
+
+// Adds the controller link (supervisor and channels on real UDP sockets) to the engine. The
+// events and the recorder may be null; when given they must outlive the engine.
+void AddLinkService(Engine& engine, Context& ctx, LinkEvents* events = nullptr,
+                    RecorderPort* recorder = nullptr);
+
+}  // namespace kalvent
