@@ -9,13 +9,13 @@ trap 'rm -rf "$root"' EXIT
 out=$PWD/docs/kalvent2.png
 rm -f docs/kalvent2*.png
 export DEMO_PORT_BASE=${DEMO_PORT_BASE:-47000}
-export KALVENT2_ARGS="--screenshot $out --screenshot-after ${SHOT_AFTER:-12}"
+export KALVENT2_ARGS="--screenshot $out --screenshot-after ${SHOT_AFTER:-75}"
 # The demo ends when the window closes; here a timer sends the orderly-end signal after the pictures.
 export DEMO_PID_FILE=$root/kalvent2.pid
 xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
     scripts/demo.sh "$1" &
     demo=$!
-    for _ in $(seq 1 180); do
+    for _ in $(seq 1 400); do
         [ -f "$2" ] && sleep 2 && break
         sleep 1
     done

@@ -61,7 +61,7 @@ CSheet_4Tab_0::CSheet_4Tab_0(Context& ctx, GuiLinkEvents& events, QWidget* paren
     table_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     for (int c = 1; c < kSystemTableColumns; ++c)
         table_->setColumnWidth(c, kColumnWidths[c]);
-    table_->setGeometry(5, 5, 700, 20 + 24 * 15 + 4);
+    table_->setGeometry(5, 5, 686, 20 + 24 * 15 + 4);
 
     leds_ = new QTableWidget(kInstallations, 1, this);
     leds_->setHorizontalHeaderLabels({QStringLiteral("LED")});
@@ -77,7 +77,7 @@ CSheet_4Tab_0::CSheet_4Tab_0(Context& ctx, GuiLinkEvents& events, QWidget* paren
     leds_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     leds_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     leds_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    leds_->setGeometry(708, 5, 39, 20 + 24 * 15 + 4);
+    leds_->setGeometry(694, 5, 39, 20 + 24 * 15 + 4);
     for (int r = 0; r < kInstallations; ++r)
         leds_->setItem(r, 0, new QTableWidgetItem);
 
