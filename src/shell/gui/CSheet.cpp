@@ -18,7 +18,7 @@ const char* const kModelPageNotes[8] = {
     "Relais-Parameter (in Vorbereitung)",
     "Anlagen-Parameter (in Vorbereitung)",
     "Kalibrier-Parameter (in Vorbereitung)",
-    "Ein-/Ausgaenge (in Vorbereitung)",
+    "Ein-/Ausgänge (in Vorbereitung)",
     "",
     "",
 };
