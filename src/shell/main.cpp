@@ -1,6 +1,7 @@
 // kalvent2: the desktop program, or with --headless the same engine without a window.
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "platform/InstanceLock.h"
 #include "platform/RuntimeSettings.h"
 #include "platform/TerminationSignal.h"
+#include "protocols/CProt.h"
 #include "shell/Engine.h"
 #include "shell/LinkService.h"
 
@@ -34,9 +36,14 @@ void PrintHelp() {
 }
 
 // The engine's background services (link, recorder), shared by both ways of running; the desktop
-// program passes the events its window follows.
-void InstallServices(kalvent::Engine& engine, kalvent::Context& ctx, kalvent::LinkEvents* events) {
-    kalvent::AddLinkService(engine, ctx, events);
+// program passes the events its window follows. Returns what the services use, to be kept until
+// the engine has stopped.
+std::shared_ptr<void> InstallServices(kalvent::Engine& engine, kalvent::Context& ctx,
+                                      kalvent::LinkEvents* events) {
+    // The recorder outlives the engine: the supervisor ticks it and closes its protocols at the end.
+    auto recorder = std::make_shared<kalvent::CProt>(ctx);
+    kalvent::AddLinkService(engine, ctx, events, recorder.get());
+    return recorder;
 }
 
 }  // namespace
@@ -96,7 +103,7 @@ int main(int argc, char** argv) {
     if (!headless) {
 #if KALVENT_HAVE_GUI
         return RunDesktop(argc, argv, settings,
-                          [](Engine& e, Context& c, LinkEvents& ev) { InstallServices(e, c, &ev); },
+                          [](Engine& e, Context& c, LinkEvents& ev) { return InstallServices(e, c, &ev); },
                           {{screenshot, screenshotAfter}, probe});
 #else
         std::fprintf(stderr, "kalvent2: the desktop window is not available in this build; use --headless\n");
@@ -107,8 +114,9 @@ int main(int argc, char** argv) {
     SystemClock clock;
     Context ctx(settings, op, clock);
     ctx.texts.Load(ctx.paths.LanguageFile(), op);
+    std::shared_ptr<void> services;  // declared first: outlives the engine
     Engine engine(ctx);
-    InstallServices(engine, ctx, nullptr);
+    services = InstallServices(engine, ctx, nullptr);
     engine.Start();
     WaitForTerminationSignal();
     engine.Stop();

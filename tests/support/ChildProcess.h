@@ -49,6 +49,7 @@ class ChildProcess {
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     void Signal(int sig) const { ::kill(pid_, sig); }
+    pid_t Pid() const { return pid_; }
 
     // Waits for the end; returns the exit code, 128 + signal for a signal, -1 on time-out.
     int Wait(std::chrono::milliseconds timeout = std::chrono::seconds(10)) {

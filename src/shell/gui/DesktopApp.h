@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "core/Context.h"
@@ -11,8 +12,9 @@
 namespace kalvent {
 
 // Adds the engine's background services (link, recorder) for a context; the desktop program
-// passes its coalescing link events.
-using ServiceInstaller = std::function<void(Engine&, Context&, LinkEvents&)>;
+// passes its coalescing link events. Returns the objects the services use; they are kept until
+// the engine has stopped.
+using ServiceInstaller = std::function<std::shared_ptr<void>(Engine&, Context&, LinkEvents&)>;
 
 // Documentation aid: save a picture of the main window (and of its sheets) after a delay.
 struct ScreenshotRequest {

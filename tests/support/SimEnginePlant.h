@@ -1,0 +1,66 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "link/ChannelTransport.h"
+#include "link/Supervisor.h"
+#include "sim/ControlCommand.h"
+#include "sim/PlantDescription.h"
+#include "sim/PlantTable.h"
+#include "sim/SimPlant.h"
+#include "support/ChildProcess.h"
+#include "support/TestContext.h"
+
+namespace kalvent::test {
+
+// The PC's link (supervisor and channels on real sockets) against a tokasim plant on loopback,
+// both in this process. The installation table is derived from the plant description.
+struct SimEnginePlant {
+    TestContext t;
+    Context& ctx = *t.ctx;
+    UdpTransportFactory transports;
+    std::unique_ptr<SimPlant> sim;
+    std::unique_ptr<Supervisor> supervisor;
+    std::string error;
+
+    SimEnginePlant(int portBase, const std::string& description, double timeScale = 1) {
+        SimConfig config;
+        config.portBase = portBase;
+        config.timeScale = timeScale;
+        if (!ParsePlantDescription(description, config.controllers, error))
+            return;
+        ctx.settings.portBase = portBase;
+        ctx.table.FromBlock(PlantTableBlock(config.controllers));
+        ctx.table.DeriveInstallationKinds();
+        sim = std::make_unique<SimPlant>(config);
+        if (!sim->Start(error))
+            return;
+        supervisor = std::make_unique<Supervisor>(ctx, nullptr, nullptr, transports);
+        supervisor->Start();
+    }
+    ~SimEnginePlant() {
+        if (supervisor)
+            supervisor->Stop();
+        if (sim)
+            sim->Stop();
+    }
+    bool Ready() const { return supervisor != nullptr; }
+
+    StatusRecord Record(int installation) { return ctx.Record(installation - 1).status.Load(); }
+    // Requests the plant saw for one installation since `from`.
+    std::vector<SimRequest> RequestsOf(int installation, std::chrono::steady_clock::time_point from = {}) {
+        std::vector<SimRequest> out;
+        for (const auto& r : sim->RequestLog()) {
+            if (r.installation == installation && r.at >= from)
+                out.push_back(r);
+        }
+        return out;
+    }
+    std::string Do(const std::string& line) { return ExecuteControlCommand(*sim, line); }
+};
+
+}  // namespace kalvent::test

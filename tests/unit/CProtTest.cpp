@@ -1,0 +1,344 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "core/SettingsFiles.h"
+#include "protocols/CProt.h"
+#include "protocols/ProtocolFormat.h"
+#include "protocols/ProtocolReader.h"
+#include "support/TestContext.h"
+
+namespace kalvent {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kIndex = 2;  // installation 3
+
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+class CProtTest : public ::testing::Test {
+  protected:
+    CProtTest() {
+        CreateFolderTree(ctx().paths);
+        InstallationEntry entry;
+        entry.installationType = 2;  // Toka 4700, type index 1
+        entry.ipOctet = 104;
+        entry.controllerAddress = 1;
+        ctx().table.SetEntry(kIndex, entry);
+        ctx().table.DeriveInstallationKinds();
+        status.programState = 3;
+        status.programNumber = 7;
+        status.stepNumber = 1;
+        status.stepFunction = 2;
+        status.batchNumber = 4711;
+        status.productNumber = 815;
+        Publish();
+    }
+
+    Context& ctx() { return *tc.ctx; }
+    void Publish() { ctx().Record(kIndex).status.Store(status); }
+    void Tick() {
+        Publish();
+        prot.Tick(kIndex);
+    }
+    void SetTime(int minute, int second = 0) {
+        tc.clock.now.minute = minute;
+        tc.clock.now.second = second;
+    }
+    fs::path ProtocolPath(const char* name) { return ctx().paths.ProtocolFolder(3) / name; }
+    std::vector<std::string> Lines(const fs::path& path) {
+        ProtocolFileLines file;
+        EXPECT_TRUE(ReadProtocolFile(path, file));
+        EXPECT_TRUE(file.lastLineComplete);
+        return file.lines;
+    }
+    std::vector<std::string> DataMinutes(const fs::path& path) {
+        std::vector<std::string> out;
+        auto lines = Lines(path);
+        for (std::size_t k = 5; k < lines.size(); ++k)
+            out.push_back(lines[k].substr(0, lines[k].find('\t')));
+        return out;
+    }
+    void SetBatchCounter(int value) {
+        ctx().batchNumberBlock[2 * kIndex] = static_cast<std::uint8_t>(value & 0xFF);
+        ctx().batchNumberBlock[2 * kIndex + 1] = static_cast<std::uint8_t>(value >> 8);
+    }
+
+    test::TestContext tc;
+    CProt prot{*tc.ctx};
+    StatusRecord status;
+};
+
+TEST_F(CProtTest, OpensWithTheHeadAndCountsTheBatch) {
+    Tick();
+    const fs::path path = ProtocolPath("E3_121226_101500.XLS");
+    ASSERT_EQ(prot.OpenProtocolPath(kIndex), path);
+
+    const CText& t = ctx().texts;
+    const std::string bytes = ReadBytes(path);
+    const std::string expected = TitleLine(t.Get(Section::TxtDiag1, 0)) + "\r\n" + "3\t" +
+                                 ProtocolText(t.Get(Section::TxtAnlage, 1), 50) +
+                                 "\t1\t12.12.2026\t10:15:00\t7\t***                      \r\n" +
+                                 "Batch: 4711\tProd.: 815\r\n" + "\r\n" +
+                                 TitleLine(t.Get(Section::TxtDiag1, 1)) + "\r\n";
+    EXPECT_EQ(bytes, expected);  // step minutes 0: no data line yet
+    const std::string german =
+        "Anlage\t\tCharge\tDatum\tZeit\tProgramm\tBezeichnung\r\n"
+        "3\tToka4700 - Rauchanlage Typ B\t1\t12.12.2026\t10:15:00\t7\t***                      \r\n";
+    EXPECT_EQ(bytes.substr(0, german.size()), german);
+
+    EXPECT_EQ(prot.BatchCounter(kIndex), 1);
+    const std::string counters = ReadBytes(ctx().paths.BatchNumberFile());
+    ASSERT_EQ(counters.size(), 96u);
+    EXPECT_EQ(counters[4], 1);
+    EXPECT_EQ(counters[5], 0);
+}
+
+TEST_F(CProtTest, CounterAfter999IsOne) {
+    SetBatchCounter(999);
+    Tick();
+    EXPECT_EQ(prot.BatchCounter(kIndex), 1);
+    const auto head = Lines(prot.OpenProtocolPath(kIndex))[1];
+    EXPECT_NE(head.find("\t1\t12.12.2026"), std::string::npos) << head;
+}
+
+TEST_F(CProtTest, WritesALineWheneverTheStepMinutesChange) {
+    status.stepMinutes = 3;
+    Tick();  // opens and writes the first line at once
+    Tick();  // nothing new
+    status.stepMinutes = 4;
+    Tick();
+    status.stepMinutes = 5;
+    SetTime(16);
+    Tick();
+    Tick();
+    const fs::path path = prot.OpenProtocolPath(kIndex);
+    EXPECT_EQ(DataMinutes(path), (std::vector<std::string>{"     1", "     2", "     3"}));
+    EXPECT_EQ(prot.LineCounter(kIndex), 3);
+}
+
+TEST_F(CProtTest, StepChangeWritesAtOnceUnlessItsMinutesAreZero) {
+    status.stepMinutes = 9;
+    Tick();
+    status.stepNumber = 2;
+    status.stepMinutes = 0;
+    Tick();  // new step at minute 0: no line
+    status.stepMinutes = 1;
+    Tick();
+    status.stepNumber = 3;
+    status.stepMinutes = 1;  // same minutes as the line before, but a new step
+    Tick();
+    auto lines = Lines(prot.OpenProtocolPath(kIndex));
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(lines[5].substr(0, 9), "     1\t1\t");
+    EXPECT_EQ(lines[6].substr(0, 9), "     2\t2\t");
+    EXPECT_EQ(lines[7].substr(0, 9), "     3\t3\t");
+}
+
+TEST_F(CProtTest, TemperatureAdvanceGetsOneLinePerPcMinute) {
+    status.advanceFlags = 0x01;  // on core temperature
+    status.stepMinutes = 0;
+    Tick();  // the open minute + 5 forces the first line
+    for (int second = 1; second < 60; ++second) {
+        SetTime(15, second);
+        Tick();
+    }
+    for (int minute = 16; minute <= 18; ++minute) {
+        for (int second = 0; second < 60; second += 10) {
+            SetTime(minute, second);
+            Tick();
+        }
+    }
+    // Controller minutes stood still: lines at 10:15, 10:16, 10:17, 10:18.
+    EXPECT_EQ(prot.LineCounter(kIndex), 4);
+    status.advanceFlags = 0x04;  // humidity/time: no more forced lines
+    SetTime(19);
+    Tick();
+    SetTime(20);
+    Tick();
+    EXPECT_EQ(prot.LineCounter(kIndex), 4);
+}
+
+TEST_F(CProtTest, StateNineClosesAndTheNextStartOpensANewProtocol) {
+    status.stepMinutes = 2;
+    Tick();
+    const fs::path first = prot.OpenProtocolPath(kIndex);
+    status.programState = 9;
+    Tick();
+    EXPECT_TRUE(prot.OpenProtocolPath(kIndex).empty());
+    status.stepMinutes = 3;
+    Tick();  // no protocol, no line
+    EXPECT_EQ(Lines(first).size(), 6u);
+
+    status.programState = 3;
+    SetTime(40, 7);
+    Tick();
+    const fs::path second = prot.OpenProtocolPath(kIndex);
+    EXPECT_EQ(second, ProtocolPath("E3_121226_104007.XLS"));
+    EXPECT_EQ(prot.BatchCounter(kIndex), 2);
+    const auto head = Lines(second)[1];
+    EXPECT_NE(head.find("\t2\t12.12.2026\t10:40:07\t"), std::string::npos) << head;
+    EXPECT_EQ(DataMinutes(second), (std::vector<std::string>{"     1"}));
+}
+
+TEST_F(CProtTest, StateZeroClosesToo) {
+    Tick();
+    status.programState = 0;
+    Tick();
+    EXPECT_TRUE(prot.OpenProtocolPath(kIndex).empty());
+}
+
+TEST_F(CProtTest, SameSecondStartAppendsToTheSameFile) {
+    status.stepMinutes = 1;
+    Tick();
+    status.programState = 0;
+    Tick();
+    status.programState = 3;
+    Tick();
+    auto lines = Lines(ProtocolPath("E3_121226_101500.XLS"));
+    ASSERT_EQ(lines.size(), 12u);  // head, one line, head, one line
+    EXPECT_EQ(lines[7].substr(0, 2), "3\t");
+    EXPECT_NE(lines[7].find("\t2\t12.12.2026"), std::string::npos);
+    EXPECT_EQ(lines[11].substr(0, 7), "     1\t");
+    EXPECT_EQ(fs::directory_iterator(ctx().paths.ProtocolFolder(3))->path().filename(),
+              "E3_121226_101500.XLS");
+}
+
+TEST_F(CProtTest, IdleInstallationWritesNothing) {
+    status.programState = 0;
+    Tick();
+    EXPECT_TRUE(prot.OpenProtocolPath(kIndex).empty());
+    EXPECT_TRUE(fs::is_empty(ctx().paths.ProtocolFolder(3)));
+    EXPECT_EQ(prot.BatchCounter(kIndex), 0);
+}
+
+TEST_F(CProtTest, CloseAllEndsEveryProtocol) {
+    Tick();
+    EXPECT_FALSE(prot.OpenProtocolPath(kIndex).empty());
+    prot.CloseAll();
+    EXPECT_TRUE(prot.OpenProtocolPath(kIndex).empty());
+    // The program still runs: the next tick starts a new batch.
+    SetTime(16);
+    Tick();
+    EXPECT_EQ(prot.OpenProtocolPath(kIndex), ProtocolPath("E3_121226_101600.XLS"));
+}
+
+TEST_F(CProtTest, UncreatableProtocolLeavesTheCounterAndRetries) {
+    fs::remove(ctx().paths.ProtocolFolder(3));
+    std::ofstream(ctx().paths.ProtocolFolder(3)) << "in the way";
+    Tick();
+    EXPECT_TRUE(prot.OpenProtocolPath(kIndex).empty());
+    EXPECT_EQ(prot.BatchCounter(kIndex), 0);
+    EXPECT_TRUE(tc.op.Messages().empty());
+
+    fs::remove(ctx().paths.ProtocolFolder(3));
+    Tick();
+    EXPECT_FALSE(prot.OpenProtocolPath(kIndex).empty());
+    EXPECT_EQ(prot.BatchCounter(kIndex), 1);
+}
+
+TEST_F(CProtTest, UnwritableCounterFileIsReportedAndRecordingGoesOn) {
+    fs::create_directories(ctx().paths.BatchNumberFile() / "blocked");
+    status.stepMinutes = 1;
+    Tick();
+    auto messages = tc.op.Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].icon, MessageIcon::Error);
+    EXPECT_EQ(messages[0].caption, ToUtf8(ctx().texts.Get(Section::TxtError, 10)));
+    EXPECT_EQ(messages[0].text, ToUtf8(ctx().texts.Get(Section::TxtError, 18)) + "\n\n>> " +
+                                    ctx().paths.BatchNumberFile().string() + " <<");
+    EXPECT_EQ(prot.BatchCounter(kIndex), 1);
+    EXPECT_EQ(Lines(prot.OpenProtocolPath(kIndex)).size(), 6u);
+}
+
+// Program names: a program store with a name for program 7 and program 99 at the very end.
+class ProgramNameTest : public CProtTest {
+  protected:
+    void WriteStore(bool toka2700, std::size_t size) {
+        std::string bytes(60800, '0');
+        auto put = [&](int p, const std::string& name) { bytes.replace(58300 + 25 * p, name.size(), name); };
+        put(7, "Kochschinken 80 Grad     ");
+        put(8, std::string("Wiener\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0", 25));
+        put(99, "Letztes Programm Nr. 99  ");
+        bytes.resize(size);
+        std::ofstream(ctx().paths.ProgramStore(3, toka2700), std::ios::binary) << bytes;
+    }
+    std::string Name(int program) {
+        std::string name = "unchanged";
+        prot.ReadProgramName(program, kIndex, name, ctx().paths.ProgramStore(3, false));
+        return name;
+    }
+};
+
+TEST_F(ProgramNameTest, FromTheStoreOrTheTexts) {
+    WriteStore(false, 60800);
+    EXPECT_EQ(Name(7), "Kochschinken 80 Grad     ");
+    EXPECT_EQ(Name(8), "Wiener");
+    EXPECT_EQ(Name(99), "Letztes Programm Nr. 99  ");
+    EXPECT_EQ(Name(0), "unchanged");
+    EXPECT_EQ(Name(120), "unchanged");
+    EXPECT_EQ(Name(101), "unchanged");
+    std::string cleaning = ProtocolText(ctx().texts.Get(Section::TxtTK4Fkt, 141), 25);
+    cleaning.resize(25, ' ');
+    EXPECT_EQ(Name(100), cleaning);
+    EXPECT_EQ(cleaning, "Reinigungsprogramm       ");
+    std::string single = ProtocolText(ctx().texts.Get(Section::TxtTK4Fkt, 140), 25);
+    single.resize(25, ' ');
+    EXPECT_EQ(Name(150), single);
+    std::string name;
+    EXPECT_FALSE(prot.ReadProgramName(7, 24, name, ctx().paths.ProgramStore(3, false)));
+}
+
+TEST_F(ProgramNameTest, ShortStoreGivesThePartialName) {
+    WriteStore(false, 58300 + 25 * 7 + 11);
+    std::string name = "unchanged";
+    EXPECT_FALSE(prot.ReadProgramName(7, kIndex, name, ctx().paths.ProgramStore(3, false)));
+    EXPECT_EQ(name, "Kochschinke");
+    EXPECT_EQ(Name(9), "unchanged");  // nothing of its name in the file
+}
+
+struct HeadNameCase {
+    int program;
+    std::uint8_t variant;
+    bool storeIsToka2700;
+    std::string expected;  // empty: the text of TxtTK4Fkt entry textEntry
+    int textEntry = 0;
+};
+
+class HeadProgramNameTest : public ProgramNameTest, public ::testing::WithParamInterface<HeadNameCase> {};
+
+TEST_P(HeadProgramNameTest, InTheHeadLine) {
+    WriteStore(GetParam().storeIsToka2700, 60800);
+    status.programNumber = static_cast<std::uint8_t>(GetParam().program);
+    status.controllerVariant = GetParam().variant;
+    Tick();
+    const auto head = Lines(prot.OpenProtocolPath(kIndex))[1];
+    std::string expected = GetParam().expected;
+    if (expected.empty()) {
+        expected = ProtocolText(ctx().texts.Get(Section::TxtTK4Fkt, GetParam().textEntry), 25);
+        expected.resize(25, ' ');
+    }
+    const std::string tail = "\t" + std::to_string(GetParam().program) + "\t" + expected;
+    ASSERT_GE(head.size(), tail.size());
+    EXPECT_EQ(head.substr(head.size() - tail.size()), tail);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HeadProgramNameTest,
+                         ::testing::Values(HeadNameCase{0, 1, false, "***                      "},
+                                           HeadNameCase{120, 1, false, "***                      "},
+                                           HeadNameCase{100, 1, false, "", 141},
+                                           HeadNameCase{7, 1, false, "Kochschinken 80 Grad     "},
+                                           HeadNameCase{7, 5, true, "Kochschinken 80 Grad     "},
+                                           // Toka 2700 reads PROGRAM3.PG1, which is missing here.
+                                           HeadNameCase{7, 5, false, "***                      "},
+                                           HeadNameCase{150, 1, false, "", 140}));
+
+}  // namespace
+}  // namespace kalvent
