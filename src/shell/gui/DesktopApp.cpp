@@ -53,9 +53,10 @@ int RunDesktop(int& argc, char** argv, const RuntimeSettings& settings,
     Context ctx(settings, op, clock);
     ctx.texts.Load(ctx.paths.LanguageFile(), op);
     GuiLinkEvents events;
+    std::shared_ptr<void> services;  // declared before the engine: outlives it
     Engine engine(ctx);
     if (installServices)
-        installServices(engine, ctx, events);
+        services = installServices(engine, ctx, events);
     engine.Start();
 
     CKalvent2Dlg window(ctx, events);
