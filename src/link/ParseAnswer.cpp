@@ -90,6 +90,24 @@ void StoreBlock(InstallationRecord& r, ProgramArea area, std::uint16_t block, co
 
 }  // namespace
 
+bool StoreParameterAnswer(Context& ctx, int installation, std::uint8_t command, std::span<const std::uint8_t> payload,
+                          LinkEvents* events) {
+    if (installation < 0 || installation >= kInstallations)
+        return false;
+    const CommandInfo* c = FindCommand(command);
+    if (c == nullptr || (c->kind != CommandKind::ParameterWrite && c->kind != CommandKind::ParameterRead) ||
+        payload.size() < static_cast<std::size_t>(c->answerPayload)) {
+        return false;
+    }
+    {
+        std::lock_guard lock(ctx.blockLock);
+        StoreParameters(ctx, installation, *c, payload.data());
+    }
+    if (events != nullptr)
+        events->ParameterSetArrived(installation, c->set, c->toka2700);
+    return true;
+}
+
 AnswerResult ParseAnswer(Context& ctx, int installation, std::span<const std::uint8_t> answer,
                          LinkEvents* events) {
     if (installation < 0 || installation >= kInstallations)
@@ -113,12 +131,7 @@ AnswerResult ParseAnswer(Context& ctx, int installation, std::span<const std::ui
     const std::uint8_t* payload = answer.data() + frame::kAnswerPayloadOffset;
 
     if (c->kind == CommandKind::ParameterWrite || c->kind == CommandKind::ParameterRead) {
-        {
-            std::lock_guard lock(ctx.blockLock);
-            StoreParameters(ctx, installation, *c, payload);
-        }
-        if (events != nullptr)
-            events->ParameterSetArrived(installation, c->set, c->toka2700);
+        StoreParameterAnswer(ctx, installation, status.answerCommand, std::span(payload, available), events);
         return AnswerResult::Stored;
     }
     if (c->kind == CommandKind::BlockRead) {
