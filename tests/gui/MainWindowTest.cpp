@@ -225,7 +225,8 @@ void MainWindowTest::liveValuesInDisplaysAndOverview() {
     h.SetStatus(1, StatusRecord{});  // the other installation must not show
     // As the channel and supervisor threads do: only marks, from another thread.
     std::thread([&h] {
-        for (int k = 0; k < 1000; ++k) h.events.OverviewChanged(2);
+        for (int k = 0; k < 1000; ++k)
+            h.events.OverviewChanged(2);
         h.events.SecondElapsed();
     }).join();
     QTRY_COMPARE(w.Display(0)->ValueText(), QStringLiteral("23.45"));
