@@ -1,5 +1,7 @@
 // kalvent2: the desktop program, or with --headless the same engine without a window.
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,10 @@
 #include "shell/Engine.h"
 #include "shell/LinkService.h"
 
+#if KALVENT_HAVE_GUI
+#include "shell/gui/DesktopApp.h"
+#endif
+
 namespace {
 
 void PrintHelp() {
@@ -20,10 +26,24 @@ void PrintHelp() {
         "Usage: kalvent2 [--headless] [options]\n"
         "Supervises and records the chambers of the plant.\n\n"
         "  --headless        run the engine without a window until SIGINT or SIGTERM\n"
+        "  --screenshot FILE save pictures of the window to FILE (and FILE-sheet<k>) after a while\n"
+        "  --screenshot-after SECONDS  when to take them (default 5)\n"
+        "  --probe-event-loop FILE  write the user-interface latency figures to FILE at the end\n"
         "%s"
         "  --help            show this text\n"
         "  --version         show the version\n",
         kalvent::RuntimeOptionsHelp().c_str());
+}
+
+// The engine's background services (link, recorder), shared by both ways of running; the desktop
+// program passes the events its window follows. Returns what the services use, to be kept until
+// the engine has stopped.
+std::shared_ptr<void> InstallServices(kalvent::Engine& engine, kalvent::Context& ctx,
+                                      kalvent::LinkEvents* events) {
+    // The recorder outlives the engine: the supervisor ticks it and closes its protocols at the end.
+    auto recorder = std::make_shared<kalvent::CProt>(ctx);
+    kalvent::AddLinkService(engine, ctx, events, recorder.get());
+    return recorder;
 }
 
 }  // namespace
@@ -38,9 +58,22 @@ int main(int argc, char** argv) {
         return 2;
     }
     bool headless = false;
-    for (const auto& arg : args) {
+    std::string screenshot;
+    std::string probe;
+    int screenshotAfter = 5;
+    for (std::size_t k = 0; k < args.size(); ++k) {
+        const std::string& arg = args[k];
         if (arg == "--headless") {
             headless = true;
+        } else if ((arg == "--screenshot" || arg == "--screenshot-after" || arg == "--probe-event-loop") &&
+                   k + 1 < args.size()) {
+            if (arg == "--screenshot") {
+                screenshot = args[++k];
+            } else if (arg == "--probe-event-loop") {
+                probe = args[++k];
+            } else {
+                screenshotAfter = std::atoi(args[++k].c_str());
+            }
         } else if (arg == "--help" || arg == "-h") {
             PrintHelp();
             return 0;
@@ -56,24 +89,34 @@ int main(int argc, char** argv) {
     StderrOperator op;
     auto lock = InstanceLock::Acquire(settings.dataRoot, "kalvent2");
     if (!lock) {
+#if KALVENT_HAVE_GUI
+        if (!headless)
+            return ShowAlreadyRunning(argc, argv);
+#endif
         op.ShowMessage(u"A C H T U N G", U16("Das Programm kann nicht mehrfach gestartet werden!"),
                        MessageIcon::Warning);
         return 1;
     }
 
+    // Before any thread starts, so that only the waiting thread receives SIGINT/SIGTERM.
+    BlockTerminationSignals();
     if (!headless) {
+#if KALVENT_HAVE_GUI
+        return RunDesktop(argc, argv, settings,
+                          [](Engine& e, Context& c, LinkEvents& ev) { return InstallServices(e, c, &ev); },
+                          {{screenshot, screenshotAfter}, probe});
+#else
         std::fprintf(stderr, "kalvent2: the desktop window is not available in this build; use --headless\n");
         return 2;
+#endif
     }
 
-    BlockTerminationSignals();
     SystemClock clock;
     Context ctx(settings, op, clock);
     ctx.texts.Load(ctx.paths.LanguageFile(), op);
-    // The recorder outlives the engine: the supervisor ticks it and closes its protocols at the end.
-    CProt recorder(ctx);
+    std::shared_ptr<void> services;  // declared first: outlives the engine
     Engine engine(ctx);
-    AddLinkService(engine, ctx, nullptr, &recorder);
+    services = InstallServices(engine, ctx, nullptr);
     engine.Start();
     WaitForTerminationSignal();
     engine.Stop();

@@ -1,0 +1,174 @@
+// The desktop program under a full plant: 24 simulated controllers (20 direct, 4 behind the
+// gateway) answering at full rate in this process, `kalvent2` with its window (offscreen) as a
+// process of its own. Reports the desktop process's CPU use in percent of one core and how
+// promptly its user-interface thread answered (lateness of a 10 ms timer, p99), against the goals
+// of at most 10 % of one core and 50 ms.
+//
+//   bench_desktop [--seconds N] [--port-base P] [--program PATH]
+#if __has_include("sim/SimPlant.h")
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "platform/DataPaths.h"
+#include "sim/PlantTable.h"
+#include "sim/SimPlant.h"
+#include "support/ChildProcess.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using namespace kalvent;
+using Clock = std::chrono::steady_clock;
+
+constexpr double kGoalCpuPercent = 10.0;
+constexpr double kGoalP99Ms = 50.0;
+constexpr int kDirect = 20;
+
+double CpuSeconds(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto close = text.rfind(')');
+    if (close == std::string::npos)
+        return -1;
+    std::istringstream fields(text.substr(close + 2));
+    std::string field;
+    unsigned long long utime = 0, stime = 0;
+    for (int k = 3; k <= 15 && fields >> field; ++k) {
+        if (k == 14)
+            utime = std::stoull(field);
+        if (k == 15)
+            stime = std::stoull(field);
+    }
+    return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+SimModel ModelOf(int installation) {
+    switch (installation % 3) {
+        case 0:
+            return SimModel::Toka2700;
+        case 1:
+            return SimModel::Toka4700;
+        default:
+            return SimModel::Toka4700Klima;
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    double seconds = 20;
+    int portBase = 26000;
+    std::string program = KALVENT2_BIN;
+    for (int k = 1; k + 1 < argc; k += 2) {
+        std::string opt = argv[k];
+        if (opt == "--seconds")
+            seconds = std::stod(argv[k + 1]);
+        if (opt == "--port-base")
+            portBase = std::stoi(argv[k + 1]);
+        if (opt == "--program")
+            program = argv[k + 1];
+    }
+
+    SimConfig config;
+    config.portBase = portBase;
+    config.timeScale = 60;
+    for (int n = 1; n <= 24; ++n) {
+        ControllerSpec spec;
+        spec.installation = n;
+        spec.model = ModelOf(n);
+        spec.variant = DefaultVariant(spec.model);
+        spec.reach = n <= kDirect ? SimReach::Direct : SimReach::Gateway;
+        spec.program = n;
+        config.controllers.push_back(spec);
+    }
+    SimPlant plant(config);
+    std::string error;
+    if (!plant.Start(error)) {
+        std::fprintf(stderr, "bench_desktop: %s\n", error.c_str());
+        return 2;
+    }
+
+    test::TempDir dir;
+    DataPaths paths(dir.Path() / "Kalvent", dir.Path() / "TOSMAN");
+    if (!WritePlantTable(config.controllers, paths.SysParameterFile(), error)) {
+        std::fprintf(stderr, "bench_desktop: %s\n", error.c_str());
+        return 2;
+    }
+    // Section markers only: the built-in texts, and no note about a missing language file.
+    {
+        std::ofstream language(paths.LanguageFile(), std::ios::binary);
+        for (const char* s :
+             {"TxtTab",     "TxtProgHead_1", "TxtSQL",    "TxtMain",       "TxtSystem",     "TxtTasten",
+              "TxtAnlage",  "TxtStatus",     "TxtTK4Par", "TxtTK4ParSpan", "TxtTK4Abg",     "TxtTK4AbgSpan",
+              "TxtTK4Outs", "TxtTK4Fkt",     "TxtTK4Frt", "TxtTKKPar",     "TxtTKKParSpan", "TxtTKKAbg",
+              "TxtTKKOuts", "TxtTKKFkt",     "TxtTK2Par", "TxtTK2ParSpan", "TxtTK2Abg",     "TxtTK2Outs",
+              "TxtTK2Fkt",  "TxtTK2Frt",     "TxtError",  "TxtContext",    "TxtDiag1"}) {
+            std::string marker = s;
+            marker.resize(21, '-');
+            language << marker << "\r\n";
+        }
+    }
+    const auto probeFile = dir.Path() / "probe.txt";
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    test::ChildProcess child(program,
+                             {"--data-root", paths.Root().string(), "--lab-root", paths.LabRoot().string(),
+                              "--network", "127.0.48", "--bind", "127.0.0.1", "--port-base",
+                              std::to_string(portBase), "--probe-event-loop", probeFile.string()},
+                             dir.Path());
+
+    std::this_thread::sleep_for(std::chrono::seconds(4));
+    std::uint64_t answersBefore = 0;
+    for (int n = 1; n <= 24; ++n)
+        answersBefore += plant.AnswerCount(n);
+    const double cpuBefore = CpuSeconds(child.Pid());
+    const auto start = Clock::now();
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+    const double cpuAfter = CpuSeconds(child.Pid());
+    std::uint64_t answersAfter = 0;
+    for (int n = 1; n <= 24; ++n)
+        answersAfter += plant.AnswerCount(n);
+    child.Signal(SIGTERM);
+    const int exitCode = child.Wait(std::chrono::seconds(8));
+    plant.Stop();
+
+    std::ifstream probe(probeFile);
+    std::string word;
+    double ticks = 0, p50 = -1, p99 = -1, worst = -1;
+    while (probe >> word) {
+        if (word == "ticks")
+            probe >> ticks;
+        if (word == "p50_ms")
+            probe >> p50;
+        if (word == "p99_ms")
+            probe >> p99;
+        if (word == "max_ms")
+            probe >> worst;
+    }
+    const double cpu = cpuBefore < 0 || cpuAfter < 0 ? -1 : 100.0 * (cpuAfter - cpuBefore) / wall;
+    const bool cpuOk = cpu >= 0 && cpu <= kGoalCpuPercent;
+    const bool latencyOk = p99 >= 0 && p99 <= kGoalP99Ms;
+    std::printf("plant: 24 controllers (%d direct, %d behind the gateway), %.0f answers/s, measured %.1f s\n",
+                kDirect, 24 - kDirect, static_cast<double>(answersAfter - answersBefore) / wall, wall);
+    std::printf("desktop CPU: %.2f %% of one core (%.3f s in %.1f s), exit code %d\n", cpu,
+                cpuAfter - cpuBefore, wall, exitCode);
+    std::printf("event loop lateness: p50 %.2f ms, p99 %.2f ms, max %.2f ms over %.0f ticks\n", p50, p99,
+                worst, ticks);
+    std::printf("goals: CPU <= %.0f %% %s, p99 <= %.0f ms %s\n", kGoalCpuPercent, cpuOk ? "met" : "MISSED",
+                kGoalP99Ms, latencyOk ? "met" : "MISSED");
+    return cpuOk && latencyOk ? 0 : 1;
+}
+#else
+#include <cstdio>
+int main() {
+    std::fprintf(stderr, "bench_desktop: built without the simulator\n");
+    return 2;
+}
+#endif

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# The demo plant on this machine: installs what is missing, builds, writes a demo data root with
+# six installations of all three models (direct and behind the gateway), starts the simulator
+# with programs running at a high time scale, then the desktop program on it. Closing the window
+# stops the simulator. Everything runs on loopback (127.0.48.x).
+#   scripts/demo.sh [DATA_ROOT]      default ~/Kalvent-demo
+# Environment: DEMO_TIME_SCALE (default 60: one program minute per second), DEMO_PORT_BASE
+# (default 65000), KALVENT2_ARGS (extra options for kalvent2), DEMO_PID_FILE (where to write the
+# process id of kalvent2).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=${1:-$HOME/Kalvent-demo}
+scale=${DEMO_TIME_SCALE:-60}
+ports=${DEMO_PORT_BASE:-65000}
+build=${BUILD_DIR:-build}
+
+if [ "$(id -u)" = 0 ] || sudo -n true 2>/dev/null; then
+    if [ "$(id -u)" = 0 ]; then scripts/setup.sh; else sudo scripts/setup.sh; fi
+else
+    echo "demo: not root and no sudo; assuming the packages of scripts/setup.sh are installed" >&2
+fi
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j "$(nproc)" --target kalvent2 tokasim
+
+mkdir -p "$root/CFG"
+# The German texts are built in; a language file of the 29 section markers without entries keeps
+# them and spares the "file not found" note at every start.
+if [ ! -f "$root/Language.txt" ]; then
+    for s in TxtTab TxtProgHead_1 TxtSQL TxtMain TxtSystem TxtTasten TxtAnlage TxtStatus TxtTK4Par \
+        TxtTK4ParSpan TxtTK4Abg TxtTK4AbgSpan TxtTK4Outs TxtTK4Fkt TxtTK4Frt TxtTKKPar TxtTKKParSpan \
+        TxtTKKAbg TxtTKKOuts TxtTKKFkt TxtTK2Par TxtTK2ParSpan TxtTK2Abg TxtTK2Outs TxtTK2Fkt TxtTK2Frt \
+        TxtError TxtContext TxtDiag1; do
+        printf '%s%s\r\n' "$s" "$(printf '%*s' $((21 - ${#s})) '' | tr ' ' '-')"
+    done >"$root/Language.txt"
+fi
+"$build/src/tokasim" --plant docs/demo-plant.txt --write-table "$root/CFG/SysParameter.dat"
+
+"$build/src/tokasim" --plant docs/demo-plant.txt --time-scale "$scale" --port-base "$ports" --no-stdin &
+sim=$!
+trap 'kill -TERM $sim 2>/dev/null || true; wait $sim 2>/dev/null || true' EXIT
+sleep 0.5
+kill -0 $sim 2>/dev/null || { echo "demo: tokasim did not start" >&2; exit 1; }
+
+# shellcheck disable=SC2086
+"$build/src/kalvent2" --data-root "$root" --lab-root "$root/LAB" --network 127.0.48 --bind 127.0.0.1 \
+    --port-base "$ports" ${KALVENT2_ARGS:-} &
+app=$!
+[ -n "${DEMO_PID_FILE:-}" ] && echo $app >"$DEMO_PID_FILE"
+wait $app

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Pictures of the running desktop program for the README: the demo plant under a virtual display
+# (Xvfb); kalvent2 saves its window itself once the simulated values have been flowing a while.
+#   scripts/screenshots.sh            writes docs/kalvent2.png and docs/kalvent2-sheet<k>.png
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+out=$PWD/docs/kalvent2.png
+rm -f docs/kalvent2*.png
+export DEMO_PORT_BASE=${DEMO_PORT_BASE:-47000}
+export KALVENT2_ARGS="--screenshot $out --screenshot-after ${SHOT_AFTER:-75}"
+# The demo ends when the window closes; here a timer sends the orderly-end signal after the pictures.
+export DEMO_PID_FILE=$root/kalvent2.pid
+xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
+    scripts/demo.sh "$1" &
+    demo=$!
+    for _ in $(seq 1 400); do
+        [ -f "$2" ] && sleep 2 && break
+        sleep 1
+    done
+    [ -f "$DEMO_PID_FILE" ] && kill -TERM "$(cat "$DEMO_PID_FILE")" || true
+    wait "$demo"
+' _ "$root/Kalvent-demo" "$out"
+ls -l docs/kalvent2*.png

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "core/Context.h"
+
+namespace kalvent {
+
+inline constexpr int kSystemTableColumns = 9;
+inline constexpr int kNotConfiguredChoice = 24;
+
+// The texts of one row of the system page's installation table (columns 0..8). The address
+// column shows the configured controller network, not a fixed one.
+std::array<std::u16string, kSystemTableColumns> SystemTableRow(const Context& ctx, int row);
+
+// The type choice of the installation selection dialog: 0..23 a type, 24 not configured (all six
+// fields cleared and the installation's channel told to stop). Derives the table afterwards.
+void SetInstallationType(Context& ctx, int row, int choice);
+
+// Interface 0..3 (anything above 3 counts as 0); only for a configured installation. Returns
+// whether the table changed.
+bool SetInterfaceType(Context& ctx, int row, int interfaceType);
+
+// Actions that change a controller, a parameter set, the plant table or the link need this level.
+inline constexpr int kChangeLevel = 3;
+
+}  // namespace kalvent

@@ -1,0 +1,253 @@
+#include "setup/gui/CSheet_4Tab_0.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include "core/SettingsFiles.h"
+#include "link/Connect.h"
+#include "setup/SystemSetup.h"
+#include "setup/gui/CAnlageSelect.h"
+#include "setup/gui/CProtText.h"
+#include "shell/gui/GuiLinkEvents.h"
+#include "shell/gui/GuiOperator.h"
+#include "shell/gui/ModalRunner.h"
+#include "shell/gui/QtText.h"
+
+namespace kalvent {
+
+namespace {
+
+const QColor kPageColour(255, 200, 150);
+const QColor kRunningColour(19, 207, 14);
+constexpr int kColumnWidths[kSystemTableColumns] = {0, 27, 35, 220, 100, 40, 60, 150, 50};
+
+QPushButton* Button(QWidget* parent, const QString& text, int x, int y, int w = 110, int h = 30) {
+    auto* button = new QPushButton(text, parent);
+    button->setGeometry(x, y, w, h);
+    return button;
+}
+
+}  // namespace
+
+CSheet_4Tab_0::CSheet_4Tab_0(Context& ctx, GuiLinkEvents& events, QWidget* parent)
+    : QWidget(parent), ctx_(ctx), events_(events) {
+    const CText& t = ctx_.texts;
+    table_ = new QTableWidget(kInstallations, kSystemTableColumns, this);
+    QStringList titles{QString(),
+                       Tx(t, Section::TxtSystem, 3),
+                       Tx(t, Section::TxtSystem, 7),
+                       Tx(t, Section::TxtSystem, 8),
+                       Tx(t, Section::TxtSystem, 9),
+                       Tx(t, Section::TxtSystem, 10),
+                       Tx(t, Section::TxtSystem, 11),
+                       Tx(t, Section::TxtSystem, 17),
+                       Tx(t, Section::TxtAnlage, 29)};
+    table_->setHorizontalHeaderLabels(titles);
+    table_->verticalHeader()->hide();
+    table_->verticalHeader()->setMinimumSectionSize(15);
+    table_->verticalHeader()->setDefaultSectionSize(15);
+    table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table_->horizontalHeader()->setFixedHeight(20);
+    table_->horizontalHeader()->setStyleSheet(
+        QStringLiteral("QHeaderView::section { background: rgb(255,170,120); }"));
+    table_->setStyleSheet(QStringLiteral("QTableWidget { background: rgb(255,200,150); }"));
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setSelectionMode(QAbstractItemView::SingleSelection);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setColumnHidden(0, true);
+    table_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    for (int c = 1; c < kSystemTableColumns; ++c)
+        table_->setColumnWidth(c, kColumnWidths[c]);
+    table_->setGeometry(5, 5, 686, 20 + 24 * 15 + 4);
+
+    leds_ = new QTableWidget(kInstallations, 1, this);
+    leds_->setHorizontalHeaderLabels({QStringLiteral("LED")});
+    leds_->verticalHeader()->hide();
+    leds_->verticalHeader()->setMinimumSectionSize(15);
+    leds_->verticalHeader()->setDefaultSectionSize(15);
+    leds_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    leds_->horizontalHeader()->setFixedHeight(20);
+    leds_->horizontalHeader()->setStyleSheet(
+        QStringLiteral("QHeaderView::section { background: rgb(255,170,120); }"));
+    leds_->setColumnWidth(0, 35);
+    leds_->setSelectionMode(QAbstractItemView::NoSelection);
+    leds_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    leds_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    leds_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    leds_->setGeometry(694, 5, 39, 20 + 24 * 15 + 4);
+    for (int r = 0; r < kInstallations; ++r)
+        leds_->setItem(r, 0, new QTableWidgetItem);
+
+    const int x = 760;
+    save_ = Button(this, Tx(t, Section::TxtMain, 84), x, 10);
+    load_ = Button(this, Tx(t, Section::TxtMain, 85), x, 45);
+    connect_ = Button(this, Tx(t, Section::TxtMain, 83), x, 80);
+    auto* passLabel = new QLabel(Tx(t, Section::TxtMain, 93), this);
+    passLabel->setGeometry(x, 130, 110, 20);
+    passCode_ = new QLineEdit(this);
+    passCode_->setEchoMode(QLineEdit::Password);
+    passCode_->setGeometry(x, 150, 110, 24);
+    login_ = Button(this, Tx(t, Section::TxtMain, 94), x, 180);
+    logout_ = Button(this, Tx(t, Section::TxtMain, 95), x, 215);
+    auto* userLabel = new QLabel(QStringLiteral("Benutzer: "), this);
+    userLabel->setGeometry(x, 255, 70, 20);
+    level_ = new QLabel(this);
+    level_->setGeometry(x + 70, 255, 40, 20);
+    printer_ = Button(this, QStringLiteral("Setup Printer"), x, 300);
+    // The printer set-up belongs to protocol printing, which this build does not have yet.
+    printer_->setEnabled(false);
+    headerText_ = Button(this, QStringLiteral("Protokoll Text"), x, 335);
+
+    connect(save_, &QPushButton::clicked, this, &CSheet_4Tab_0::Save);
+    connect(load_, &QPushButton::clicked, this, &CSheet_4Tab_0::Load);
+    connect(connect_, &QPushButton::clicked, this, &CSheet_4Tab_0::Reconnect);
+    connect(login_, &QPushButton::clicked, this, &CSheet_4Tab_0::Login);
+    connect(passCode_, &QLineEdit::returnPressed, this, &CSheet_4Tab_0::Login);
+    connect(logout_, &QPushButton::clicked, this, &CSheet_4Tab_0::Logout);
+    connect(headerText_, &QPushButton::clicked, this, &CSheet_4Tab_0::OpenHeaderText);
+    connect(table_, &QTableWidget::cellClicked, this, [this](int row, int column) {
+        selectedRow_ = row;
+        selectedColumn_ = column;
+    });
+    connect(table_, &QTableWidget::cellDoubleClicked, this, &CSheet_4Tab_0::OpenSelection);
+
+    BuildTable();
+    RefreshIndicators();
+    ShowLevel();
+    selectedRow_ = kNone;
+    selectedColumn_ = kNone;
+}
+
+void CSheet_4Tab_0::BuildTable() {
+    for (int r = 0; r < kInstallations; ++r) {
+        const auto row = SystemTableRow(ctx_, r);
+        for (int c = 0; c < kSystemTableColumns; ++c) {
+            auto* item = new QTableWidgetItem(ToQString(row[static_cast<std::size_t>(c)]));
+            if (c == 2 || c == 5)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            table_->setItem(r, c, item);
+        }
+    }
+    selectedColumn_ = kNone;
+}
+
+QColor CSheet_4Tab_0::IndicatorColour(int row) const {
+    auto r = static_cast<std::size_t>(row);
+    if (!events_.indicatorMapped[r].load(std::memory_order_acquire))
+        return kPageColour;
+    return events_.indicatorOn[r].load(std::memory_order_relaxed) ? kRunningColour : kPageColour;
+}
+
+void CSheet_4Tab_0::RefreshIndicators() {
+    for (int r = 0; r < kInstallations; ++r) {
+        QTableWidgetItem* item = leds_->item(r, 0);
+        QColor colour = IndicatorColour(r);
+        if (item->background().color() != colour)
+            item->setBackground(colour);
+    }
+}
+
+void CSheet_4Tab_0::ShowLevel() {
+    level_->setText(QString::number(ctx_.globals.userLevel.load()));
+}
+
+bool CSheet_4Tab_0::Permitted(const QString& refusalCaption) {
+    if (ctx_.globals.userLevel.load() >= kChangeLevel)
+        return true;
+    GuiOperator::Run({refusalCaption, Tx(ctx_.texts, Section::TxtMain, 96), MessageIcon::None, false});
+    return false;
+}
+
+void CSheet_4Tab_0::Login() {
+    ctx_.globals.userLevel = 0;
+    kalvent::Login(ctx_, ToU16(passCode_->text()));
+    passCode_->clear();
+    ShowLevel();
+}
+
+void CSheet_4Tab_0::Logout() {
+    kalvent::Logout(ctx_);
+    passCode_->clear();
+    ShowLevel();
+}
+
+void CSheet_4Tab_0::Save() {
+    if (!Permitted(Tx(ctx_.texts, Section::TxtSystem, 77)))
+        return;
+    if (!GuiOperator::Run({Tx(ctx_.texts, Section::TxtSystem, 33), Tx(ctx_.texts, Section::TxtSystem, 50),
+                           MessageIcon::Question, true}))
+        return;
+    SaveInstallationTable(ctx_);
+}
+
+void CSheet_4Tab_0::Load() {
+    if (!Permitted(Tx(ctx_.texts, Section::TxtSystem, 77)))
+        return;
+    if (!GuiOperator::Run({Tx(ctx_.texts, Section::TxtSystem, 33), Tx(ctx_.texts, Section::TxtSystem, 51),
+                           MessageIcon::Question, true}))
+        return;
+    auto block = ctx_.table.ToBlock();
+    // Taken as stored: the derivation rule is not applied after loading.
+    if (!ctx_.Template().Load(block, ctx_.paths.SysParameterFile(), kMsgReadSysParameter))
+        return;
+    ctx_.table.FromBlock(block);
+    BuildTable();
+    emit TableChanged();
+}
+
+void CSheet_4Tab_0::Reconnect() {
+    if (!Permitted(Tx(ctx_.texts, Section::TxtSystem, 77)))
+        return;
+    if (!GuiOperator::Run({Tx(ctx_.texts, Section::TxtSystem, 33), Tx(ctx_.texts, Section::TxtSystem, 52),
+                           MessageIcon::Question, true}))
+        return;
+    Connect(ctx_);
+    for (int r = 0; r < kInstallations; ++r) {
+        events_.indicatorOn[static_cast<std::size_t>(r)] = false;
+        events_.indicatorMapped[static_cast<std::size_t>(r)] = true;
+    }
+    BuildTable();
+    RefreshIndicators();
+}
+
+void CSheet_4Tab_0::SetInstallationType(int row, int choice) {
+    if (row < 0 || row >= kInstallations)
+        return;
+    kalvent::SetInstallationType(ctx_, row, choice);
+    events_.indicatorOn[static_cast<std::size_t>(row)] = choice < kNotConfiguredChoice;
+    events_.indicatorMapped[static_cast<std::size_t>(row)] = true;
+    BuildTable();
+    RefreshIndicators();
+    emit TableChanged();
+}
+
+void CSheet_4Tab_0::SetInterfaceType(int row, int interfaceType) {
+    if (!kalvent::SetInterfaceType(ctx_, row, interfaceType))
+        return;
+    BuildTable();
+    emit TableChanged();
+}
+
+void CSheet_4Tab_0::OpenSelection(int row, int column) {
+    if (!Permitted(QStringLiteral("Kalvent2")))
+        return;
+    selectedRow_ = row;
+    selectedColumn_ = column;
+    if (row >= kInstallations || column == 6 || column == 8 || column > 8)
+        return;
+    const int target = row;
+    CAnlageSelect dialog(
+        ctx_.texts, [this, target](int choice) { SetInstallationType(target, choice); },
+        [this, target](int k) { SetInterfaceType(target, k); }, this);
+    ModalRunner::Exec(dialog);
+}
+
+void CSheet_4Tab_0::OpenHeaderText() {
+    CProtText dialog(ctx_, this);
+    ModalRunner::Exec(dialog);
+}
+
+}  // namespace kalvent

@@ -1,0 +1,39 @@
+#include "shell/CDisplay.h"
+
+#include <fmt/printf.h>
+
+#include "core/TextCodec.h"
+
+namespace kalvent {
+
+namespace {
+std::u16string Time(int hours, int minutes, int seconds) {
+    return U16(fmt::sprintf("%3d:%02d:%02d", hours, minutes, seconds));
+}
+}  // namespace
+
+std::u16string CDisplay::ShowChamber(const StatusRecord& s) {
+    return U16(fmt::sprintf("%3.2f", s.analogValue[0] / 100.0));
+}
+
+std::u16string CDisplay::ShowCore(const StatusRecord& s) {
+    return U16(fmt::sprintf("%3.2f", s.analogValue[2] / 100.0));
+}
+
+std::u16string CDisplay::ShowHumidity(const StatusRecord& s) {
+    return U16(fmt::sprintf("%3.1f", s.humidity / 10.0));
+}
+
+std::u16string CDisplay::ShowStepTime(const StatusRecord& s) {
+    return Time(s.stepHours, s.stepMinutes, s.stepSeconds);
+}
+
+std::u16string CDisplay::ShowWaitTime(const StatusRecord& s) {
+    return Time(s.waitHours, s.waitMinutes, s.waitSeconds);
+}
+
+std::array<std::u16string, CDisplay::kCount> CDisplay::ShowAll(const StatusRecord& s) {
+    return {ShowChamber(s), ShowCore(s), ShowHumidity(s), ShowStepTime(s), ShowWaitTime(s)};
+}
+
+}  // namespace kalvent

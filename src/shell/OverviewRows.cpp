@@ -1,0 +1,59 @@
+#include "shell/OverviewRows.h"
+
+#include <fmt/printf.h>
+
+#include "core/CGlobals.h"
+#include "core/TextCodec.h"
+
+namespace kalvent {
+
+namespace {
+std::u16string Number(const char* format, double value) {
+    return U16(fmt::sprintf(format, value));
+}
+std::u16string Integer(long value) {
+    return U16(fmt::sprintf("%ld", value));
+}
+}  // namespace
+
+std::array<std::u16string, kOverviewRows> OverviewLabels(const CText& texts) {
+    std::array<std::u16string, kOverviewRows> labels;
+    for (int row = 0; row < 7; ++row)
+        labels[row] = texts.Get(Section::TxtStatus, row);
+    for (int row = 8; row < kOverviewRows; ++row)
+        labels[row] = texts.Get(Section::TxtStatus, row + 1);
+    return labels;
+}
+
+std::u16string StepFunctionName(int kind, int function, const CText& texts) {
+    if (kind >= 0 && kind <= 7)
+        return texts.Get(Section::TxtTK4Fkt, kind * 16 + function);
+    if (kind >= 8 && kind <= 15)
+        return texts.Get(Section::TxtTKKFkt, (kind - 8) * 16 + function);
+    if (kind >= 16 && kind <= 23)
+        return texts.Get(Section::TxtTK2Fkt, (kind - 16) * 10 + function);
+    return {};
+}
+
+OverviewRows MakeOverviewRows(const StatusRecord& s, int kind, const CText& texts) {
+    OverviewRows rows;
+    rows.labels = OverviewLabels(texts);
+    const char* format2 = CGlobals::kNumberFormats[2];
+    const char* format1 = CGlobals::kNumberFormats[1];
+    auto& v = rows.values;
+    v[0] = Integer(s.programNumber);
+    v[1] = Integer(s.stepNumber);
+    v[2] = StepFunctionName(kind, s.stepFunction, texts);
+    v[3] = Integer(s.deltaT);
+    v[4] = Number(format2, s.chamberSetpoint / 100.0);
+    v[5] = Number(format2, s.coreSetpoint / 100.0);
+    v[6] = Number(format1, s.humiditySetpoint / 10.0);
+    rows.labels[7] = U16(fmt::sprintf("BNr: %d", s.batchNumber));
+    v[7] = U16(fmt::sprintf("PNr: %d", s.productNumber));
+    v[8] = Number(format1, s.analogValue[4] / 10.0);
+    v[9] = Number(format1, s.analogValue[5] / 10.0);
+    v[10] = Number(format1, s.analogValue[6] / 10.0);
+    return rows;
+}
+
+}  // namespace kalvent

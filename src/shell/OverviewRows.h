@@ -1,0 +1,29 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "link/StatusRecord.h"
+#include "texts/CText.h"
+
+namespace kalvent {
+
+inline constexpr int kOverviewRows = 11;
+
+// The texts of the overview list of the main window: labels in column 1, values in column 2.
+// Row 7 carries the batch number in column 1 and the product number in column 2.
+struct OverviewRows {
+    std::array<std::u16string, kOverviewRows> labels;
+    std::array<std::u16string, kOverviewRows> values;
+};
+
+// The fixed labels (row 7 stays empty until the first refresh).
+std::array<std::u16string, kOverviewRows> OverviewLabels(const CText& texts);
+
+// Labels and values for the status of an installation of the given kind (24 = not configured).
+OverviewRows MakeOverviewRows(const StatusRecord& status, int kind, const CText& texts);
+
+// Name of the step function code for an installation kind; empty for an unconfigured kind.
+std::u16string StepFunctionName(int kind, int function, const CText& texts);
+
+}  // namespace kalvent

@@ -1,0 +1,365 @@
+#include "shell/gui/CKalvent2Dlg.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <cstdio>
+
+#include "core/SettingsFiles.h"
+#include "protocols/gui/CGraphic_1.h"
+#include "setup/gui/CSheet_4Tab_0.h"
+#include "shell/CDisplay.h"
+#include "shell/OverviewRows.h"
+#include "shell/gui/CNumberDisplay.h"
+#include "shell/gui/CSheet.h"
+#include "shell/gui/Fonts.h"
+#include "shell/gui/GuiLinkEvents.h"
+#include "shell/gui/GuiOperator.h"
+#include "shell/gui/ModalRunner.h"
+#include "shell/gui/QtText.h"
+
+namespace kalvent {
+
+const QColor CKalvent2Dlg::kLitButton(0, 255, 0);
+const QColor CKalvent2Dlg::kUnlitButton(220, 220, 220);
+
+namespace {
+
+constexpr int kDisplayY[5] = {5, 40, 75, 110, 145};
+constexpr int kDisplayLabel[5] = {0, 1, 2, 3, 4};
+// At most this many missed seconds are caught up after the window was busy; the graph takes one
+// sample per second, so a short stall leaves no gap.
+constexpr std::uint64_t kMaxCatchUp = 5;
+
+QColor FromColourRef(std::int32_t value) {
+    auto v = static_cast<std::uint32_t>(value);
+    return QColor(static_cast<int>(v & 0xFF), static_cast<int>((v >> 8) & 0xFF),
+                  static_cast<int>((v >> 16) & 0xFF));
+}
+
+}  // namespace
+
+CKalvent2Dlg::CKalvent2Dlg(Context& ctx, GuiLinkEvents& events, QWidget* parent)
+    : QWidget(parent), ctx_(ctx), events_(events) {
+    const CText& t = ctx_.texts;
+    setWindowTitle(QStringLiteral("Kalvent2"));
+    setFixedSize(1012, 716);
+
+    // Number displays.
+    for (int k = 0; k < 5; ++k) {
+        auto* display = new CNumberDisplay(Tx(t, Section::TxtMain, kDisplayLabel[k]), this);
+        display->move(2, kDisplayY[k]);
+        displays_[static_cast<std::size_t>(k)] = display;
+    }
+
+    // Overview list: no header, full-row selection, grid lines.
+    overview_ = new QTableWidget(kOverviewRows, 3, this);
+    overview_->horizontalHeader()->hide();
+    overview_->verticalHeader()->hide();
+    overview_->verticalHeader()->setMinimumSectionSize(16);
+    overview_->verticalHeader()->setDefaultSectionSize(16);
+    overview_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    overview_->setColumnHidden(0, true);
+    overview_->setColumnWidth(1, 95);
+    overview_->setColumnWidth(2, 95);
+    overview_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    overview_->setSelectionMode(QAbstractItemView::SingleSelection);
+    overview_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    overview_->setFont(Fonts::Normal(13));
+    overview_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    overview_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    overview_->setStyleSheet(QStringLiteral("QTableWidget { background: rgb(255,200,150); }"));
+    overview_->setGeometry(246, 5, 194, kOverviewRows * 16 + 2);
+    const auto labels = OverviewLabels(t);
+    for (int r = 0; r < kOverviewRows; ++r) {
+        overview_->setItem(r, 1, new QTableWidgetItem(ToQString(labels[static_cast<std::size_t>(r)])));
+        auto* value = new QTableWidgetItem;
+        value->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        overview_->setItem(r, 2, value);
+    }
+
+    // Live graph.
+    graph_ = new CGraphic_1(ctx_, this);
+    graph_->move(465, 5);
+
+    selector_ = new QComboBox(this);
+    selector_->setGeometry(465, 167, 250, 22);
+    selector_->setFont(Fonts::Normal(13));
+    connect(selector_, &QComboBox::currentIndexChanged, this, &CKalvent2Dlg::SelectorChanged);
+    unit_ = new QLabel(this);
+    unit_->setGeometry(722, 167, 90, 22);
+    caption_ = new QLabel(this);
+    caption_->setGeometry(815, 167, 194, 22);
+    caption_->setText(graph_->Caption());
+    connect(graph_, &CGraphic_1::CaptionChanged, caption_, &QLabel::setText);
+    connect(graph_, &CGraphic_1::TemperatureUnitChosen, this, &CKalvent2Dlg::SetTemperatureUnit);
+
+    // Property sheets; the system sheet shows first.
+    for (int s = 1; s <= 4; ++s) {
+        auto* sheet = new CSheet(s, ctx_, events_, this);
+        sheet->setGeometry(2, 190, 1008, 485);
+        sheet->setVisible(s == 4);
+        sheets_[static_cast<std::size_t>(s - 1)] = sheet;
+    }
+    systemPage_ = qobject_cast<CSheet_4Tab_0*>(sheets_[3]->widget(0));
+    connect(systemPage_, &CSheet_4Tab_0::TableChanged, this, &CKalvent2Dlg::RefreshAfterSetup);
+
+    // Buttons.
+    for (int s = 1; s <= 4; ++s) {
+        auto* button = new QPushButton(Tx(t, Section::TxtTasten, s), this);
+        button->setGeometry(2 + (s - 1) * 165, 680, 160, 32);
+        sheetButtons_[static_cast<std::size_t>(s - 1)] = button;
+        connect(button, &QPushButton::clicked, this, [this, s] { ShowSheet(s); });
+        SetButtonFace(button, s == 4 ? kLitButton : kUnlitButton);
+    }
+    end_ = new QPushButton(Tx(t, Section::TxtTasten, 0), this);
+    end_->setGeometry(860, 680, 150, 32);
+    connect(end_, &QPushButton::clicked, this, &CKalvent2Dlg::EndClicked);
+
+    auto* about = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(about, &QShortcut::activated, this, &CKalvent2Dlg::ShowAbout);
+
+    temperatureLimit_ = ctx_.temperatureUnit.load() == 1 ? 482 : 250;
+    RefreshOverview();
+    RefreshAfterSetup();
+
+    endTimer_.setInterval(kEndTimerMs);
+    connect(&endTimer_, &QTimer::timeout, this, [this] { EndMessage(true); });
+    poll_.setInterval(kPollMs);
+    connect(&poll_, &QTimer::timeout, this, &CKalvent2Dlg::PollLinkEvents);
+    secondsSeen_ = events_.seconds.load();
+    poll_.start();
+}
+
+CKalvent2Dlg::~CKalvent2Dlg() = default;
+
+void CKalvent2Dlg::SetButtonFace(QPushButton* button, const QColor& colour) {
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::Button, colour);
+    button->setPalette(palette);
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { background-color: %1; } QPushButton:disabled { color: gray; }")
+            .arg(colour.name()));
+}
+
+void CKalvent2Dlg::ShowSheet(int sheet) {
+    if (sheet < 1 || sheet > 4)
+        return;
+    const int family = sheet == 4 ? -1 : sheet;
+    if (family != currentFamily_)
+        LeaveProgramEditor();
+    currentFamily_ = family;
+    for (int s = 1; s <= 4; ++s) {
+        sheets_[static_cast<std::size_t>(s - 1)]->setVisible(s == sheet);
+        SetButtonFace(sheetButtons_[static_cast<std::size_t>(s - 1)], s == sheet ? kLitButton : kUnlitButton);
+    }
+}
+
+void CKalvent2Dlg::SetProgramEditorLeave(int family, std::function<void()> leave) {
+    if (family >= 1 && family <= 3)
+        leaveEditor_[static_cast<std::size_t>(family - 1)] = std::move(leave);
+}
+
+void CKalvent2Dlg::LeaveProgramEditor() {
+    if (programModified == 0)
+        return;
+    if (currentFamily_ >= 1 && currentFamily_ <= 3) {
+        auto& leave = leaveEditor_[static_cast<std::size_t>(currentFamily_ - 1)];
+        if (leave)
+            leave();
+    }
+    programModified = 0;
+}
+
+void CKalvent2Dlg::RefreshAfterSetup() {
+    ctx_.table.DeriveInstallationKinds();
+    for (int family = 1; family <= 3; ++family) {
+        sheetButtons_[static_cast<std::size_t>(family - 1)]->setEnabled(ctx_.table.FamilyConfigured(family));
+    }
+    FillSelector();
+    UpdateUnitLabel();
+    emit InstallationsChanged();
+}
+
+void CKalvent2Dlg::FillSelector() {
+    QSignalBlocker block(selector_);
+    selector_->clear();
+    const int selected = ctx_.selectedInstallation.load();
+    int current = -1;
+    for (int i = 0; i < kInstallations; ++i) {
+        const int kind = ctx_.table.InstallationKind(i);
+        if (kind == kUnconfiguredKind)
+            continue;
+        const int number = i + 1;
+        QString text = QString::asprintf(number < 10 ? "%3d   " : "%2d   ", number) +
+                       Tx(ctx_.texts, Section::TxtAnlage, kind);
+        if (i == selected)
+            current = selector_->count();
+        selector_->addItem(text);
+    }
+    if (current < 0 && selector_->count() > 0) {
+        // The remembered installation is gone: follow the first configured one.
+        current = 0;
+        ctx_.selectedInstallation = selector_->itemText(0).left(3).trimmed().toInt() - 1;
+    }
+    selector_->setCurrentIndex(current);
+}
+
+void CKalvent2Dlg::SelectorChanged(int index) {
+    if (index < 0)
+        return;
+    bool ok = false;
+    const int number = selector_->itemText(index).left(3).trimmed().toInt(&ok);
+    if (!ok || number < 1 || number > kInstallations)
+        return;
+    ctx_.selectedInstallation = number - 1;
+    UpdateUnitLabel();
+}
+
+void CKalvent2Dlg::UpdateUnitLabel() {
+    unit_->setText(Tx(ctx_.texts, Section::TxtContext, ctx_.temperatureUnit.load() == 1 ? 16 : 15));
+}
+
+void CKalvent2Dlg::SetTemperatureUnit(int unit) {
+    ctx_.temperatureUnit = unit == 1 ? 1 : 0;
+    temperatureLimit_ = unit == 1 ? 482 : 250;
+    UpdateUnitLabel();
+    emit TemperatureUnitChanged(ctx_.temperatureUnit.load());
+}
+
+void CKalvent2Dlg::RefreshOverview() {
+    const int i = ctx_.selectedInstallation.load();
+    if (i < 0 || i >= kInstallations)
+        return;
+    const OverviewRows rows =
+        MakeOverviewRows(ctx_.Record(i).status.Load(), ctx_.table.InstallationKind(i), ctx_.texts);
+    overview_->setUpdatesEnabled(false);
+    for (int r = 0; r < kOverviewRows; ++r) {
+        QString value = ToQString(rows.values[static_cast<std::size_t>(r)]);
+        QTableWidgetItem* item = overview_->item(r, 2);
+        if (item->text() != value)
+            item->setText(value);
+    }
+    QString batch = ToQString(rows.labels[7]);
+    if (overview_->item(7, 1)->text() != batch)
+        overview_->item(7, 1)->setText(batch);
+    overview_->setUpdatesEnabled(true);
+}
+
+void CKalvent2Dlg::RefreshSecond() {
+    const int i = ctx_.selectedInstallation.load();
+    if (i < 0 || i >= kInstallations)
+        return;
+    const auto values = CDisplay::ShowAll(ctx_.Record(i).status.Load());
+    const int colourOffsets[3] = {LastStatus::kColourChamber, LastStatus::kColourCore,
+                                  LastStatus::kColourHumidity};
+    for (int k = 0; k < CDisplay::kCount; ++k) {
+        auto* display = displays_[static_cast<std::size_t>(k)];
+        display->SetValueText(ToQString(values[static_cast<std::size_t>(k)]));
+        display->SetBarColour(k < 3 ? FromColourRef(ctx_.lastStatus.Int(colourOffsets[k])) : QColor());
+    }
+    graph_->AddSample(i);
+    systemPage_->RefreshIndicators();
+}
+
+void CKalvent2Dlg::PollLinkEvents() {
+    if (terminate_ != nullptr && terminate_->load(std::memory_order_acquire))
+        RequestOrderlyEnd();
+    if (events_.overview.exchange(false, std::memory_order_acq_rel))
+        RefreshOverview();
+    const std::uint64_t seconds = events_.seconds.load(std::memory_order_acquire);
+    if (seconds != secondsSeen_) {
+        std::uint64_t due = std::min(seconds - secondsSeen_, kMaxCatchUp);
+        secondsSeen_ = seconds;
+        for (std::uint64_t k = 0; k < due; ++k)
+            RefreshSecond();
+    }
+    if (events_.indicators.exchange(false, std::memory_order_acq_rel))
+        systemPage_->RefreshIndicators();
+    if (events_.installationList.exchange(false, std::memory_order_acq_rel))
+        systemPage_->BuildTable();
+    if (stopping_ && events_.allEnded.load(std::memory_order_acquire))
+        EndMessage(false);
+}
+
+void CKalvent2Dlg::EndClicked() {
+    if (stopping_)
+        return;
+    LeaveProgramEditor();
+    const bool yes = GuiOperator::Run({Tx(ctx_.texts, Section::TxtMain, 18),
+                                       Tx(ctx_.texts, Section::TxtMain, 19), MessageIcon::Question, true});
+    if (!yes)
+        return;
+    BeginStop();
+}
+
+void CKalvent2Dlg::RequestOrderlyEnd() {
+    if (stopping_)
+        return;
+    bySignal_ = true;
+    LeaveProgramEditor();
+    BeginStop();
+}
+
+void CKalvent2Dlg::BeginStop() {
+    stopping_ = true;
+    ctx_.globals.stopAll = 1;
+    endTimer_.start();
+    end_->setEnabled(false);
+}
+
+void CKalvent2Dlg::EndMessage(bool byTimer) {
+    if (finished_)
+        return;
+    finished_ = true;
+    endTimer_.stop();
+    if (byTimer && bySignal_) {
+        // Ended from outside: nobody may be at the screen to confirm a box, so the note goes to
+        // the log stream and the end is not held up.
+        std::fputs("Programm Ende mit Timer !\n", stderr);
+    } else if (byTimer) {
+        GuiOperator::Run({QString(), QStringLiteral("Programm Ende mit Timer !"), MessageIcon::None, false});
+    }
+    poll_.stop();
+    SaveLastStatus(ctx_);
+    close();
+    emit Ended();
+}
+
+void CKalvent2Dlg::closeEvent(QCloseEvent* event) {
+    if (finished_) {
+        event->accept();
+        return;
+    }
+    // Closing the window is "ENDE": the same question and the same orderly end.
+    event->ignore();
+    EndClicked();
+}
+
+void CKalvent2Dlg::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu menu(this);
+    QAction* about = menu.addAction(QStringLiteral("&About Kalvent2..."));
+    if (menu.exec(event->globalPos()) == about)
+        ShowAbout();
+}
+
+void CKalvent2Dlg::ShowAbout() {
+    QDialog box(this);
+    box.setWindowTitle(QStringLiteral("About Kalvent2"));
+    auto* layout = new QVBoxLayout(&box);
+    layout->addWidget(new QLabel(QStringLiteral("Kalvent2, Version 1.0"), &box));
+    auto* ok = new QPushButton(QStringLiteral("OK"), &box);
+    connect(ok, &QPushButton::clicked, &box, &QDialog::accept);
+    layout->addWidget(ok);
+    ModalRunner::Exec(box);
+}
+
+}  // namespace kalvent

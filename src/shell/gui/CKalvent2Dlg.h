@@ -1,0 +1,128 @@
+#pragma once
+
+#include <QColor>
+#include <QTimer>
+#include <QWidget>
+#include <array>
+#include <atomic>
+#include <functional>
+
+#include "core/Context.h"
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QTableWidget;
+
+namespace kalvent {
+
+class CGraphic_1;
+class CNumberDisplay;
+class CSheet;
+class CSheet_4Tab_0;
+class GuiLinkEvents;
+
+// The main window: the four property sheets, the overview list and the five number displays of
+// the selected installation, the live graph, the installation selector and "ENDE".
+//
+// It follows the link only through the marks of GuiLinkEvents, taken by a short poll timer on
+// the user-interface thread; it never waits for a worker. Ending is two-stage: "ENDE" sets
+// stopAll and a 3-second timer; the window closes when the link reports all threads ended or
+// when the timer runs out, and writes LASTSTATUS_S before it closes.
+class CKalvent2Dlg : public QWidget {
+    Q_OBJECT
+  public:
+    static constexpr int kPollMs = 150;
+    static constexpr int kEndTimerMs = 3000;
+    static const QColor kLitButton;
+    static const QColor kUnlitButton;
+
+    CKalvent2Dlg(Context& ctx, GuiLinkEvents& events, QWidget* parent = nullptr);
+    ~CKalvent2Dlg() override;
+
+    // Derives the installation kinds, enables the sheet buttons, refills the selector.
+    void RefreshAfterSetup();
+    void RefreshOverview();
+    // The supervisor's second: number displays, one graph sample, indicators.
+    void RefreshSecond();
+    // Takes the marks the link set since the last call (the poll timer calls it).
+    void PollLinkEvents();
+
+    void ShowSheet(int sheet);  // 1..4
+    void SetTemperatureUnit(int unit);
+    // An orderly end without the question (SIGINT/SIGTERM): as "ENDE" answered Yes.
+    void RequestOrderlyEnd();
+    // Checked by the poll timer; set by the thread that waits for termination signals.
+    void SetTerminationFlag(const std::atomic<bool>* flag) { terminate_ = flag; }
+    // The "leave" operation of a program editor (family 1..3) for unsaved program changes.
+    void SetProgramEditorLeave(int family, std::function<void()> leave);
+    void ShowAbout();
+
+    int CurrentFamily() const { return currentFamily_; }
+    int TemperatureLimit() const { return temperatureLimit_; }
+    bool Finished() const { return finished_; }
+    int programModified = 0;
+
+    QPushButton* EndButton() const { return end_; }
+    QPushButton* SheetButton(int sheet) const { return sheetButtons_[static_cast<std::size_t>(sheet - 1)]; }
+    CSheet* Sheet(int sheet) const { return sheets_[static_cast<std::size_t>(sheet - 1)]; }
+    CSheet_4Tab_0* SystemPage() const { return systemPage_; }
+    QComboBox* Selector() const { return selector_; }
+    QLabel* UnitLabel() const { return unit_; }
+    QLabel* CaptionLabel() const { return caption_; }
+    QTableWidget* Overview() const { return overview_; }
+    CNumberDisplay* Display(int k) const { return displays_[static_cast<std::size_t>(k)]; }
+    CGraphic_1* Graph() const { return graph_; }
+
+  signals:
+    void TemperatureUnitChanged(int unit);
+    // After every change of the installation table: the pages refill their installation lists.
+    void InstallationsChanged();
+    // Coalesced link marks for the pages of later parts (calibration values, input/output
+    // states, arrived parameter sets, transfer progress); emitted on the user-interface thread.
+    void CalibrationInputsDue();
+    void InputOutputStatesDue();
+    void ParameterSetsDue();
+    void TransferProgressDue();
+    // LASTSTATUS_S is written and the window closed.
+    void Ended();
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+  private:
+    void EndClicked();
+    void BeginStop();
+    void EndMessage(bool byTimer);
+    void LeaveProgramEditor();
+    void FillSelector();
+    void SelectorChanged(int index);
+    void UpdateUnitLabel();
+    void SetButtonFace(QPushButton* button, const QColor& colour);
+
+    Context& ctx_;
+    GuiLinkEvents& events_;
+    int currentFamily_ = -1;
+    int temperatureLimit_ = 250;
+    std::array<QPushButton*, 4> sheetButtons_{};
+    std::array<CSheet*, 4> sheets_{};
+    std::array<CNumberDisplay*, 5> displays_{};
+    std::array<std::function<void()>, 3> leaveEditor_{};
+    CSheet_4Tab_0* systemPage_ = nullptr;
+    QPushButton* end_ = nullptr;
+    QComboBox* selector_ = nullptr;
+    QLabel* unit_ = nullptr;
+    QLabel* caption_ = nullptr;
+    QTableWidget* overview_ = nullptr;
+    CGraphic_1* graph_ = nullptr;
+    QTimer poll_;
+    QTimer endTimer_;
+    std::uint64_t secondsSeen_ = 0;
+    const std::atomic<bool>* terminate_ = nullptr;
+    bool stopping_ = false;
+    bool bySignal_ = false;
+    bool finished_ = false;
+};
+
+}  // namespace kalvent

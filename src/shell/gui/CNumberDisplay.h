@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QWidget>
+
+namespace kalvent {
+
+// One of the five large number displays of the main window: label on the left, a colour bar at
+// the left edge, the value right-aligned in the value rectangle on a yellow ground.
+class CNumberDisplay : public QWidget {
+    Q_OBJECT
+  public:
+    CNumberDisplay(const QString& label, QWidget* parent = nullptr);
+
+    // An invalid colour leaves the bar uncoloured.
+    void SetBarColour(const QColor& colour);
+    // Repaints only when the text changed.
+    void SetValueText(const QString& text);
+
+    QString Label() const { return label_; }
+    QString ValueText() const { return value_; }
+    QColor BarColour() const { return bar_; }
+
+    static constexpr int kWidth = 239;
+    static constexpr int kHeight = 34;
+    static QRect ValueRect() { return QRect(QPoint(105, 2), QPoint(236, 30)); }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    QString label_;
+    QString value_;
+    QColor bar_;
+};
+
+}  // namespace kalvent

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/Context.h"
+#include "link/LinkEvents.h"
+#include "platform/RuntimeSettings.h"
+#include "shell/Engine.h"
+
+namespace kalvent {
+
+// Adds the engine's background services (link, recorder) for a context; the desktop program
+// passes its coalescing link events. Returns the objects the services use; they are kept until
+// the engine has stopped.
+using ServiceInstaller = std::function<std::shared_ptr<void>(Engine&, Context&, LinkEvents&)>;
+
+// Documentation aid: save a picture of the main window (and of its sheets) after a delay.
+struct ScreenshotRequest {
+    std::string file;  // empty: none; "<name>.png" also writes "<name>-sheet<k>.png" for k = 1..3
+    int afterSeconds = 5;
+};
+
+// Measurement aids, off by default.
+struct DesktopOptions {
+    ScreenshotRequest screenshot;
+    std::string eventLoopProbe;  // file for the event-loop latency figures (benchmark)
+};
+
+// Runs the desktop program until its window closes: message boxes, engine start, main window,
+// orderly end on "ENDE" or SIGINT/SIGTERM. The caller has taken the single-instance lock and
+// blocked the termination signals. Returns the exit code.
+int RunDesktop(int& argc, char** argv, const RuntimeSettings& settings,
+               const ServiceInstaller& installServices, const DesktopOptions& options = {});
+
+// The second-instance message as a message box.
+int ShowAlreadyRunning(int& argc, char** argv);
+
+}  // namespace kalvent

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <string>
+
+#include "texts/CText.h"
+
+namespace kalvent {
+
+inline QString ToQString(const std::u16string& text) {
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+inline std::u16string ToU16(const QString& text) {
+    return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()),
+                          static_cast<std::size_t>(text.size()));
+}
+// A text of the text store as the widgets take it.
+inline QString Tx(const CText& texts, Section section, int entry) {
+    return ToQString(texts.Get(section, entry));
+}
+
+}  // namespace kalvent

@@ -1,0 +1,320 @@
+// The main window: selector, sheet buttons, ending the program, the live values it shows.
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QtTest>
+#include <filesystem>
+#include <thread>
+
+#include "protocols/gui/CGraphic_1.h"
+#include "shell/gui/CKalvent2Dlg.h"
+#include "shell/gui/CNumberDisplay.h"
+#include "shell/gui/CSheet.h"
+#include "support/GuiHarness.h"
+
+using namespace kalvent;
+using kalvent::test::GuiHarness;
+
+Q_DECLARE_METATYPE(QList<int>)
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void selectorTexts();
+    void selectorChangeSelectsInstallation();
+    void sheetButtonsEnabledByModel_data();
+    void sheetButtonsEnabledByModel();
+    void sheetButtonLightsItsSheet();
+    void endAnsweredNoKeepsRunning();
+    void endAnsweredYesEndsByTimerAndWritesLastStatus();
+    void endAfterAllThreadsEndedNeedsNoTimer();
+    void closingTheWindowAsksLikeEnde();
+    void terminationFlagEndsWithoutQuestion();
+    void liveValuesInDisplaysAndOverview();
+    void neverAnsweredInstallationShowsZeros();
+    void graphMenuSwitchesTemperatureUnit();
+    void aboutBox();
+};
+
+void MainWindowTest::selectorTexts() {
+    GuiHarness h;
+    h.Configure(2, 0);    // installation 3
+    h.Configure(11, 9);   // installation 12
+    h.Configure(23, 17);  // installation 24
+    CKalvent2Dlg w(h.Ctx(), h.events);
+    QComboBox* s = w.Selector();
+    QCOMPARE(s->count(), 3);
+    QCOMPARE(s->itemText(0), QStringLiteral("  3   ") + h.T(Section::TxtAnlage, 0));
+    QCOMPARE(s->itemText(1), QStringLiteral("12   ") + h.T(Section::TxtAnlage, 9));
+    QCOMPARE(s->itemText(2), QStringLiteral("24   ") + h.T(Section::TxtAnlage, 17));
+}
+
+void MainWindowTest::selectorChangeSelectsInstallation() {
+    GuiHarness h;
+    h.Configure(0, 1);
+    h.Configure(11, 9);
+    h.Ctx().temperatureUnit = 1;
+    CKalvent2Dlg w(h.Ctx(), h.events);
+    QCOMPARE(h.Ctx().selectedInstallation.load(), 0);
+    w.Selector()->setCurrentIndex(1);
+    QCOMPARE(h.Ctx().selectedInstallation.load(), 11);
+    QCOMPARE(w.UnitLabel()->text(), h.T(Section::TxtContext, 16));
+}
+
+void MainWindowTest::sheetButtonsEnabledByModel_data() {
+    QTest::addColumn<QList<int>>("types");
+    QTest::addColumn<bool>("b4700");
+    QTest::addColumn<bool>("klima");
+    QTest::addColumn<bool>("b2700");
+    QTest::newRow("none") << QList<int>{} << false << false << false;
+    QTest::newRow("4700 only") << QList<int>{0, 7} << true << false << false;
+    QTest::newRow("klima only") << QList<int>{8} << false << true << false;
+    QTest::newRow("no 2700") << QList<int>{3, 15} << true << true << false;
+    QTest::newRow("2700 edge") << QList<int>{23} << false << false << true;
+    QTest::newRow("all") << QList<int>{0, 8, 16} << true << true << true;
+}
+
+void MainWindowTest::sheetButtonsEnabledByModel() {
+    QFETCH(QList<int>, types);
+    QFETCH(bool, b4700);
+    QFETCH(bool, klima);
+    QFETCH(bool, b2700);
+    GuiHarness h;
+    for (int k = 0; k < types.size(); ++k)
+        h.Configure(k * 3, types[k]);
+    CKalvent2Dlg w(h.Ctx(), h.events);
+    QCOMPARE(w.SheetButton(1)->isEnabled(), b4700);
+    QCOMPARE(w.SheetButton(2)->isEnabled(), klima);
+    QCOMPARE(w.SheetButton(3)->isEnabled(), b2700);
+    QVERIFY(w.SheetButton(4)->isEnabled());
+}
+
+void MainWindowTest::sheetButtonLightsItsSheet() {
+    GuiHarness h;
+    h.Configure(0, 16);
+    CKalvent2Dlg w(h.Ctx(), h.events);
+    w.show();
+    QCOMPARE(w.CurrentFamily(), -1);
+    QVERIFY(w.Sheet(4)->isVisible());
+    QCOMPARE(w.SheetButton(4)->palette().color(QPalette::Button), CKalvent2Dlg::kLitButton);
+    QTest::mouseClick(w.SheetButton(3), Qt::LeftButton);
+    QCOMPARE(w.CurrentFamily(), 3);
+    QVERIFY(w.Sheet(3)->isVisible());
+    QVERIFY(!w.Sheet(4)->isVisible());
+    QCOMPARE(w.SheetButton(3)->palette().color(QPalette::Button), CKalvent2Dlg::kLitButton);
+    QCOMPARE(w.SheetButton(4)->palette().color(QPalette::Button), CKalvent2Dlg::kUnlitButton);
+    QCOMPARE(w.Sheet(3)->count(), 8);
+    QCOMPARE(w.Sheet(4)->count(), 4);
+}
+
+void MainWindowTest::endAnsweredNoKeepsRunning() {
+    GuiHarness h;
+    CKalvent2Dlg w(h.Ctx(), h.events);
+    w.show();
+    h.answer = false;
+    QTest::mouseClick(w.EndButton(), Qt::LeftButton);
+    QCOMPARE(h.boxes.size(), std::size_t{1});
+    QCOMPARE(h.boxes[0].caption, QStringLiteral("F R A G E"));
+    QCOMPARE(h.boxes[0].text, QStringLiteral("Sind Sie sicher, dass Sie das Programm beenden wollen ?"));
+    QCOMPARE(w.EndButton()->text(), QStringLiteral("ENDE"));
+    QVERIFY(h.boxes[0].question);
+    QVERIFY(w.EndButton()->isEnabled());
+    QCOMPARE(h.Ctx().globals.stopAll.load(), 0);
+    QTest::qWait(CKalvent2Dlg::kEndTimerMs + 300);
+    QVERIFY(!w.Finished());
+    QVERIFY(w.isVisible());
+}
+
+void MainWindowTest::endAnsweredYesEndsByTimerAndWritesLastStatus() {
+    GuiHarness h;
+    h.Configure(4, 2);
+    h.Ctx().selectedInstallation = 4;
+    CKalvent2Dlg w(h.Ctx(), h.events);
+    w.show();
+    w.SetTemperatureUnit(1);
+    const auto file = h.Ctx().paths.LastStatusFile();
+    QVERIFY(!std::filesystem::exists(file));
+    h.answer = true;
+    QTest::mouseClick(w.EndButton(), Qt::LeftButton);
+    QCOMPARE(h.Ctx().globals.stopAll.load(), 1);
+    QVERIFY(!w.EndButton()->isEnabled());
+    QVERIFY(!w.Finished());
+    // No link reports the end: the 3-second timer ends the program.
+    QTRY_VERIFY_WITH_TIMEOUT(w.Finished(), CKalvent2Dlg::kEndTimerMs + 2000);
+    QVERIFY(!w.isVisible());
+    QCOMPARE(h.boxes.back().text, QStringLiteral("Programm Ende mit Timer !"));
+    QCOMPARE(h.boxes.back().caption, QString());
+    QVERIFY(std::filesystem::exists(file));
+    QCOMPARE(std::filesystem::file_size(file), std::uintmax_t{kLastStatusSize});
+    LastStatus read;
+    std::array<std::uint8_t, kLastStatusSize> bytes{};
+    QVERIFY(h.Ctx().Template().Load(bytes, file, kMsgReadLastStatus));
+    read.Bytes() = bytes;
+    QCOMPARE(read.TemperatureUnit(), 1);
+    QCOMPARE(read.SelectedInstallation(), 4);
+}
+
+void MainWindowTest::endAfterAllThreadsEndedNeedsNoTimer() {
+    GuiHarness h;
+    CKalvent2Dlg w(h.Ctx(), h.events);
+    w.show();
+    h.answer = true;
+    QTest::mouseClick(w.EndButton(), Qt::LeftButton);
+    h.events.AllThreadsEnded();  // as the supervisor does from its own thread
+    QTRY_VERIFY_WITH_TIMEOUT(w.Finished(), 1000);
+    QCOMPARE(h.boxes.size(), std::size_t{1});  // only the question, no timer message
+    QVERIFY(std::filesystem::exists(h.Ctx().paths.LastStatusFile()));
+}
+
+void MainWindowTest::closingTheWindowAsksLikeEnde() {
+    GuiHarness h;
+    CKalvent2Dlg w(h.Ctx(), h.events);
+    w.show();
+    h.answer = false;
+    QVERIFY(!w.close());
+    QVERIFY(w.isVisible());
+    QCOMPARE(h.boxes.size(), std::size_t{1});
+    QCOMPARE(h.boxes[0].text, h.T(Section::TxtMain, 19));
+}
+
+void MainWindowTest::terminationFlagEndsWithoutQuestion() {
+    GuiHarness h;
+    std::atomic<bool> terminate{false};
+    CKalvent2Dlg w(h.Ctx(), h.events);
+    w.SetTerminationFlag(&terminate);
+    w.show();
+    terminate = true;
+    QTRY_COMPARE_WITH_TIMEOUT(h.Ctx().globals.stopAll.load(), 1, 1000);
+    h.events.AllThreadsEnded();
+    QTRY_VERIFY_WITH_TIMEOUT(w.Finished(), 1000);
+    QVERIFY(h.boxes.empty());
+    QVERIFY(std::filesystem::exists(h.Ctx().paths.LastStatusFile()));
+}
+
+void MainWindowTest::liveValuesInDisplaysAndOverview() {
+    GuiHarness h;
+    h.Configure(1, 0);
+    h.Configure(2, 0);
+    h.Ctx().selectedInstallation = 2;
+    CKalvent2Dlg w(h.Ctx(), h.events);
+    StatusRecord s;
+    s.analogValue[0] = 2345;
+    s.analogValue[2] = -1250;
+    s.humidity = 655;
+    s.stepHours = 1;
+    s.stepMinutes = 5;
+    s.stepSeconds = 9;
+    s.waitHours = 12;
+    s.waitMinutes = 0;
+    s.waitSeconds = 59;
+    s.programNumber = 7;
+    s.stepNumber = 3;
+    s.deltaT = 20;
+    s.chamberSetpoint = 8000;
+    s.coreSetpoint = -150;
+    s.humiditySetpoint = 455;
+    s.batchNumber = -1;
+    s.productNumber = 4711;
+    s.analogValue[4] = 1234;
+    s.analogValue[5] = -5;
+    s.analogValue[6] = 0;
+    h.SetStatus(2, s);
+    h.SetStatus(1, StatusRecord{});  // the other installation must not show
+    // As the channel and supervisor threads do: only marks, from another thread.
+    std::thread([&h] {
+        for (int k = 0; k < 1000; ++k)
+            h.events.OverviewChanged(2);
+        h.events.SecondElapsed();
+    }).join();
+    QTRY_COMPARE(w.Display(0)->ValueText(), QStringLiteral("23.45"));
+    QCOMPARE(w.Display(1)->ValueText(), QStringLiteral("-12.50"));
+    QCOMPARE(w.Display(2)->ValueText(), QStringLiteral("65.5"));
+    QCOMPARE(w.Display(3)->ValueText(), QStringLiteral("  1:05:09"));
+    QCOMPARE(w.Display(4)->ValueText(), QStringLiteral(" 12:00:59"));
+    QCOMPARE(w.Display(0)->BarColour(), QColor(255, 0, 0));
+    QCOMPARE(w.Display(1)->BarColour(), QColor(0, 255, 0));
+    QCOMPARE(w.Display(2)->BarColour(), QColor(0, 0, 255));
+    QVERIFY(!w.Display(3)->BarColour().isValid());
+    QTableWidget* o = w.Overview();
+    const QStringList expected{"7",       "3",         "",        "20",      " 80.00", " -1.50",
+                               "   45.5", "PNr: 4711", "  123.4", "   -0.5", "    0.0"};
+    for (int r = 0; r < 11; ++r) {
+        if (r == 2)
+            continue;  // function name: a language text
+        QCOMPARE(o->item(r, 2)->text(), expected[r]);
+    }
+    QCOMPARE(o->item(2, 2)->text(), h.T(Section::TxtTK4Fkt, 0));
+    QCOMPARE(o->item(7, 1)->text(), QStringLiteral("BNr: -1"));
+    QCOMPARE(o->item(0, 1)->text(), h.T(Section::TxtStatus, 0));
+    QCOMPARE(o->item(8, 1)->text(), h.T(Section::TxtStatus, 9));
+    QCOMPARE(w.Graph()->Samples().ShownInstallation(), 2);
+}
+
+void MainWindowTest::neverAnsweredInstallationShowsZeros() {
+    GuiHarness h;
+    h.Configure(0, 0);
+    CKalvent2Dlg w(h.Ctx(), h.events);
+    h.events.SecondElapsed();
+    QTRY_COMPARE(w.Display(0)->ValueText(), QStringLiteral("0.00"));
+    QCOMPARE(w.Display(1)->ValueText(), QStringLiteral("0.00"));
+    QCOMPARE(w.Display(2)->ValueText(), QStringLiteral("0.0"));
+    QCOMPARE(w.Display(3)->ValueText(), QStringLiteral("  0:00:00"));
+    QCOMPARE(w.Display(4)->ValueText(), QStringLiteral("  0:00:00"));
+    QCOMPARE(w.Overview()->item(0, 2)->text(), QStringLiteral("0"));
+    QCOMPARE(w.Overview()->item(4, 2)->text(), QStringLiteral("  0.00"));
+    QCOMPARE(w.Overview()->item(6, 2)->text(), QStringLiteral("    0.0"));
+}
+
+void MainWindowTest::graphMenuSwitchesTemperatureUnit() {
+    GuiHarness h;
+    CKalvent2Dlg w(h.Ctx(), h.events);
+    w.show();
+    QCOMPARE(w.UnitLabel()->text(), h.T(Section::TxtContext, 15));
+    QCOMPARE(w.TemperatureLimit(), 250);
+    QSignalSpy changed(&w, &CKalvent2Dlg::TemperatureUnitChanged);
+    auto choose = [](int command) {
+        return [command](QMenu& menu) -> QAction* {
+            for (QAction* a : menu.findChildren<QAction*>()) {
+                if (a->data().toInt() == command)
+                    return a;
+            }
+            return nullptr;
+        };
+    };
+    CGraphic_1::SetMenuHook(choose(CGraphic_1::kFahrenheit));
+    QContextMenuEvent right(QContextMenuEvent::Mouse, QPoint(10, 10), w.Graph()->mapToGlobal(QPoint(10, 10)));
+    QCoreApplication::sendEvent(w.Graph(), &right);
+    QCOMPARE(h.Ctx().temperatureUnit.load(), 1);
+    QCOMPARE(w.TemperatureLimit(), 482);
+    QCOMPARE(w.UnitLabel()->text(), h.T(Section::TxtContext, 16));
+    QCOMPARE(changed.count(), 1);
+    CGraphic_1::SetMenuHook(choose(CGraphic_1::kCelsius));
+    QCoreApplication::sendEvent(w.Graph(), &right);
+    QCOMPARE(h.Ctx().temperatureUnit.load(), 0);
+    QCOMPARE(w.TemperatureLimit(), 250);
+    CGraphic_1::SetMenuHook(choose(CGraphic_1::kCancel));
+    QCoreApplication::sendEvent(w.Graph(), &right);
+    QCOMPARE(h.Ctx().temperatureUnit.load(), 0);
+    CGraphic_1::SetMenuHook({});
+}
+
+void MainWindowTest::aboutBox() {
+    GuiHarness h;
+    CKalvent2Dlg w(h.Ctx(), h.events);
+    QString caption, text;
+    h.dialogHook = [&](QDialog& d) {
+        caption = d.windowTitle();
+        for (auto* label : d.findChildren<QLabel*>())
+            text += label->text();
+        return 1;
+    };
+    w.ShowAbout();
+    QCOMPARE(caption, QStringLiteral("About Kalvent2"));
+    QCOMPARE(text, QStringLiteral("Kalvent2, Version 1.0"));
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "MainWindowTest.moc"
