@@ -212,9 +212,18 @@ void Channel::ChannelThread() {
     using SteadyClock = std::chrono::steady_clock;
     const auto pause = std::chrono::milliseconds(shared_.timing.pauseMs);
     auto next = SteadyClock::now();
-    while (g.stopAll.load() == 0 && g.threadStop[s].load() != 1) {
+    auto running = [&] { return g.stopAll.load() == 0 && g.threadStop[s].load() != 1; };
+    while (running()) {
         Pass();
-        next += pause;
+        auto pauses = 1;
+        // An answered exchange is followed at once by the next request, which then has both pauses
+        // to be answered. The rate stays at one exchange per two pauses, but the thread wakes once
+        // per exchange instead of twice: with 25 channels that halves the engine's wake-ups.
+        if (answered_ && phase_ == 0 && running()) {
+            Pass();
+            pauses = 2;
+        }
+        next += pause * pauses;
         const auto now = SteadyClock::now();
         if (now - next > pause)
             next = now;
