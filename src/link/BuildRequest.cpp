@@ -10,24 +10,6 @@ namespace kalvent {
 
 namespace {
 
-std::span<const std::uint8_t> AreaBytes(const InstallationRecord& r, ProgramArea area) {
-    switch (area) {
-        case ProgramArea::Headers4700:
-            return r.program4700.programHeaders;
-        case ProgramArea::StepOrder4700:
-            return r.program4700.stepOrder;
-        case ProgramArea::StepSlots4700:
-            return r.program4700.stepSlots;
-        case ProgramArea::Names4700:
-            return r.program4700.programNames;
-        case ProgramArea::Headers2700:
-            return r.program2700.programHeaders;
-        case ProgramArea::Steps2700:
-            return r.program2700.steps;
-    }
-    return {};
-}
-
 std::span<const std::uint8_t> ParameterImage(const ParameterImages& p, ParameterSet set, bool toka2700) {
     switch (set) {
         case ParameterSet::Installation:
@@ -53,8 +35,8 @@ void CopyPayload(const InstallationRecord& r, const CommandInfo& c, std::uint16_
     // A block number outside the area sends an empty payload rather than bytes of another area.
     if (block >= layout.blockCount)
         return;
-    auto area = AreaBytes(r, c.area).subspan(static_cast<std::size_t>(block) * layout.blockSize,
-                                             static_cast<std::size_t>(layout.blockSize));
+    auto area = ProgramAreaBytes(r, c.area).subspan(static_cast<std::size_t>(block) * layout.blockSize,
+                                                    static_cast<std::size_t>(layout.blockSize));
     if (c.area == ProgramArea::Names4700) {
         // The wire carries 25 characters per name, the image keeps a terminating 0 as 26th byte.
         for (int n = 0; n < kNamesPerBlock; ++n) {

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "core/InstallationRecord.h"
+
 namespace kalvent {
 
 namespace {
@@ -212,6 +214,28 @@ void WriteRequestHeader(std::span<std::uint8_t> f, const RequestHeader& h) {
     WriteU16(f, frame::kBlockOffset, h.block);
     f[frame::kTailOffset] = frame::kTail0;
     f[frame::kTailOffset + 1] = frame::kTail1;
+}
+
+std::span<std::uint8_t> ProgramAreaBytes(InstallationRecord& r, ProgramArea area) {
+    switch (area) {
+        case ProgramArea::Headers4700:
+            return r.program4700.programHeaders;
+        case ProgramArea::StepOrder4700:
+            return r.program4700.stepOrder;
+        case ProgramArea::StepSlots4700:
+            return r.program4700.stepSlots;
+        case ProgramArea::Names4700:
+            return r.program4700.programNames;
+        case ProgramArea::Headers2700:
+            return r.program2700.programHeaders;
+        case ProgramArea::Steps2700:
+            return r.program2700.steps;
+    }
+    return {};
+}
+
+std::span<const std::uint8_t> ProgramAreaBytes(const InstallationRecord& r, ProgramArea area) {
+    return ProgramAreaBytes(const_cast<InstallationRecord&>(r), area);
 }
 
 }  // namespace kalvent

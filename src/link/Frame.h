@@ -75,6 +75,12 @@ enum class ProgramArea : std::uint8_t {
     Steps2700,
 };
 
+struct InstallationRecord;
+
+// The bytes of a program area in an installation record's image.
+std::span<std::uint8_t> ProgramAreaBytes(InstallationRecord& r, ProgramArea area);
+std::span<const std::uint8_t> ProgramAreaBytes(const InstallationRecord& r, ProgramArea area);
+
 struct AreaLayout {
     int blockSize;      // bytes of one block in the PC image
     int blockCount;     // blocks in the area

@@ -11,24 +11,6 @@ namespace kalvent {
 
 namespace {
 
-std::span<std::uint8_t> AreaBytes(InstallationRecord& r, ProgramArea area) {
-    switch (area) {
-        case ProgramArea::Headers4700:
-            return r.program4700.programHeaders;
-        case ProgramArea::StepOrder4700:
-            return r.program4700.stepOrder;
-        case ProgramArea::StepSlots4700:
-            return r.program4700.stepSlots;
-        case ProgramArea::Names4700:
-            return r.program4700.programNames;
-        case ProgramArea::Headers2700:
-            return r.program2700.programHeaders;
-        case ProgramArea::Steps2700:
-            return r.program2700.steps;
-    }
-    return {};
-}
-
 template <std::size_t N>
 void CopyInto(std::array<std::uint8_t, N>& image, const std::uint8_t* from) {
     std::memcpy(image.data(), from, N);
@@ -77,7 +59,8 @@ void StoreParameters(Context& ctx, int i, const CommandInfo& c, const std::uint8
 
 void StoreBlock(InstallationRecord& r, ProgramArea area, std::uint16_t block, const std::uint8_t* payload) {
     const AreaLayout layout = LayoutOf(area);
-    std::uint8_t* dest = AreaBytes(r, area).data() + static_cast<std::size_t>(block) * layout.blockSize;
+    std::uint8_t* dest =
+        ProgramAreaBytes(r, area).data() + static_cast<std::size_t>(block) * layout.blockSize;
     if (area == ProgramArea::Names4700) {
         for (int n = 0; n < kNamesPerBlock; ++n) {
             std::memcpy(dest + n * kNameImageLength, payload + n * kNameWireLength, kNameWireLength);
@@ -90,8 +73,8 @@ void StoreBlock(InstallationRecord& r, ProgramArea area, std::uint16_t block, co
 
 }  // namespace
 
-bool StoreParameterAnswer(Context& ctx, int installation, std::uint8_t command, std::span<const std::uint8_t> payload,
-                          LinkEvents* events) {
+bool StoreParameterAnswer(Context& ctx, int installation, std::uint8_t command,
+                          std::span<const std::uint8_t> payload, LinkEvents* events) {
     if (installation < 0 || installation >= kInstallations)
         return false;
     const CommandInfo* c = FindCommand(command);

@@ -1,5 +1,7 @@
 #include "platform/AppendFile.h"
 
+#include "platform/FileIo.h"
+
 #include <utility>
 
 #ifdef _WIN32
@@ -92,20 +94,8 @@ bool AppendFile::IsOpen() const {
 bool AppendFile::Append(std::string_view bytes) {
     if (fd_ < 0)
         return false;
-    const char* data = bytes.data();
-    std::size_t size = bytes.size();
-    while (size > 0) {
-        ssize_t n = ::write(fd_, data, size);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        if (n == 0)
-            return false;
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
+    if (!WriteAllToDescriptor(fd_, bytes.data(), bytes.size()))
+        return false;
 #if defined(__APPLE__)
     return ::fsync(fd_) == 0;
 #else

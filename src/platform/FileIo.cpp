@@ -17,21 +17,6 @@ namespace kalvent {
 namespace {
 
 #ifndef _WIN32
-bool WriteAll(int fd, const std::byte* data, std::size_t size) {
-    while (size > 0) {
-        ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        if (n == 0)
-            return false;
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
 
 void SyncFolder(const std::filesystem::path& folder) {
     int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
@@ -75,7 +60,7 @@ bool WriteFileDurably(const std::filesystem::path& path, std::span<const std::by
             *error = "cannot create " + temp.string() + ": " + std::strerror(errno);
         return false;
     }
-    bool ok = WriteAll(fd, content.data(), content.size());
+    bool ok = WriteAllToDescriptor(fd, content.data(), content.size());
     int savedErrno = errno;
     ok = ok && ::fsync(fd) == 0;
     if (::close(fd) != 0)
@@ -121,5 +106,24 @@ bool MakeFolder(const std::filesystem::path& path) {
     std::filesystem::create_directory(path, ec);
     return std::filesystem::is_directory(path, ec);
 }
+
+#ifndef _WIN32
+bool WriteAllToDescriptor(int fd, const void* bytes, std::size_t size) {
+    const auto* data = static_cast<const char*>(bytes);
+    while (size > 0) {
+        ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (n == 0)
+            return false;
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+#endif
 
 }  // namespace kalvent

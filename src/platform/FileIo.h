@@ -24,4 +24,9 @@ ReadStatus ReadFilePrefix(const std::filesystem::path& path, std::size_t maxByte
 // Creates one folder; an existing folder or a failure is passed over (true when it exists after).
 bool MakeFolder(const std::filesystem::path& path);
 
+#ifndef _WIN32
+// write(2) until every byte is out; false on an error or a write that makes no progress.
+bool WriteAllToDescriptor(int fd, const void* bytes, std::size_t size);
+#endif
+
 }  // namespace kalvent
