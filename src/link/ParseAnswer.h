@@ -28,7 +28,7 @@ AnswerResult ParseAnswer(Context& ctx, int installation, std::span<const std::ui
 // The parameter part of an answer: the payload of a parameter read or write command goes into
 // the installation's parameter image and its PC-side set (under the block lock), then the views
 // are told. False, with nothing stored, for another command or a payload too short for it.
-bool StoreParameterAnswer(Context& ctx, int installation, std::uint8_t command, std::span<const std::uint8_t> payload,
-                          LinkEvents* events);
+bool StoreParameterAnswer(Context& ctx, int installation, std::uint8_t command,
+                          std::span<const std::uint8_t> payload, LinkEvents* events);
 
 }  // namespace kalvent

@@ -9,7 +9,8 @@
 #include "protocols/ProtocolView.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size == 0) return 0;
+    if (size == 0)
+        return 0;
     kalvent::ProtocolViewOptions options;
     options.grid = 1 + data[0] % 20;
     options.fahrenheit = (data[0] & 0x80) != 0;
@@ -18,10 +19,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto list = kalvent::ListDisplayLines(file, options);
     const auto print = kalvent::PrintProtocolLines(file, options);
     // The head is always shown, and nothing is invented beyond what the file holds.
-    if (list.size() > file.lines.size() || print.body.size() + print.head.size() > file.lines.size()) __builtin_trap();
+    if (list.size() > file.lines.size() || print.body.size() + print.head.size() > file.lines.size())
+        __builtin_trap();
     for (const auto& line : file.lines) {
         if (kalvent::DataLineMinute(line, kalvent::kPrintLineLimit)) {
-            if (kalvent::CountTabs(kalvent::FahrenheitLine(line)) != kalvent::CountTabs(line)) __builtin_trap();
+            if (kalvent::CountTabs(kalvent::FahrenheitLine(line)) != kalvent::CountTabs(line))
+                __builtin_trap();
         }
     }
     return 0;

@@ -11,7 +11,7 @@ namespace kalvent::test {
 
 // Records every message and question; questions get the prepared answer.
 class RecordingOperator final : public Operator {
-public:
+  public:
     struct Message {
         std::string caption;  // UTF-8
         std::string text;     // UTF-8
@@ -37,7 +37,7 @@ public:
         messages_.clear();
     }
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::vector<Message> messages_;
     bool answer_ = false;

@@ -10,7 +10,7 @@ namespace kalvent::test {
 
 // A clock that says what the test tells it.
 class FakeClock final : public Clock {
-public:
+  public:
     LocalTime now{2026, 12, 12, 10, 15, 0};
     long long steady = 0;
     LocalTime Now() const override { return now; }

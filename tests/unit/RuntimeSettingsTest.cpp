@@ -50,8 +50,10 @@ struct BadCase {
     std::map<std::string, std::string> env;
     std::string named;  // what the message must name
     friend void PrintTo(const BadCase& c, std::ostream* os) {
-        for (const auto& a : c.args) *os << a << ' ';
-        for (const auto& [k, v] : c.env) *os << k << '=' << v << ' ';
+        for (const auto& a : c.args)
+            *os << a << ' ';
+        for (const auto& [k, v] : c.env)
+            *os << k << '=' << v << ' ';
     }
 };
 
