@@ -80,13 +80,13 @@ int main(int argc, char** argv) {
     config.portBase = portBase;
     config.timeScale = 60;
     for (int n = 1; n <= 24; ++n) {
-        ControllerSpec spec;
-        spec.installation = n;
-        spec.model = ModelOf(n);
-        spec.variant = DefaultVariant(spec.model);
-        spec.reach = n <= kDirect ? SimReach::Direct : SimReach::Gateway;
-        spec.program = n;
-        config.controllers.push_back(spec);
+        ControllerDef def;
+        def.installation = n;
+        def.model = ModelOf(n);
+        def.variant = DefaultVariant(def.model);
+        def.reach = n <= kDirect ? SimReach::Direct : SimReach::Gateway;
+        def.program = n;
+        config.controllers.push_back(def);
     }
     SimPlant plant(config);
     std::string error;

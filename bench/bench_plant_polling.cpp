@@ -82,13 +82,13 @@ int main(int argc, char** argv) {
     config.portBase = portBase;
     config.timeScale = 60;
     for (int n = 1; n <= 24; ++n) {
-        ControllerSpec spec;
-        spec.installation = n;
-        spec.model = ModelOf(n);
-        spec.variant = spec.model == SimModel::Toka4700 && n % 2 == 0 ? 2 : DefaultVariant(spec.model);
-        spec.reach = n <= kDirect ? SimReach::Direct : SimReach::Gateway;
-        spec.program = n;
-        config.controllers.push_back(spec);
+        ControllerDef def;
+        def.installation = n;
+        def.model = ModelOf(n);
+        def.variant = def.model == SimModel::Toka4700 && n % 2 == 0 ? 2 : DefaultVariant(def.model);
+        def.reach = n <= kDirect ? SimReach::Direct : SimReach::Gateway;
+        def.program = n;
+        config.controllers.push_back(def);
     }
     SimPlant plant(config);
     std::string error;

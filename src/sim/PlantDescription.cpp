@@ -73,35 +73,35 @@ bool ParseModel(const std::string& word, SimModel& model) {
     return true;
 }
 
-bool ApplyKey(const std::string& key, const std::string& value, ControllerSpec& spec, bool& variantGiven,
+bool ApplyKey(const std::string& key, const std::string& value, ControllerDef& def, bool& variantGiven,
               std::string& error) {
     long long n = 0;
     double d = 0;
     if (key == "variant") {
         if (!ParseInt(value, 0, 255, n))
             return error = "variant must be 0..255, not '" + value + "'", false;
-        spec.variant = static_cast<std::uint8_t>(n);
+        def.variant = static_cast<std::uint8_t>(n);
         variantGiven = true;
     } else if (key == "chamber" || key == "core") {
         if (!ParseNumber(value, -50, 300, d))
             return error = key + " must be a temperature -50..300", false;
-        (key == "chamber" ? spec.chamber : spec.core) = d;
+        (key == "chamber" ? def.chamber : def.core) = d;
     } else if (key == "humidity") {
         if (!ParseNumber(value, 0, 100, d))
             return error = "humidity must be 0..100", false;
-        spec.humidity = d;
+        def.humidity = d;
     } else if (key == "mode") {
         if (!ParseInt(value, 0, 255, n))
             return error = "mode must be 0..255 (e.g. 0x20)", false;
-        spec.operatingMode = static_cast<std::uint8_t>(n);
+        def.operatingMode = static_cast<std::uint8_t>(n);
     } else if (key == "program") {
         if (!ParseInt(value, 0, 99, n))
             return error = "program must be 0..99", false;
-        spec.program = static_cast<int>(n);
+        def.program = static_cast<int>(n);
     } else if (key == "batch" || key == "product") {
         if (!ParseInt(value, 0, 2147483647LL, n))
             return error = key + " must be 0..2147483647", false;
-        (key == "batch" ? spec.batch : spec.product) = static_cast<std::int32_t>(n);
+        (key == "batch" ? def.batch : def.product) = static_cast<std::int32_t>(n);
     } else {
         return error = "unknown key '" + key + "'", false;
     }
@@ -110,33 +110,33 @@ bool ApplyKey(const std::string& key, const std::string& value, ControllerSpec& 
 
 }  // namespace
 
-bool ParseControllerSpec(std::string_view line, ControllerSpec& out, std::string& error) {
+bool ParseControllerDef(std::string_view line, ControllerDef& out, std::string& error) {
     std::vector<std::string> words = Words(line);
     if (words.size() < 3) {
         error = "expected '<installation> <4700|4700klima|2700> <direct|gateway> [key=value ...]'";
         return false;
     }
-    ControllerSpec spec;
+    ControllerDef def;
     long long n = 0;
     if (!ParseInt(words[0], 1, 24, n)) {
         error = "installation must be 1..24, not '" + words[0] + "'";
         return false;
     }
-    spec.installation = static_cast<int>(n);
-    if (!ParseModel(words[1], spec.model)) {
+    def.installation = static_cast<int>(n);
+    if (!ParseModel(words[1], def.model)) {
         error = "unknown model '" + words[1] + "' (4700, 4700klima or 2700)";
         return false;
     }
     std::string reach = Lower(words[2]);
     if (reach == "direct") {
-        spec.reach = SimReach::Direct;
+        def.reach = SimReach::Direct;
     } else if (reach == "gateway") {
-        spec.reach = SimReach::Gateway;
+        def.reach = SimReach::Gateway;
     } else {
         error = "reach must be 'direct' or 'gateway', not '" + words[2] + "'";
         return false;
     }
-    spec.variant = DefaultVariant(spec.model);
+    def.variant = DefaultVariant(def.model);
     bool variantGiven = false;
     for (std::size_t k = 3; k < words.size(); ++k) {
         std::size_t eq = words[k].find('=');
@@ -144,22 +144,22 @@ bool ParseControllerSpec(std::string_view line, ControllerSpec& out, std::string
             error = "expected key=value, not '" + words[k] + "'";
             return false;
         }
-        if (!ApplyKey(Lower(words[k].substr(0, eq)), words[k].substr(eq + 1), spec, variantGiven, error)) {
+        if (!ApplyKey(Lower(words[k].substr(0, eq)), words[k].substr(eq + 1), def, variantGiven, error)) {
             return false;
         }
     }
     // The PC tells the two program layouts apart by variant 5 alone, so a model and a variant
     // that contradict each other would make every transfer go wrong.
-    if (variantGiven && spec.Toka2700() != (spec.variant == 5)) {
-        error = spec.Toka2700() ? "a Toka 2700 reports variant 5" : "variant 5 is reserved for the Toka 2700";
+    if (variantGiven && def.Toka2700() != (def.variant == 5)) {
+        error = def.Toka2700() ? "a Toka 2700 reports variant 5" : "variant 5 is reserved for the Toka 2700";
         return false;
     }
-    out = spec;
+    out = def;
     return true;
 }
 
-bool ParsePlantDescription(std::string_view text, std::vector<ControllerSpec>& out, std::string& error) {
-    std::vector<ControllerSpec> plant;
+bool ParsePlantDescription(std::string_view text, std::vector<ControllerDef>& out, std::string& error) {
+    std::vector<ControllerDef> plant;
     std::istringstream in{std::string(text)};
     std::string line;
     int number = 0;
@@ -167,26 +167,26 @@ bool ParsePlantDescription(std::string_view text, std::vector<ControllerSpec>& o
         ++number;
         if (Words(line).empty())
             continue;
-        ControllerSpec spec;
+        ControllerDef def;
         std::string why;
-        if (!ParseControllerSpec(line, spec, why)) {
+        if (!ParseControllerDef(line, def, why)) {
             error = "line " + std::to_string(number) + ": " + why;
             return false;
         }
         for (const auto& other : plant) {
-            if (other.installation == spec.installation) {
+            if (other.installation == def.installation) {
                 error = "line " + std::to_string(number) + ": installation " +
-                        std::to_string(spec.installation) + " is described twice";
+                        std::to_string(def.installation) + " is described twice";
                 return false;
             }
         }
-        plant.push_back(spec);
+        plant.push_back(def);
     }
     out.insert(out.end(), plant.begin(), plant.end());
     return true;
 }
 
-bool LoadPlantDescription(const std::filesystem::path& file, std::vector<ControllerSpec>& out,
+bool LoadPlantDescription(const std::filesystem::path& file, std::vector<ControllerDef>& out,
                           std::string& error) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
@@ -202,9 +202,9 @@ bool LoadPlantDescription(const std::filesystem::path& file, std::vector<Control
     return true;
 }
 
-bool CheckPlant(const std::vector<ControllerSpec>& plant, std::string& error) {
+bool CheckPlant(const std::vector<ControllerDef>& plant, std::string& error) {
     if (plant.empty()) {
-        error = "no controllers: give --plant FILE or --controller SPEC";
+        error = "no controllers: give --plant FILE or --controller LINE";
         return false;
     }
     for (std::size_t a = 0; a < plant.size(); ++a) {

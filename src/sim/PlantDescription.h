@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "sim/ControllerSpec.h"
+#include "sim/ControllerDef.h"
 
 namespace kalvent {
 
@@ -16,14 +16,14 @@ namespace kalvent {
 // keys: variant, chamber, core, humidity (initial values), mode (operating mode, decimal or 0x..),
 // program (started at once), batch, product. '#' starts a comment; commas separate like blanks,
 // so a --controller option needs no quoting ("3,2700,gateway,chamber=25").
-bool ParseControllerSpec(std::string_view line, ControllerSpec& out, std::string& error);
+bool ParseControllerDef(std::string_view line, ControllerDef& out, std::string& error);
 
 // A whole description; an error names the line ("line 4: ...").
-bool ParsePlantDescription(std::string_view text, std::vector<ControllerSpec>& out, std::string& error);
-bool LoadPlantDescription(const std::filesystem::path& file, std::vector<ControllerSpec>& out,
+bool ParsePlantDescription(std::string_view text, std::vector<ControllerDef>& out, std::string& error);
+bool LoadPlantDescription(const std::filesystem::path& file, std::vector<ControllerDef>& out,
                           std::string& error);
 
 // Checks a complete plant: each installation at most once, at least one controller.
-bool CheckPlant(const std::vector<ControllerSpec>& plant, std::string& error);
+bool CheckPlant(const std::vector<ControllerDef>& plant, std::string& error);
 
 }  // namespace kalvent

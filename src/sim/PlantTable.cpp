@@ -20,18 +20,18 @@ std::uint8_t InstallationTypeOf(SimModel model) {
 
 }  // namespace
 
-std::array<std::uint8_t, kSysParameterSize> PlantTableBlock(const std::vector<ControllerSpec>& plant) {
+std::array<std::uint8_t, kSysParameterSize> PlantTableBlock(const std::vector<ControllerDef>& plant) {
     InstallationTable table;
-    for (const auto& spec : plant) {
+    for (const auto& def : plant) {
         InstallationEntry entry;
-        entry.installationType = InstallationTypeOf(spec.model);
-        entry.interfaceType = spec.reach == SimReach::Gateway ? kArcnetGateway : kEthernetDirect;
-        table.SetEntry(spec.Index(), DeriveEntry(entry, spec.Index()));
+        entry.installationType = InstallationTypeOf(def.model);
+        entry.interfaceType = def.reach == SimReach::Gateway ? kArcnetGateway : kEthernetDirect;
+        table.SetEntry(def.Index(), DeriveEntry(entry, def.Index()));
     }
     return table.ToBlock();
 }
 
-bool WritePlantTable(const std::vector<ControllerSpec>& plant, const std::filesystem::path& file,
+bool WritePlantTable(const std::vector<ControllerDef>& plant, const std::filesystem::path& file,
                      std::string& error) {
     std::error_code ec;
     if (file.has_parent_path())

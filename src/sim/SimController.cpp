@@ -72,20 +72,20 @@ void SplitTime(double seconds, std::uint8_t& s, std::uint8_t& m, std::uint8_t& h
 
 }  // namespace
 
-SimController::SimController(const ControllerSpec& spec)
-    : spec_(spec),
-      chamber_(spec.chamber),
-      core_(spec.core),
-      humidity_(spec.humidity),
-      manualMode_(spec.operatingMode),
-      batch_(spec.batch != 0 ? spec.batch : spec.installation * 1000) {
-    InitialiseProgramMemory(memory_, spec.model);
+SimController::SimController(const ControllerDef& def)
+    : def_(def),
+      chamber_(def.chamber),
+      core_(def.core),
+      humidity_(def.humidity),
+      manualMode_(def.operatingMode),
+      batch_(def.batch != 0 ? def.batch : def.installation * 1000) {
+    InitialiseProgramMemory(memory_, def.model);
     SetDefaultParameters();
 }
 
 std::uint8_t SimController::Address() const {
-    int i = spec_.Index();
-    return static_cast<std::uint8_t>(spec_.reach == SimReach::Gateway ? 253 - i : 101 + i);
+    int i = def_.Index();
+    return static_cast<std::uint8_t>(def_.reach == SimReach::Gateway ? 253 - i : 101 + i);
 }
 
 void SimController::SetDefaultParameters() {
@@ -138,7 +138,7 @@ bool SimController::Answer(std::span<const std::uint8_t> request, std::vector<st
     std::uint8_t answerCommand = header.command;
     std::span<const std::uint8_t> answerPayload;
     const CommandInfo* info = FindCommand(header.command);
-    bool ownFamily = info != nullptr && KnownTo(*info, spec_.Toka2700());
+    bool ownFamily = info != nullptr && KnownTo(*info, def_.Toka2700());
     if (info != nullptr && !ownFamily) {
         // A command of the other model family: the controller does not know it and reports only
         // its status, under a code for which the PC stores nothing.
@@ -226,10 +226,10 @@ bool SimController::StartProgram(int program, std::string& error) {
         error = "program " + std::to_string(program_) + " is running";
         return false;
     }
-    steps_ = spec_.Toka2700() ? ReadProgram2700(memory_, program)
-                              : ReadProgram4700(memory_, program, spec_.model == SimModel::Toka4700Klima);
+    steps_ = def_.Toka2700() ? ReadProgram2700(memory_, program)
+                             : ReadProgram4700(memory_, program, def_.model == SimModel::Toka4700Klima);
     if (steps_.empty())
-        steps_ = DemoProgram(spec_.model);
+        steps_ = DemoProgram(def_.model);
     program_ = program;
     running_ = true;
     programState_ = 3;
@@ -314,14 +314,14 @@ void SimController::Sequence(double dt) {
 
 StatusRecord SimController::Status() const {
     StatusRecord s;
-    s.controllerVariant = spec_.variant;
+    s.controllerVariant = def_.variant;
     s.programState = programState_;
     s.operatingMode = running_ ? 0x50 : manualMode_;
     s.batchNumber = batch_;
     if (programState_ != 0) {
         const SimStep& step = steps_[stepIndex_];
         s.programNumber = static_cast<std::uint8_t>(program_);
-        s.productNumber = spec_.product != 0 ? spec_.product : program_;
+        s.productNumber = def_.product != 0 ? def_.product : program_;
         s.stepNumber = static_cast<std::uint8_t>(stepIndex_ + 1);
         s.stepFunction = step.function;
         s.deltaT = step.deltaT;
@@ -336,7 +336,7 @@ StatusRecord SimController::Status() const {
         s.coreSetpoint = Hundredths(step.core);
         s.humiditySetpoint = Tenths(step.humidity);
         // The relay table column of the step function drives the outputs.
-        if (spec_.Toka2700()) {
+        if (def_.Toka2700()) {
             s.relayOutputs[0] = memory_.relay2700[2u * step.function];
             s.relayOutputs[1] = memory_.relay2700[2u * step.function + 1];
         } else {

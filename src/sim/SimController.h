@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "link/StatusRecord.h"
-#include "sim/ControllerSpec.h"
+#include "sim/ControllerDef.h"
 #include "sim/SimMemory.h"
 #include "sim/SimProgram.h"
 
@@ -16,9 +16,9 @@ namespace kalvent {
 // regulates and the program it runs. Not thread-safe; SimPlant serialises every call.
 class SimController {
   public:
-    explicit SimController(const ControllerSpec& spec);
+    explicit SimController(const ControllerDef& def);
 
-    const ControllerSpec& Spec() const { return spec_; }
+    const ControllerDef& Def() const { return def_; }
     // The controller address the PC sends in byte 3 (direct 101 + i, gateway 253 - i).
     std::uint8_t Address() const;
 
@@ -51,7 +51,7 @@ class SimController {
     std::span<std::uint8_t> ParameterImage(std::uint8_t code);
     void SetDefaultParameters();
 
-    ControllerSpec spec_;
+    ControllerDef def_;
     SimMemory memory_;
 
     double chamber_;

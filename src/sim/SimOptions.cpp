@@ -40,7 +40,7 @@ std::string SimUsage() {
            "  --plant FILE         plant description, one controller per line:\n"
            "                       <installation> <4700|4700klima|2700> <direct|gateway> [key=value ...]\n"
            "                       keys: variant chamber core humidity mode program batch product\n"
-           "  --controller SPEC    one controller, same form; commas may replace blanks (repeatable)\n"
+           "  --controller LINE    one controller, same form; commas may replace blanks (repeatable)\n"
            "  --network A.B.C      loopback prefix of the controllers (default 127.0.48)\n"
            "  --port-base N        port of installation 1 (default 65000; gateway at N + 24)\n"
            "  --time-scale F       program seconds per real second (default 1; 60 = a minute a second)\n"
@@ -53,7 +53,7 @@ std::string SimUsage() {
 
 bool ParseSimOptions(const std::vector<std::string>& args, SimOptions& out, std::string& error) {
     SimOptions o;
-    std::vector<ControllerSpec> controllers;
+    std::vector<ControllerDef> controllers;
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string arg = args[i];
         std::string value;
@@ -85,10 +85,10 @@ bool ParseSimOptions(const std::vector<std::string>& args, SimOptions& out, std:
         } else if (arg == "--controller") {
             if (!take())
                 return false;
-            ControllerSpec spec;
-            if (!ParseControllerSpec(value, spec, error))
+            ControllerDef def;
+            if (!ParseControllerDef(value, def, error))
                 return error = "--controller " + value + ": " + error, false;
-            controllers.push_back(spec);
+            controllers.push_back(def);
         } else if (arg == "--network") {
             if (!take())
                 return false;

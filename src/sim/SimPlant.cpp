@@ -23,9 +23,9 @@ std::string Describe(int installation) {
 }  // namespace
 
 SimPlant::SimPlant(SimConfig config) : config_(std::move(config)) {
-    for (const auto& spec : config_.controllers) {
+    for (const auto& def : config_.controllers) {
         Unit unit;
-        unit.controller = std::make_unique<SimController>(spec);
+        unit.controller = std::make_unique<SimController>(def);
         units_.push_back(std::move(unit));
     }
 }
@@ -62,10 +62,10 @@ bool SimPlant::Start(std::string& error) {
         return true;
     };
     for (const auto& unit : units_) {
-        const ControllerSpec& spec = unit.controller->Spec();
-        if (spec.reach == SimReach::Gateway) {
+        const ControllerDef& def = unit.controller->Def();
+        if (def.reach == SimReach::Gateway) {
             gateway = true;
-        } else if (!open(spec.Index(), 101 + spec.Index())) {
+        } else if (!open(def.Index(), 101 + def.Index())) {
             return false;
         }
     }
@@ -75,7 +75,7 @@ bool SimPlant::Start(std::string& error) {
         std::lock_guard lock(mutex_);
         channels_ = std::move(channels);
         for (auto& unit : units_) {
-            if (auto p = unit.controller->Spec().program) {
+            if (auto p = unit.controller->Def().program) {
                 std::string ignored;
                 unit.controller->StartProgram(*p, ignored);
             }
@@ -153,10 +153,10 @@ void SimPlant::Handle(std::size_t channel, std::span<const std::uint8_t> request
     if (request.size() <= static_cast<std::size_t>(frame::kAddressOffset))
         return;
     for (auto& u : units_) {
-        const ControllerSpec& spec = u.controller->Spec();
-        bool match = viaGateway ? spec.reach == SimReach::Gateway &&
+        const ControllerDef& def = u.controller->Def();
+        bool match = viaGateway ? def.reach == SimReach::Gateway &&
                                       u.controller->Address() == request[frame::kAddressOffset]
-                                : spec.reach == SimReach::Direct && spec.Index() == c.slot;
+                                : def.reach == SimReach::Direct && def.Index() == c.slot;
         if (match) {
             unit = &u;
             break;
@@ -167,7 +167,7 @@ void SimPlant::Handle(std::size_t channel, std::span<const std::uint8_t> request
         return;
     ++unit->requests;
     RequestHeader header = ReadRequestHeader(request);
-    log_.push_back({unit->controller->Spec().installation, header.command, header.block, viaGateway,
+    log_.push_back({unit->controller->Def().installation, header.command, header.block, viaGateway,
                     std::chrono::steady_clock::now()});
     if (log_.size() > kLogLimit)
         log_.pop_front();
@@ -209,7 +209,7 @@ void SimPlant::SendDue(std::chrono::steady_clock::time_point now) {
 
 SimPlant::Unit* SimPlant::Find(int installation) {
     for (auto& u : units_) {
-        if (u.controller->Spec().installation == installation)
+        if (u.controller->Def().installation == installation)
             return &u;
     }
     return nullptr;
@@ -228,7 +228,7 @@ std::vector<int> SimPlant::Installations() const {
     std::lock_guard lock(mutex_);
     std::vector<int> out;
     for (const auto& u : units_)
-        out.push_back(u.controller->Spec().installation);
+        out.push_back(u.controller->Def().installation);
     std::sort(out.begin(), out.end());
     return out;
 }

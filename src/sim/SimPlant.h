@@ -16,7 +16,7 @@
 
 #include "link/StatusRecord.h"
 #include "platform/UdpSocket.h"
-#include "sim/ControllerSpec.h"
+#include "sim/ControllerDef.h"
 #include "sim/FaultSettings.h"
 #include "sim/SimController.h"
 
@@ -26,7 +26,7 @@ struct SimConfig {
     std::string network = "127.0.48";  // first three octets; only loopback prefixes are served
     int portBase = 65000;
     double timeScale = 1.0;  // program seconds per real second
-    std::vector<ControllerSpec> controllers;
+    std::vector<ControllerDef> controllers;
 };
 
 // One request as the plant saw it, for tests that check which installation was polled when.

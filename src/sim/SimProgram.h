@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "sim/ControllerSpec.h"
+#include "sim/ControllerDef.h"
 #include "sim/SimMemory.h"
 
 namespace kalvent {

@@ -13,16 +13,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace kalvent;
     if (size == 0)
         return 0;
-    std::vector<ControllerSpec> plant;
+    std::vector<ControllerDef> plant;
     std::string error;
     ParsePlantDescription(std::string_view(reinterpret_cast<const char*>(data), size), plant, error);
 
-    ControllerSpec spec;
-    spec.installation = 1 + data[0] % 24;
-    spec.model = static_cast<SimModel>(data[0] % 3);
-    spec.reach = (data[0] & 0x80) ? SimReach::Gateway : SimReach::Direct;
-    spec.variant = DefaultVariant(spec.model);
-    SimController controller(spec);
+    ControllerDef def;
+    def.installation = 1 + data[0] % 24;
+    def.model = static_cast<SimModel>(data[0] % 3);
+    def.reach = (data[0] & 0x80) ? SimReach::Gateway : SimReach::Direct;
+    def.variant = DefaultVariant(def.model);
+    SimController controller(def);
     std::vector<std::uint8_t> answer;
     std::span<const std::uint8_t> request(data + 1, size - 1);
     if (controller.Answer(request, answer)) {

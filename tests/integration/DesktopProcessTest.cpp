@@ -44,7 +44,7 @@ TEST(DesktopProcess, RecordsTheRunningProgramAndEndsInOrderOnSigterm) {
     config.network = "127.0.48";
     config.portBase = kPortBase;
     config.timeScale = 60;
-    ControllerSpec c;
+    ControllerDef c;
     c.installation = 1;
     c.model = SimModel::Toka4700;
     c.variant = DefaultVariant(c.model);

@@ -50,11 +50,11 @@ class ParamsTransfer : public ::testing::Test {
         for (auto [n, model] :
              {std::pair{kToka4700, SimModel::Toka4700}, std::pair{kKlima, SimModel::Toka4700Klima},
               std::pair{kToka2700, SimModel::Toka2700}}) {
-            ControllerSpec spec;
-            spec.installation = n;
-            spec.model = model;
-            spec.variant = DefaultVariant(model);
-            config.controllers.push_back(spec);
+            ControllerDef def;
+            def.installation = n;
+            def.model = model;
+            def.variant = DefaultVariant(model);
+            config.controllers.push_back(def);
         }
         plant_ = std::make_unique<SimPlant>(config);
         std::string error;
@@ -99,7 +99,7 @@ class ParamsTransfer : public ::testing::Test {
         Bytes out;
         plant_->WithController(n, [&](SimController& c) {
             const SimMemory& m = c.Memory();
-            bool small = c.Spec().Toka2700();
+            bool small = c.Def().Toka2700();
             if (set == "inst") {
                 out = small ? Bytes(m.installation2700.begin(), m.installation2700.end())
                             : Bytes(m.installation4700.begin(), m.installation4700.end());

@@ -70,7 +70,7 @@ SimConfig Plant(int portBase, double timeScale) {
     config.network = "127.0.48";
     config.portBase = portBase;
     config.timeScale = timeScale;
-    ControllerSpec c;
+    ControllerDef c;
     c.installation = 1;
     c.model = SimModel::Toka4700;
     c.variant = 1;

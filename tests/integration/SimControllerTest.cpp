@@ -10,8 +10,8 @@ namespace {
 
 using test::Request;
 
-ControllerSpec Spec(SimModel model, int installation = 3, SimReach reach = SimReach::Direct) {
-    ControllerSpec s;
+ControllerDef Def(SimModel model, int installation = 3, SimReach reach = SimReach::Direct) {
+    ControllerDef s;
     s.installation = installation;
     s.model = model;
     s.reach = reach;
@@ -26,11 +26,11 @@ std::vector<std::uint8_t> Ask(SimController& c, const std::vector<std::uint8_t>&
 }
 
 TEST(SimController, PollAnswerCarriesHeadEchoesAndStatus) {
-    ControllerSpec spec = Spec(SimModel::Toka4700, 4, SimReach::Gateway);
-    spec.variant = 2;
-    spec.chamber = 23.45;
-    spec.humidity = 65.5;
-    SimController c(spec);
+    ControllerDef def = Def(SimModel::Toka4700, 4, SimReach::Gateway);
+    def.variant = 2;
+    def.chamber = 23.45;
+    def.humidity = 65.5;
+    SimController c(def);
     EXPECT_EQ(c.Address(), 253 - 3);
     auto answer = Ask(c, Request(cmd::kStatusPoll, 250, 0x1234));
     ASSERT_EQ(answer.size(), 88u);
@@ -48,7 +48,7 @@ TEST(SimController, PollAnswerCarriesHeadEchoesAndStatus) {
 }
 
 TEST(SimController, StaysSilentOnWhatIsNoRequest) {
-    SimController c(Spec(SimModel::Toka4700));
+    SimController c(Def(SimModel::Toka4700));
     std::vector<std::uint8_t> answer;
     auto bad = Request(cmd::kStatusPoll, 103);
     bad[0] = 0x31;
@@ -67,7 +67,7 @@ class SimControllerParameters : public testing::TestWithParam<ParameterCase> {};
 
 TEST_P(SimControllerParameters, WriteIsStoredAndEchoedAndReadBack) {
     const auto& p = GetParam();
-    SimController c(Spec(p.model));
+    SimController c(Def(p.model));
     auto request = Request(p.write, 103);
     for (std::size_t k = 0; k < p.size; ++k)
         request[38 + k] = static_cast<std::uint8_t>(k * 7 + 1);
@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(Sets, SimControllerParameters,
                                          ParameterCase{SimModel::Toka2700, 0x35, 0x36, 22}));
 
 TEST(SimController, DefaultParameterSetsCarryAddressAndValidPairs) {
-    SimController c(Spec(SimModel::Toka4700, 5));
+    SimController c(Def(SimModel::Toka4700, 5));
     auto set = Ask(c, Request(0x12, 105));
     EXPECT_EQ(set[88 + 47], 105) << "network-address byte";
     std::uint8_t sum = 0;
@@ -127,7 +127,7 @@ class SimControllerAreas : public testing::TestWithParam<AreaCase> {};
 
 TEST_P(SimControllerAreas, LastBlockRoundTripsAndBlocksOutsideAreNotAnswered) {
     const auto& p = GetParam();
-    SimController c(Spec(p.model));
+    SimController c(Def(p.model));
     auto last = static_cast<std::uint16_t>(p.blocks - 1);
     auto write = Request(p.write, 103, last);
     for (std::size_t k = 0; k < p.size; ++k)
@@ -159,8 +159,8 @@ INSTANTIATE_TEST_SUITE_P(Areas, SimControllerAreas,
                                          AreaCase{SimModel::Toka2700, 0x43, 0x46, 90, 80}));
 
 TEST(SimController, CommandsOfTheOtherFamilyOnlyReportStatus) {
-    SimController t4700(Spec(SimModel::Toka4700));
-    SimController t2700(Spec(SimModel::Toka2700));
+    SimController t4700(Def(SimModel::Toka4700));
+    SimController t2700(Def(SimModel::Toka2700));
     for (int code : {0x31, 0x32, 0x41, 0x44, 0x46}) {
         auto a = Ask(t4700, Request(static_cast<std::uint8_t>(code), 103));
         EXPECT_EQ(a[2], 0) << code;
@@ -174,7 +174,7 @@ TEST(SimController, CommandsOfTheOtherFamilyOnlyReportStatus) {
 }
 
 TEST(SimController, FreshProgramMemoryHasTheInitialLayout) {
-    SimController c(Spec(SimModel::Toka4700));
+    SimController c(Def(SimModel::Toka4700));
     auto headers = Ask(c, Request(0x24, 103, 1));  // programs 10..19
     EXPECT_EQ(ReadU16(headers, 88), 1);            // step count of program 10
     EXPECT_EQ(ReadU16(headers, 90), 10);           // first order index of program 10

@@ -7,7 +7,7 @@ namespace kalvent {
 namespace {
 
 TEST(SimPlantDescription, ReadsEveryModelWithDefaultsAndInitialValues) {
-    std::vector<ControllerSpec> plant;
+    std::vector<ControllerDef> plant;
     std::string error;
     ASSERT_TRUE(
         ParsePlantDescription("# demo plant\n"
@@ -46,7 +46,7 @@ struct BadLine {
 class SimPlantDescriptionBad : public testing::TestWithParam<BadLine> {};
 
 TEST_P(SimPlantDescriptionBad, IsRejectedWithItsLineNumber) {
-    std::vector<ControllerSpec> plant;
+    std::vector<ControllerDef> plant;
     std::string error;
     std::string text = std::string("1 4700 direct\n# comment\n") + GetParam().text + "\n4 2700 direct\n";
     EXPECT_FALSE(ParsePlantDescription(text, plant, error));

@@ -8,8 +8,8 @@
 namespace kalvent {
 namespace {
 
-ControllerSpec Spec(SimModel model, double chamber = 20) {
-    ControllerSpec s;
+ControllerDef Def(SimModel model, double chamber = 20) {
+    ControllerDef s;
     s.installation = 2;
     s.model = model;
     s.variant = DefaultVariant(model);
@@ -39,7 +39,7 @@ void SetProgram4700(SimMemory& m, int program, int first, const std::vector<int>
 }
 
 TEST(SimProgramRun, Toka4700RunsItsStepsWithSetpointsTimesRelaysAndEnds) {
-    SimController c(Spec(SimModel::Toka4700, 58));
+    SimController c(Def(SimModel::Toka4700, 58));
     SimMemory& m = c.Memory();
     // Step 1: function 3, 2 min at 60 degrees, 40 % humidity. Step 2: function 7, until the core
     // reaches 50 degrees, chamber 80, Delta-T 15 with Delta-T mode. A step with a broken check
@@ -97,7 +97,7 @@ TEST(SimProgramRun, Toka4700RunsItsStepsWithSetpointsTimesRelaysAndEnds) {
 }
 
 TEST(SimProgramRun, TimeStepWaitsForTheChamberBeforeItsTimeRuns) {
-    SimController c(Spec(SimModel::Toka4700, 20));
+    SimController c(Def(SimModel::Toka4700, 20));
     PutSlot(c.Memory(), 400, {8, 1, 10, 0, 70, 0, 0, 0, 0x00, 0});
     SetProgram4700(c.Memory(), 8, 150, {400});
     std::string error;
@@ -117,7 +117,7 @@ TEST(SimProgramRun, TimeStepWaitsForTheChamberBeforeItsTimeRuns) {
 
 TEST(SimProgramRun, ProgramWithoutStepsRunsTheDemo) {
     for (SimModel model : {SimModel::Toka4700, SimModel::Toka4700Klima, SimModel::Toka2700}) {
-        SimController c(Spec(model));
+        SimController c(Def(model));
         std::string error;
         ASSERT_TRUE(c.StartProgram(42, error));
         EXPECT_EQ(c.Status().programNumber, 42);
@@ -134,7 +134,7 @@ TEST(SimProgramRun, ProgramWithoutStepsRunsTheDemo) {
 }
 
 TEST(SimProgramRun, Toka2700RunsItsNineStepLayout) {
-    SimController c(Spec(SimModel::Toka2700, 50));
+    SimController c(Def(SimModel::Toka2700, 50));
     SimMemory& m = c.Memory();
     // Program 3, step 1: function 4, humidity level 6, 1 min at 52 degrees. Step 2 empty.
     // Step 3: function 2, chamber 45 falling (code 6).
@@ -165,9 +165,9 @@ TEST(SimProgramRun, Toka2700RunsItsNineStepLayout) {
 }
 
 TEST(SimProgramRun, StopEndsTheProgramAndTheManualModeReturns) {
-    ControllerSpec spec = Spec(SimModel::Toka4700Klima);
-    spec.operatingMode = 0x20;
-    SimController c(spec);
+    ControllerDef def = Def(SimModel::Toka4700Klima);
+    def.operatingMode = 0x20;
+    SimController c(def);
     std::string error;
     ASSERT_TRUE(c.StartProgram(1, error));
     EXPECT_EQ(c.Status().operatingMode, 0x50);

@@ -63,11 +63,11 @@ TEST_P(SimTransfer, DownloadThenUploadGivesTheImageBack) {
     test::TestContext t;
     Context& ctx = *t.ctx;
     const int i = 6;
-    ControllerSpec spec;
-    spec.installation = i + 1;
-    spec.model = p.model;
-    spec.variant = p.variant;
-    SimController sim(spec);
+    ControllerDef def;
+    def.installation = i + 1;
+    def.model = p.model;
+    def.variant = p.variant;
+    SimController sim(def);
 
     InstallationRecord& r = ctx.Record(i);
     Pattern(r.program4700.programHeaders, 1);
@@ -109,11 +109,11 @@ TEST(SimTransfer, ParameterWriteArrivesInTheControllerAndTheEchoInThePcSet) {
     test::TestContext t;
     Context& ctx = *t.ctx;
     const int i = 2;
-    ControllerSpec spec;
-    spec.installation = i + 1;
-    spec.model = SimModel::Toka2700;
-    spec.variant = 5;
-    SimController sim(spec);
+    ControllerDef def;
+    def.installation = i + 1;
+    def.model = SimModel::Toka2700;
+    def.variant = 5;
+    SimController sim(def);
     InstallationRecord& r = ctx.Record(i);
     std::array<std::uint8_t, frame::kBufferSize> request{};
     std::vector<std::uint8_t> answer;

@@ -14,17 +14,17 @@ namespace {
 constexpr int kSubType = -1;   // default is the sub-type itself
 constexpr int kPassword = -2;  // factory password, left to us within the limits
 
-struct SpecRow {
+struct ExpectedRow {
     int byte, min, max, divisor, def;
 };
 
-struct Spec2700Row {
+struct Expected2700Row {
     int byte, min, max, divisor;
     int def[8];
 };
 
 // *Toka 4700 installation parameters*
-const SpecRow k4700[] = {
+const ExpectedRow k4700[] = {
     {0, 0, 7, 1, kSubType},   {1, 0, 77, 1, 30},   {2, 0, 77, 1, 0},    {3, 0, 99, 1, kPassword},
     {4, 0, 99, 1, kPassword}, {5, 0, 99, 1, 2},    {6, 0, 250, 1, 180}, {7, 5, 45, 1, 45},
     {8, 1, 30, 1, 15},        {9, 0, 10, 1, 1},    {10, 5, 99, 1, 5},   {11, 5, 99, 1, 5},
@@ -39,7 +39,7 @@ const SpecRow k4700[] = {
     {44, 0, 200, 1, 0},       {45, 0, 50, 1, 0},   {46, 0, 173, 1, 3},  {47, 0, 253, 1, 0},
 };
 // *Toka 4700 Klima installation parameters*
-const SpecRow kKlima[] = {
+const ExpectedRow kKlima[] = {
     {0, 0, 7, 1, kSubType},   {1, 0, 77, 1, 30},    {2, 0, 77, 1, 1},    {3, 0, 99, 1, kPassword},
     {4, 2, 99, 1, kPassword}, {5, 0, 99, 1, 2},     {6, 0, 250, 1, 50},  {7, 5, 45, 1, 45},
     {8, 1, 30, 1, 10},        {9, 0, 10, 1, 1},     {10, 5, 99, 1, 5},   {11, 5, 99, 1, 5},
@@ -54,7 +54,7 @@ const SpecRow kKlima[] = {
     {44, 0, 255, 10, 9},      {45, 0, 200, 1, 104}, {46, 0, 177, 1, 0},  {47, 0, 253, 1, 0},
 };
 // *Toka 2700 installation parameters*
-const Spec2700Row k2700[] = {
+const Expected2700Row k2700[] = {
     {0, 0, 7, 1, {0, 1, 2, 3, 4, 5, 6, 7}},
     {1, 0, 99, 1, {2, 2, 2, 2, 2, 2, 2, 2}},
     {2, 0, 210, 1, {180, 180, 180, 180, 120, 180, 180, 180}},
@@ -127,7 +127,7 @@ std::vector<std::uint8_t> FromHex(const std::string& hex) {
     return out;
 }
 
-void CheckInstallationTable(ModelFamily model, const SpecRow (&rows)[48]) {
+void CheckInstallationTable(ModelFamily model, const ExpectedRow (&rows)[48]) {
     for (int t = 0; t < 8; ++t) {
         auto defaults = CStructures::DefaultInstallation(model, t);
         ASSERT_EQ(defaults.size(), 50u);

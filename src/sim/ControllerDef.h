@@ -13,7 +13,7 @@ enum class SimReach : std::uint8_t { Direct, Gateway };
 
 // One controller of a simulated plant, as a plant description line or a --controller option
 // gives it. Values left out take the controller's defaults.
-struct ControllerSpec {
+struct ControllerDef {
     int installation = 0;  // 1..24
     SimModel model = SimModel::Toka4700;
     SimReach reach = SimReach::Direct;

@@ -1,4 +1,4 @@
-#include "sim/ControllerSpec.h"
+#include "sim/ControllerDef.h"
 
 namespace kalvent {
 
