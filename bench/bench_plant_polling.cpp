@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "BenchPlant.h"
 #include "platform/DataPaths.h"
 #include "sim/PlantTable.h"
 #include "sim/SimPlant.h"
@@ -24,42 +25,14 @@
 namespace {
 
 using namespace kalvent;
+using bench::CpuSeconds;
+using bench::ModelOf;
 using Clock = std::chrono::steady_clock;
 
 constexpr double kDesignLimit = 20.0;  // exchanges per second of one channel
 constexpr double kGoalRatio = 0.95;
 constexpr double kGoalCpuPercent = 1.5;
 constexpr int kDirect = 20;
-
-// User + system CPU seconds of a process (all its threads) from /proc.
-double CpuSeconds(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto close = text.rfind(')');
-    if (close == std::string::npos)
-        return -1;
-    std::istringstream fields(text.substr(close + 2));
-    std::string field;
-    unsigned long long utime = 0, stime = 0;
-    for (int k = 3; k <= 15 && fields >> field; ++k) {
-        if (k == 14)
-            utime = std::stoull(field);
-        if (k == 15)
-            stime = std::stoull(field);
-    }
-    return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
-
-SimModel ModelOf(int installation) {
-    switch (installation % 3) {
-        case 0:
-            return SimModel::Toka2700;
-        case 1:
-            return SimModel::Toka4700;
-        default:
-            return SimModel::Toka4700Klima;
-    }
-}
 
 }  // namespace
 
