@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "link/AnswerMatch.h"
 #include "link/BuildRequest.h"
 #include "link/DispatchParameterRequest.h"
 #include "link/ParseAnswer.h"
@@ -92,6 +93,7 @@ int Channel::Send() {
     if (!transport_->SendTo(peer_, std::span<const std::uint8_t>(request_.data(), frame::kRequestLength))) {
         return -1;  // phase stays 0: the next pass sends again
     }
+    inFlight_ = ReadRequestHeader(request_);
     phase_ = 1;
     return 0;
 }
@@ -107,10 +109,16 @@ int Channel::Receive() {
         length = transport_ ? transport_->ReceiveFrom(answer_, from, static_cast<int>(remaining)) : -1;
         if (length < 0)
             break;
-        if (from == peer_)
+        // Only the controller (or gateway) this channel talks to may change a record, and only with
+        // the answer to the request in flight: a late answer of another installation behind the
+        // gateway, or of an earlier block, is dropped like a stranger's datagram.
+        const AnswerMatch match =
+            from == peer_ ? MatchAnswer(inFlight_, std::span<const std::uint8_t>(
+                                                       answer_.data(), static_cast<std::size_t>(length)))
+                          : AnswerMatch::Foreign;
+        if (match == AnswerMatch::Answer)
             break;
-        // Only the controller (or gateway) this channel talks to may change a record.
-        foreign_.fetch_add(1);
+        (match == AnswerMatch::Foreign ? foreign_ : incomplete_).fetch_add(1);
         answer_.fill(0);
         length = -1;
     }
@@ -138,6 +146,16 @@ int Channel::Receive() {
 
 void Channel::GiveUp() {
     CGlobals& g = shared_.ctx.globals;
+    // A parameter request that found no answer is given up with the channel: left pending, it would
+    // go out again after the restart instead of the polls, and a controller that refuses it would
+    // never show its status again. The page that asked sees its time-out. A program block stays
+    // pending, so a transfer goes on where it stopped or is aborted by its dialog.
+    if (current_ >= 0) {
+        InstallationRecord& r = shared_.ctx.Record(current_);
+        const CommandInfo* c = FindCommand(r.pendingCommand.load());
+        if (c != nullptr && (c->kind == CommandKind::ParameterRead || c->kind == CommandKind::ParameterWrite))
+            r.pendingCommand.store(0);
+    }
     g.threadStop[static_cast<std::size_t>(slot_)].store(1);
     active_.store(0);
     phase_ = 0;

@@ -52,6 +52,8 @@ class Channel {
     // Attaches an already open transport (tests drive a channel without the supervisor).
     void Attach(std::unique_ptr<ChannelTransport> transport, const Ipv4Endpoint& peer);
     std::uint64_t ForeignDatagrams() const { return foreign_.load(); }
+    // Answers to the request in flight whose payload was cut short (asked again).
+    std::uint64_t IncompleteAnswers() const { return incomplete_.load(); }
 
   private:
     int ChooseInstallation();
@@ -69,12 +71,14 @@ class Channel {
     std::atomic<int> socketState_{-1};
     std::atomic<int> active_{0};
     std::atomic<std::uint64_t> foreign_{0};
+    std::atomic<std::uint64_t> incomplete_{0};
     int phase_ = 0;
     std::uint16_t retriesLeft_ = 3;
     bool answered_ = false;
     bool indicator_ = false;
     int gatewayIndex_ = 23;
-    int current_ = -1;  // installation of the exchange in progress
+    int current_ = -1;        // installation of the exchange in progress
+    RequestHeader inFlight_;  // command, address and block of the request last sent
     std::array<std::uint8_t, frame::kBufferSize> request_{};
     std::array<std::uint8_t, frame::kBufferSize> answer_{};
 };

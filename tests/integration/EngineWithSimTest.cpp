@@ -103,7 +103,7 @@ TEST(EngineWithSim, WrongHeadAndForeignPortAnswersChangeNothing) {
     auto from = Clock::now();
     std::this_thread::sleep_for(1000ms);
     EXPECT_EQ(p.Record(1).programState, 0) << "a wrong head stores nothing";
-    EXPECT_GE(p.RequestsOf(1, from).size(), 15u) << "but counts as an answer: no time-outs";
+    EXPECT_LE(p.RequestsOf(1, from).size(), 4u) << "and is no answer: the channel waits out its time-outs";
 
     EXPECT_EQ(p.Do("wronghead 1 off"), "ok");
     EXPECT_EQ(p.Do("otherport 1 on"), "ok");
@@ -137,16 +137,18 @@ TEST(EngineWithSim, TruncatedAndDelayedAnswers) {
     EXPECT_EQ(p.Do("start 2 1"), "ok");
     auto from = Clock::now();
     r.parameterRequest.fetch_or(0x20);
+    // A cut answer is no answer: the read is asked again, nothing of it is stored.
     ASSERT_TRUE(WaitUntil(
         [&] {
-            for (const auto& q : p.RequestsOf(2, from)) {
-                if (q.command == cmd::kReadCalibration2700)
-                    return p.RequestsOf(2, q.at).size() >= 2;
-            }
-            return false;
+            int reads = 0;
+            for (const auto& q : p.RequestsOf(2, from))
+                reads += q.command == cmd::kReadCalibration2700;
+            return reads >= 3;
         },
         3000ms));
-    EXPECT_EQ(p.Record(2).programState, 3);
+    EXPECT_EQ(calibration()[0], 0xEE);
+    // After the give-up the read is dropped, and the polls, whole at 88 bytes, show the status.
+    ASSERT_TRUE(WaitUntil([&] { return p.Record(2).programState == 3; }, 4000ms));
     EXPECT_EQ(calibration()[0], 0xEE);
 
     EXPECT_EQ(p.Do("truncate 2 off"), "ok");
@@ -164,6 +166,36 @@ TEST(EngineWithSim, TruncatedAndDelayedAnswers) {
     auto n = p.RequestsOf(1, from).size();
     EXPECT_GE(n, 4u);
     EXPECT_LE(n, 9u) << "about one exchange per 350 ms instead of 50 ms";
+}
+
+TEST(EngineWithSim, LateAnswersThroughTheGatewayStayWithTheirInstallation) {
+    // 5 idle and answering too late, 6 running a batch and answering slowly: each late answer
+    // arrives while the gateway channel waits for the other installation.
+    SimEnginePlant p(29700, "5 4700 gateway\n6 2700 gateway program=9 batch=6000\n", 1, true);
+    ASSERT_TRUE(p.Ready()) << p.error;
+    std::filesystem::create_directories(p.ctx.paths.Logs());
+    ASSERT_TRUE(WaitUntil([&] { return p.Record(6).programState == 3 && p.Record(5).controllerVariant == 1; },
+                          4000ms));
+    EXPECT_EQ(p.Do("delay 5 700"), "ok");
+    EXPECT_EQ(p.Do("delay 6 300"), "ok");
+    const auto until = Clock::now() + 6s;
+    int running5 = 0;
+    int idle6 = 0;
+    while (Clock::now() < until) {
+        const StatusRecord five = p.Record(5);
+        const StatusRecord six = p.Record(6);
+        running5 += five.programState == 3 || five.batchNumber == six.batchNumber;
+        idle6 += six.programState != 3 || six.controllerVariant != 5;
+        std::this_thread::sleep_for(20ms);
+    }
+    EXPECT_EQ(running5, 0) << "installation 5 showed installation 6's batch";
+    EXPECT_EQ(idle6, 0) << "installation 6 showed installation 5's status";
+    p.supervisor->Stop();
+    std::error_code ec;
+    EXPECT_TRUE(std::filesystem::is_empty(p.ctx.paths.ProtocolFolder(5), ec) || ec);
+    EXPECT_EQ(p.recorder->BatchCounter(4), 0);
+    EXPECT_EQ(p.recorder->BatchCounter(5), 1);
+    EXPECT_FALSE(std::filesystem::is_empty(p.ctx.paths.ProtocolFolder(6), ec));
 }
 
 TEST(EngineWithSim, UploadThroughTheGatewayReadsTheControllerAndHoldsTheGateway) {

@@ -8,6 +8,7 @@
 
 #include "link/ChannelTransport.h"
 #include "link/Supervisor.h"
+#include "protocols/CProt.h"
 #include "sim/ControlCommand.h"
 #include "sim/PlantDescription.h"
 #include "sim/PlantTable.h"
@@ -24,10 +25,11 @@ struct SimEnginePlant {
     Context& ctx = *t.ctx;
     UdpTransportFactory transports;
     std::unique_ptr<SimPlant> sim;
+    std::unique_ptr<CProt> recorder;  // only when asked for: protocols below the test's data root
     std::unique_ptr<Supervisor> supervisor;
     std::string error;
 
-    SimEnginePlant(int portBase, const std::string& description, double timeScale = 1) {
+    SimEnginePlant(int portBase, const std::string& description, double timeScale = 1, bool record = false) {
         SimConfig config;
         config.portBase = portBase;
         config.timeScale = timeScale;
@@ -39,7 +41,9 @@ struct SimEnginePlant {
         sim = std::make_unique<SimPlant>(config);
         if (!sim->Start(error))
             return;
-        supervisor = std::make_unique<Supervisor>(ctx, nullptr, nullptr, transports);
+        if (record)
+            recorder = std::make_unique<CProt>(ctx);
+        supervisor = std::make_unique<Supervisor>(ctx, nullptr, recorder.get(), transports);
         supervisor->Start();
     }
     ~SimEnginePlant() {

@@ -15,6 +15,7 @@ struct Script {
     struct Datagram {
         std::vector<std::uint8_t> bytes;
         Ipv4Endpoint from;
+        bool echo = false;  // command, address and block copied from the request last sent
     };
     std::deque<Datagram> incoming;  // an empty datagram vector with port 0 means a time-out
     std::vector<std::vector<std::uint8_t>> sent;
@@ -37,6 +38,8 @@ class ScriptedTransport final : public ChannelTransport {
         script_.incoming.pop_front();
         if (d.from.port == 0)
             return -1;
+        if (d.echo && !script_.sent.empty() && d.bytes.size() >= 6)
+            std::copy_n(script_.sent.back().begin() + 2, 4, d.bytes.begin() + 2);
         std::size_t n = std::min(d.bytes.size(), buffer.size());
         std::copy_n(d.bytes.begin(), n, buffer.begin());
         from = d.from;
@@ -129,17 +132,16 @@ TEST_F(ChannelFixture, ForeignDatagramBeforeTheRealAnswerIsSkipped) {
     EXPECT_EQ(ctx.Record(0).status.Load().analogValue[0], 111);
 }
 
-TEST_F(ChannelFixture, WrongHeadCountsAsAnswerButStoresNothing) {
+TEST_F(ChannelFixture, WrongHeadIsNoAnswer) {
     auto ch = Make(0);
-    script.incoming.push_back({{}, {}});
-    Exchange(*ch);
-    EXPECT_EQ(ch->RetriesLeft(), 2);
     ctx.Record(0).pendingCommand = cmd::kReadCalibration4700;
     script.incoming.push_back({Answer(cmd::kReadCalibration4700, 555, 0x31), kPeer});
+    script.incoming.push_back({{}, {}});
     Exchange(*ch);
-    EXPECT_TRUE(ch->Answered());
-    EXPECT_EQ(ch->RetriesLeft(), 3);
-    EXPECT_EQ(ctx.Record(0).pendingCommand.load(), 0);
+    EXPECT_FALSE(ch->Answered());
+    EXPECT_EQ(ch->RetriesLeft(), 2);
+    EXPECT_EQ(ch->ForeignDatagrams(), 1u);
+    EXPECT_EQ(ctx.Record(0).pendingCommand.load(), cmd::kReadCalibration4700);
     EXPECT_EQ(ctx.Record(0).status.Load().analogValue[0], 0);
 }
 
@@ -160,6 +162,20 @@ TEST_F(ChannelFixture, FourthMissedAnswerGivesUp) {
     EXPECT_EQ(ctx.globals.linkState.load(), 1);
     EXPECT_FALSE(ch->Active());
     EXPECT_EQ(shared.restartRequests.load(), 1u);
+}
+
+TEST_F(ChannelFixture, GivingUpDropsAParameterRequestButKeepsAProgramBlock) {
+    ctx.globals.linkState = 2;
+    for (std::uint8_t command : {cmd::kReadRelay4700, cmd::kReadStepSlots4700}) {
+        ctx.globals.threadStop[0] = 0;
+        auto ch = Make(0);
+        ctx.Record(0).pendingCommand = command;
+        for (int n = 0; n < 4; ++n)
+            Exchange(*ch);
+        EXPECT_EQ(ctx.globals.threadStop[0].load(), 1);
+        // Pending after the restart, a refused parameter request would stand in for every poll.
+        EXPECT_EQ(ctx.Record(0).pendingCommand.load(), command == cmd::kReadRelay4700 ? 0 : command);
+    }
 }
 
 TEST_F(ChannelFixture, FailedSendStaysInSendPhase) {
@@ -205,7 +221,7 @@ struct GatewayFixture : ChannelFixture {
     std::vector<std::uint8_t> Served(Channel& ch, int exchanges) {
         std::vector<std::uint8_t> addresses;
         for (int n = 0; n < exchanges; ++n) {
-            script.incoming.push_back({Answer(0, 1), kPeer});
+            script.incoming.push_back({Answer(0, 1), kPeer, true});
             Exchange(ch);
             addresses.push_back(script.sent.back()[3]);
         }
@@ -234,6 +250,63 @@ TEST_F(GatewayFixture, ServesOnlyTheTransferringInstallation) {
     EXPECT_EQ(ReadU16(script.sent[5], 4), 3);
     ctx.globals.transferInstallation = -1;
     EXPECT_EQ(Served(*gw, 3), (std::vector<std::uint8_t>{249, 251, 250}));
+}
+
+TEST_F(GatewayFixture, LateAnswerOfAnotherInstallationIsNotStored) {
+    auto gw = Make(kGatewaySlot);
+    gw->SetGatewayIndex(23);
+    // Installation 3 (address 251) is asked; first comes a late answer of installation 5 (249)
+    // with a running batch, then installation 3's own.
+    auto late = Answer(0, 777);
+    late[3] = 249;
+    late[21] = 3;
+    script.incoming.push_back({late, kPeer});
+    script.incoming.push_back({Answer(0, 5), kPeer, true});
+    Exchange(*gw);
+    EXPECT_TRUE(gw->Answered());
+    EXPECT_EQ(gw->ForeignDatagrams(), 1u);
+    EXPECT_EQ(gw->CurrentInstallation(), 2);
+    EXPECT_EQ(ctx.Record(2).status.Load().analogValue[0], 5);
+    EXPECT_EQ(ctx.Record(2).status.Load().programState, 0);
+    EXPECT_EQ(ctx.Record(4).status.Load().analogValue[0], 0);
+}
+
+TEST_F(GatewayFixture, UploadStoresOnlyWholeAnswersToTheBlockAsked) {
+    auto gw = Make(kGatewaySlot);
+    gw->SetGatewayIndex(2);  // installation 4 (index 3) comes next
+    ctx.globals.transferInstallation = 3;
+    ctx.globals.transferDirection = 1;
+    script.incoming.push_back({Answer(0, 1), kPeer, true});
+    Exchange(*gw);  // the poll's answer starts the sequence: header block 0 is asked next
+    auto block = [&](std::uint16_t b, std::size_t length) {
+        auto f = Answer(cmd::kReadHeaders4700, 1);
+        f.resize(length);
+        f[3] = 250;
+        WriteU16(f, 4, b);
+        return f;
+    };
+    std::fill(ctx.Record(3).program4700.programHeaders.begin(),
+              ctx.Record(3).program4700.programHeaders.end(), std::uint8_t{0xEE});
+    // Block 0 cut short, an answer to block 1 that nobody asked for, then nothing: asked again.
+    script.incoming.push_back({block(0, 100), kPeer});
+    script.incoming.push_back({block(1, 168), kPeer});
+    script.incoming.push_back({{}, {}});
+    Exchange(*gw);
+    EXPECT_FALSE(gw->Answered());
+    EXPECT_EQ(gw->IncompleteAnswers(), 1u);
+    EXPECT_EQ(gw->ForeignDatagrams(), 1u);
+    EXPECT_EQ(ctx.Record(3).program4700.programHeaders[0], 0xEE);
+    EXPECT_EQ(ctx.Record(3).program4700.programHeaders[80], 0xEE);
+    script.incoming.push_back({block(0, 168), kPeer});
+    Exchange(*gw);
+    ASSERT_EQ(script.sent.size(), 3u);
+    EXPECT_EQ(ReadU16(script.sent[1], 4), 0);
+    EXPECT_EQ(ReadU16(script.sent[2], 4), 0);  // the same block again
+    EXPECT_TRUE(gw->Answered());
+    EXPECT_EQ(ctx.Record(3).program4700.programHeaders[0], 0x42);
+    EXPECT_EQ(ctx.Record(3).program4700.programHeaders[80], 0xEE);
+    EXPECT_EQ(ctx.Record(3).pendingBlock.load(), 1);
+    ctx.globals.transferInstallation = -1;
 }
 
 TEST_F(GatewayFixture, NothingBehindTheGatewaySendsNothing) {
