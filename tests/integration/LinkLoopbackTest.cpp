@@ -208,13 +208,13 @@ TEST(LinkLoopback, ForeignSendersChangeNothing) {
     EXPECT_GT(p.supervisor->ChannelAt(0).ForeignDatagrams(), 10u);
 }
 
-TEST(LinkLoopback, WrongHeadAndTruncatedAnswersKeepTheChannelAlive) {
+TEST(LinkLoopback, WrongHeadAndTruncatedAnswersAreNoAnswers) {
     Plant p(24300, {0}, {});
     ASSERT_TRUE(WaitFor([&] { return p.ctx.Record(0).status.Load().analogValue[0] == 100; }, 2500ms));
     p.Direct(0).SetValue(200);
     p.Direct(0).SetMode(FakeController::Mode::WrongHead);
-    std::this_thread::sleep_for(2500ms);  // longer than four time-outs
-    EXPECT_TRUE(p.Running(0));            // bad answers are answers: no give-up
+    // A wrong head is no answer: after four time-outs the channel gives up (and is restarted).
+    ASSERT_TRUE(WaitFor([&] { return !p.Running(0); }, 3000ms));
     EXPECT_EQ(p.ctx.Record(0).status.Load().analogValue[0], 100);
 
     p.Direct(0).SetMode(FakeController::Mode::Truncated);
@@ -223,10 +223,12 @@ TEST(LinkLoopback, WrongHeadAndTruncatedAnswersKeepTheChannelAlive) {
         p.ctx.Record(0).parameters.relay4700.fill(0x77);
     }
     p.ctx.Record(0).parameterRequest.fetch_or(0x40);
-    ASSERT_TRUE(WaitFor([&] { return p.ctx.Record(0).status.Load().analogValue[0] == 200; }, 1000ms));
+    // The polls carry no payload and are whole; the cut relay answers are asked again until the
+    // channel gives up on them, and none is stored.
+    ASSERT_TRUE(WaitFor([&] { return p.ctx.Record(0).status.Load().analogValue[0] == 200; }, 4000ms));
     ASSERT_TRUE(WaitFor([&] { return p.ctx.Record(0).parameterRequest.load() == 0; }, 1000ms));
-    std::this_thread::sleep_for(200ms);
-    EXPECT_EQ(p.RelayImageByte(0), 0x77);  // header stored, payload not
+    ASSERT_TRUE(WaitFor([&] { return p.ctx.Record(0).pendingCommand.load() == 0; }, 4000ms));
+    EXPECT_EQ(p.RelayImageByte(0), 0x77);
 
     p.Direct(0).SetMode(FakeController::Mode::Answer);
     p.ctx.Record(0).parameterRequest.fetch_or(0x40);
