@@ -3,11 +3,12 @@
 
 #include "cli/Commands.h"
 #include "cli/ProgramOptions.h"
+#include "cli/ProgramStoreGuard.h"
 #include "cli/ProgramTransferCommand.h"
+#include "cli/TerminalText.h"
 #include "core/Context.h"
 #include "core/StderrOperator.h"
 #include "core/TextCodec.h"
-#include "programs/ProgramFileNames.h"
 #include "programs/ProgramImages.h"
 
 namespace kalvent::cli {
@@ -29,13 +30,8 @@ int Init(Context& ctx, const ProgramOptions& o) {
     if (o.type && *o.model != ModelFamily::Toka2700)
         return Usage("--type applies to --model 2700 only");
     std::filesystem::path path = FilePath(o.files[0]);
-    // The installation program stores record what a controller holds; the editor never writes
-    // them under a user's name, and neither does this command.
-    if (IsReservedProgramFileName(*o.model, path.filename().u16string())) {
-        ctx.op.ShowMessage(ctx.texts.Get(Section::TxtMain, 11), ctx.texts.Get(Section::TxtMain, 21),
-                           MessageIcon::Warning);
+    if (RefuseProgramStoreName(ctx, path))
         return 1;
-    }
     ProgramImages& images = ctx.Programs();
     bool ok = false;
     if (*o.model == ModelFamily::Toka2700) {
@@ -55,7 +51,7 @@ void PrintRow(const StepRow& row) {
     for (std::size_t k = 0; k < row.size(); ++k) {
         if (k > 0)
             line += '\t';
-        line += ToUtf8(row[k]);
+        line += TerminalText(row[k]);
     }
     std::printf("%s\n", line.c_str());
 }
@@ -79,7 +75,7 @@ int Show(Context& ctx, const ProgramOptions& o) {
     if (!o.program) {
         for (int p = 1; p < kPrograms; ++p) {
             int steps = small ? CMod3::ShownSteps(p) : large.StepCount(p);
-            std::printf("%d\t%s\t%d\n", p, ToUtf8(names.Shown(p)).c_str(), steps);
+            std::printf("%d\t%s\t%d\n", p, TerminalText(names.Shown(p)).c_str(), steps);
         }
         return 0;
     }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "cli/ProgramStoreGuard.h"
 #include "core/TextCodec.h"
 #include "link/Channel.h"
 #include "link/LinkShared.h"
@@ -78,6 +79,8 @@ class OneChannel {
     }
     // The channel ends by itself after missing answers: the controller does not answer.
     bool GaveUp() const { return ctx_.globals.threadStop[slot_].load() == 1; }
+    // Answers that came cut short and were asked again.
+    std::uint64_t IncompleteAnswers() const { return channel_.IncompleteAnswers(); }
     void Stop() {
         if (!started_)
             return;
@@ -111,6 +114,10 @@ int RunProgramTransfer(Context& ctx, const ProgramOptions& o, bool upload) {
                      upload ? "upload needs --out FILE" : "download needs one FILE");
         return 2;
     }
+    // Only a whole upload reaches the file (written beside it, then renamed over it), and never a
+    // program store: those record what the controllers hold.
+    if (upload && RefuseProgramStoreName(ctx, std::filesystem::path(FromUtf8(o.out))))
+        return 1;
     const int n = *o.installation;
     const int i = n - 1;
     const ModelFamily model = *o.model;
@@ -207,7 +214,15 @@ int RunProgramTransfer(Context& ctx, const ProgramOptions& o, bool upload) {
         }
         if (channel.GaveUp()) {
             transfer.Abort();
-            std::fprintf(stderr, "\nkalventctl: installation %d stopped answering (%s)\n", n, target.c_str());
+            if (channel.IncompleteAnswers() > 0) {
+                std::fprintf(stderr, "\nkalventctl: installation %d sends answers cut short (%s); %s\n", n,
+                             target.c_str(),
+                             upload ? "no file was written"
+                                    : "the download is incomplete, the program store is unchanged");
+            } else {
+                std::fprintf(stderr, "\nkalventctl: installation %d stopped answering (%s)\n", n,
+                             target.c_str());
+            }
             return 1;
         }
         int phase = transfer.Phase();

@@ -15,6 +15,7 @@
 #include "platform/FileIo.h"
 #include "platform/UdpSocket.h"
 #include "programs/ProgramImages.h"
+#include "sim/ControlCommand.h"
 #include "sim/PlantDescription.h"
 #include "sim/SimPlant.h"
 #include "support/TestContext.h"
@@ -242,6 +243,95 @@ TEST_F(Interrupt, AbortsAndWritesNothing) {
     EXPECT_NE(ReadAll(tc.dir.Path() / "child.txt").find(ToUtf8(ctx.texts.Get(Section::TxtMain, 68))),
               std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+class FaultyAnswers : public ProgramTransferCommand {
+  protected:
+    FaultyAnswers() { portBase = 26600; }
+
+    std::vector<std::string> Args(const std::vector<std::string>& rest) const {
+        std::vector<std::string> all{
+            KALVENTCTL_BIN, "--data-root", ctx.paths.Root().string(), "--network", "127.0.48", "--bind",
+            "127.0.0.1",    "--port-base", std::to_string(portBase),  "program"};
+        all.insert(all.end(), rest.begin(), rest.end());
+        return all;
+    }
+    // Runs the command while installation 3 answers 700 ms late (after the receive time-out) for
+    // the first seconds of the transfer.
+    int WithLateAnswers(const std::vector<std::string>& rest) {
+        Background child(Args(rest), (tc.dir.Path() / "child.txt").string());
+        if (!child.Started())
+            return -1;
+        EXPECT_EQ(ExecuteControlCommand(*sim, "delay 3 700"), "ok");
+        std::this_thread::sleep_for(std::chrono::seconds(4));
+        EXPECT_EQ(ExecuteControlCommand(*sim, "clear 3"), "ok");
+        return child.Wait(60000);
+    }
+    std::filesystem::path Prepared() {
+        ProgramImages& images = ctx.Programs();
+        images.cmod3.InitialiseWithDefaults(17);
+        for (int p = 1; p < kPrograms; p += 7) {
+            images.cmod3.currentProgram = static_cast<std::uint8_t>(p);
+            images.cmod3.currentStep = 1;
+            images.cmod3.stepBuffer = SmallStep{0x35, static_cast<std::uint8_t>(p), 1, 80, 70, 0, 0, 0x81};
+            images.cmod3.StoreStep();
+        }
+        const auto path = tc.dir.Path() / "c.PG1";
+        EXPECT_TRUE(images.cmod3.WriteProgramFile(path));
+        return path;
+    }
+};
+
+TEST_F(FaultyAnswers, LateAnswersNeitherLoseNorMisplaceABlock) {
+    const auto file = Prepared();
+    const std::string original = ReadAll(file);
+    ASSERT_EQ(WithLateAnswers({"download", "--installation", "3", "--model", "2700", file.string()}), 0)
+        << ReadAll(tc.dir.Path() / "child.txt");
+    const auto back = tc.dir.Path() / "back.PG1";
+    ASSERT_EQ(WithLateAnswers({"upload", "--installation", "3", "--model", "2700", "--out", back.string()}),
+              0)
+        << ReadAll(tc.dir.Path() / "child.txt");
+    EXPECT_TRUE(ReadAll(back) == original);
+}
+
+class CutAnswers : public FaultyAnswers {
+  protected:
+    CutAnswers() { portBase = 26700; }
+};
+
+TEST_F(CutAnswers, EndTheUploadWithAnErrorAndKeepTheBackup) {
+    const auto file = Prepared();
+    ASSERT_EQ(Ctl({"download", "--installation", "3", "--model", "2700", file.string()}), 0) << Stderr();
+    const auto store = ReadAll(ctx.paths.ProgramStore(3, true));
+    // A good backup from before must survive an upload that cannot complete.
+    const auto backup = tc.dir.Path() / "backup.PG1";
+    ASSERT_TRUE(ctx.Programs().cmod3.WriteProgramFile(backup));
+    const std::string good = ReadAll(backup);
+    EXPECT_EQ(ExecuteControlCommand(*sim, "truncate 3 90"), "ok");
+    std::string out;
+    EXPECT_EQ(Ctl({"upload", "--installation", "3", "--model", "2700", "--out", backup.string()}, &out), 1);
+    EXPECT_EQ(out.find(ToUtf8(ctx.texts.Get(Section::TxtMain, 78))), std::string::npos) << out;
+    EXPECT_NE(Stderr().find("cut short"), std::string::npos) << Stderr();
+    EXPECT_TRUE(ReadAll(backup) == good);
+    EXPECT_TRUE(ReadAll(ctx.paths.ProgramStore(3, true)) == store);
+}
+
+class StoreGuard : public ProgramTransferCommand {
+  protected:
+    StoreGuard() { portBase = 26800; }
+};
+
+TEST_F(StoreGuard, UploadNeverWritesAProgramStore) {
+    const auto store = ctx.paths.ProgramStore(2, false);
+    std::filesystem::create_directories(store.parent_path());
+    ASSERT_TRUE(ctx.Programs().cmod1.WriteProgramFile(store));
+    const std::string before = ReadAll(store);
+    EXPECT_EQ(Ctl({"upload", "--installation", "1", "--model", "4700", "--out", store.string()}), 1);
+    EXPECT_TRUE(ReadAll(store) == before);
+    // Also not under another spelling of the same file.
+    const auto other = ctx.paths.Root() / "." / "program2.prg";
+    EXPECT_EQ(Ctl({"upload", "--installation", "1", "--model", "4700", "--out", other.string()}), 1);
+    EXPECT_TRUE(ReadAll(store) == before);
 }
 
 }  // namespace
