@@ -92,5 +92,25 @@ TEST(ProgramCommand, ShowListsProgramsAndStepRows) {
     EXPECT_EQ(Ctl(dir, "program show '" + f + "' --model 2700").code, 1);
 }
 
+TEST(ProgramCommand, ShowPrintsControlCharactersOfNamesAsQuestionMarks) {
+    test::TempDir dir;
+    const std::string f = (dir.Path() / "n.PRG").string();
+    ASSERT_EQ(Ctl(dir, "program init --model 4700 '" + f + "'").code, 0);
+    {
+        // Program 1's name: an escape sequence, a tab, a C1 control and a line feed.
+        std::fstream file(f, std::ios::in | std::ios::out | std::ios::binary);
+        const std::string name = "\x1b[2JA\tB\x9b" "31mC\nD";
+        file.seekp(58300 + 25);
+        file.write(name.data(), static_cast<std::streamsize>(name.size()));
+    }
+    CtlResult list = Ctl(dir, "program show '" + f + "' --model 4700");
+    ASSERT_EQ(list.code, 0);
+    EXPECT_EQ(std::count(list.out.begin(), list.out.end(), '\n'), 99);
+    EXPECT_EQ(list.out.find('\x1b'), std::string::npos);
+    const std::string first = list.out.substr(0, list.out.find('\n'));
+    EXPECT_EQ(first.substr(0, 16), "1\t?[2JA?B?31mC?D");
+    EXPECT_EQ(std::count(first.begin(), first.end(), '\t'), 2);
+}
+
 }  // namespace
 }  // namespace kalvent
