@@ -1,11 +1,15 @@
-// Arbitrary datagrams into the answer parser: it must not crash and must write nothing outside the
-// record of the installation it serves and that installation's share of the parameter blocks.
+// Arbitrary datagrams against an arbitrary request in flight, through the channel's answer check
+// into the answer parser: neither may crash; a datagram taken as the answer must echo the request
+// (address, command or a poll's store-nothing code, block of block commands) and carry its whole
+// payload; and the parser must write nothing outside the record of the installation it serves and
+// that installation's share of the parameter blocks.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "core/StderrOperator.h"
+#include "link/AnswerMatch.h"
 #include "link/Frame.h"
 #include "link/ParameterLayout.h"
 #include "link/ParseAnswer.h"
@@ -43,15 +47,44 @@ bool Owned(std::size_t at, std::size_t from, std::size_t size) {
     return at >= from && at < from + size;
 }
 
+void CheckMatch(const RequestHeader& request, const std::vector<std::uint8_t>& answer) {
+    if (MatchAnswer(request, answer) != AnswerMatch::Answer)
+        return;
+    const RequestHeader echoed = ReadRequestHeader(answer);
+    if (!HasHead(answer) || answer.size() < static_cast<std::size_t>(frame::kAnswerPayloadOffset) ||
+        echoed.address != request.address) {
+        std::abort();
+    }
+    const CommandInfo* sent = FindCommand(request.command);
+    if (echoed.command != request.command) {
+        const CommandInfo* got = FindCommand(echoed.command);
+        if ((sent != nullptr && sent->kind != CommandKind::Poll) || (got != nullptr && got->answerPayload != 0))
+            std::abort();
+        return;
+    }
+    if (sent == nullptr)
+        return;
+    if ((sent->kind == CommandKind::BlockRead || sent->kind == CommandKind::BlockWrite) &&
+        echoed.block != request.block) {
+        std::abort();
+    }
+    if (answer.size() - frame::kAnswerPayloadOffset < static_cast<std::size_t>(sent->answerPayload))
+        std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size < 1)
+    if (size < 5)
         return 0;
     Context& ctx = TheContext();
     // Installations 1 and 22 are the fuzzed ones; their neighbours must stay zero.
     const int i = (data[0] & 1) ? 1 : 22;
-    std::vector<std::uint8_t> answer(data + 1, data + std::min<std::size_t>(size, frame::kBufferSize + 1));
+    // The request in flight: command, address and block; the rest is the datagram received.
+    const RequestHeader request{data[1], data[2], static_cast<std::uint16_t>(data[3] | (data[4] << 8))};
+    std::vector<std::uint8_t> answer(data + 5, data + std::min<std::size_t>(size, frame::kBufferSize + 5));
+    CheckMatch(request, answer);
+    // The parser itself is fed every datagram, matched or not: it must hold on its own.
     ParseAnswer(ctx, i, answer);
 
     for (int n : {0, 2, 21, 23}) {
