@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/ControlCommand.h"
 #include "sim/SimPlant.h"
 #include "support/ChildProcess.h"
 #include "support/TempDir.h"
@@ -229,6 +230,18 @@ TEST_F(ParamsTransfer, NoAnswerIsAnErrorAndWritesNothing) {
     auto read = Ctl({"read", "--installation", "12", "--set", "inst", "--timeout", "1"});
     EXPECT_EQ(read.code, 1);
     EXPECT_NE(read.err.find("no answer"), std::string::npos) << read.err;
+    EXPECT_EQ(ReadAll(root_ / "CFG" / "MParameter.dat"), file);
+}
+
+TEST_F(ParamsTransfer, CutAnswersAreAnErrorAndWriteNothing) {
+    ASSERT_TRUE(StartPlant(12));
+    ASSERT_EQ(Ctl({"init", "--installation", "3", "--set", "calib"}).code, 0);
+    Bytes file = ReadAll(root_ / "CFG" / "MParameter.dat");
+    // The status header comes whole, the 64 bytes of the set do not.
+    EXPECT_EQ(ExecuteControlCommand(*plant_, "truncate 3 120"), "ok");
+    auto read = Ctl({"read", "--installation", "3", "--set", "calib", "--timeout", "3"});
+    EXPECT_EQ(read.code, 1);
+    EXPECT_NE(read.err.find("no calibration parameters answer"), std::string::npos) << read.err;
     EXPECT_EQ(ReadAll(root_ / "CFG" / "MParameter.dat"), file);
 }
 
