@@ -42,17 +42,6 @@ std::filesystem::path HomeDefault(const EnvLookup& env, const char* leaf) {
 #endif
 }
 
-struct Option {
-    const char* name;
-    const char* variable;
-};
-constexpr Option kDataRoot{"--data-root", "KALVENT_DATA_ROOT"};
-constexpr Option kLabRoot{"--lab-root", "KALVENT_LAB_ROOT"};
-constexpr Option kNetwork{"--network", "KALVENT_NETWORK"};
-constexpr Option kBind{"--bind", "KALVENT_BIND"};
-constexpr Option kPortBase{"--port-base", "KALVENT_PORT_BASE"};
-constexpr Option kOptions[] = {kDataRoot, kLabRoot, kNetwork, kBind, kPortBase};
-
 }  // namespace
 
 std::string RuntimeSettings::Address(int lastOctet) const {
@@ -72,78 +61,46 @@ EnvLookup ProcessEnvironment() {
     };
 }
 
-bool ParseRuntimeSettings(std::vector<std::string>& args, const EnvLookup& env, RuntimeSettings& out,
+bool CheckRuntimeSettings(const RuntimeValues& given, const EnvLookup& env, RuntimeSettings& out,
                           std::string& error, const RuntimeDefaults& defaults) {
-    // name -> (value, where it came from, for the error message)
-    std::optional<std::string> values[std::size(kOptions)];
-    std::string sources[std::size(kOptions)];
-    for (std::size_t k = 0; k < std::size(kOptions); ++k) {
-        if (auto v = env(kOptions[k].variable)) {
-            values[k] = *v;
-            sources[k] = kOptions[k].variable;
-        }
-    }
-    std::vector<std::string> rest;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        bool matched = false;
-        for (std::size_t k = 0; k < std::size(kOptions); ++k) {
-            std::string name = kOptions[k].name;
-            if (arg == name) {
-                if (i + 1 >= args.size()) {
-                    error = name + " needs a value";
-                    return false;
-                }
-                values[k] = args[++i];
-            } else if (arg.rfind(name + "=", 0) == 0) {
-                values[k] = arg.substr(name.size() + 1);
-            } else {
-                continue;
-            }
-            sources[k] = name;
-            matched = true;
-            break;
-        }
-        if (!matched)
-            rest.push_back(arg);
-    }
-
+    auto text = [&](std::size_t k) -> const std::string* { return given[k] ? &given[k]->text : nullptr; };
+    auto source = [&](std::size_t k, const char* option) {
+        return given[k] ? given[k]->source : std::string(option);
+    };
     RuntimeSettings s;
-    s.dataRoot = values[0] ? std::filesystem::path(*values[0]) : HomeDefault(env, "Kalvent");
-    s.labRoot = values[1] ? std::filesystem::path(*values[1]) : HomeDefault(env, "TOSMAN");
-    s.network = values[2].value_or(defaults.network);
-    s.bindAddress = values[3].value_or("0.0.0.0");
-    if (values[0] && values[0]->empty()) {
-        error = sources[0] + ": the data root must not be empty";
+    s.dataRoot = text(0) ? std::filesystem::path(*text(0)) : HomeDefault(env, "Kalvent");
+    s.labRoot = text(1) ? std::filesystem::path(*text(1)) : HomeDefault(env, "TOSMAN");
+    s.network = text(2) ? *text(2) : defaults.network;
+    s.bindAddress = text(3) ? *text(3) : std::string("0.0.0.0");
+    if (text(0) && text(0)->empty()) {
+        error = source(0, "--data-root") + ": the data root must not be empty";
         return false;
     }
-    if (values[1] && values[1]->empty()) {
-        error = sources[1] + ": the laboratory folder must not be empty";
+    if (text(1) && text(1)->empty()) {
+        error = source(1, "--lab-root") + ": the laboratory folder must not be empty";
         return false;
     }
     if (!ParseOctets(s.network, 3)) {
-        error = (sources[2].empty() ? std::string("--network") : sources[2]) + ": '" + s.network +
+        error = source(2, "--network") + ": '" + s.network +
                 "' is not a network prefix of three octets such as 192.168.48";
         return false;
     }
     if (!IsDottedQuad(s.bindAddress)) {
-        error = sources[3] + ": '" + s.bindAddress + "' is not an IPv4 address such as 127.0.0.1";
+        error = source(3, "--bind") + ": '" + s.bindAddress + "' is not an IPv4 address such as 127.0.0.1";
         return false;
     }
-    if (values[4]) {
-        const std::string& text = *values[4];
-        int port = 0;
-        auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), port);
+    if (const std::string* port = text(4)) {
+        int value = 0;
+        auto [ptr, ec] = std::from_chars(port->data(), port->data() + port->size(), value);
         // 25 consecutive ports (24 direct channels and the gateway) must fit below 65536.
-        if (text.empty() || ec != std::errc() || ptr != text.data() + text.size() || port < 1 ||
-            port > 65535 - 24) {
-            error = sources[4] + ": '" + text + "' is not a port number between 1 and 65511";
+        if (port->empty() || ec != std::errc() || ptr != port->data() + port->size() || value < 1 ||
+            value > 65535 - 24) {
+            error = source(4, "--port-base") + ": '" + *port + "' is not a port number between 1 and 65511";
             return false;
         }
-        s.portBase = port;
+        s.portBase = value;
     }
     out = s;
-    args = rest;
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -29,6 +30,20 @@ EnvLookup ProcessEnvironment();
 struct RuntimeDefaults {
     std::string network = "192.168.48";
 };
+
+// The five runtime options as given, each with where it came from (the option's or the
+// variable's name, for messages), in the order data root, lab root, network, bind, port base.
+inline constexpr std::size_t kRuntimeOptionCount = 5;
+struct RuntimeValue {
+    std::string text;
+    std::string source;
+};
+using RuntimeValues = std::array<std::optional<RuntimeValue>, kRuntimeOptionCount>;
+
+// Checks the given values and fills in the defaults; false with a message that names the source
+// of the first bad value. `env` gives HOME for the default folders.
+bool CheckRuntimeSettings(const RuntimeValues& given, const EnvLookup& env, RuntimeSettings& out,
+                          std::string& error, const RuntimeDefaults& defaults = {});
 
 // Takes the runtime options out of args (both "--opt value" and "--opt=value"), leaving every
 // other argument in order. Returns false with a message that names the option (or variable) when

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+
+#include "platform/RuntimeSettings.h"
+
+namespace kalvent {
+
+// The runtime options every program shares (--data-root, --lab-root, --network, --bind,
+// --port-base), added to a program's parser. After parsing, Resolve() takes each value from the
+// option, else from its environment variable, else the default, and checks it; a bad value is
+// reported naming the option or the variable it came from.
+class RuntimeOptions {
+  public:
+    explicit RuntimeOptions(CLI::App& app);
+    bool Resolve(const EnvLookup& env, RuntimeSettings& out, std::string& error,
+                 const RuntimeDefaults& defaults = {}) const;
+
+  private:
+    std::array<std::string, 5> values_;
+    std::array<CLI::Option*, 5> options_{};
+};
+
+// Parses with the conventions of our programs: "--opt value" and "--opt=value" alike, --help on
+// every command and subcommand (prints that command's help, exit code 0), a usage error printed
+// as "<program>: <message>" with a pointer to --help (exit code 2). Returns the exit code when the
+// program should end now, -1 when it should go on.
+int ParseCommandLine(CLI::App& app, std::vector<std::string> args);
+int ParseCommandLine(CLI::App& app, int argc, const char* const* argv);
+
+// The parser's own wording for a closed set of values ("4700, 4700klima or 2700").
+std::string ChoiceText(const std::vector<std::string>& choices);
+
+}  // namespace kalvent
