@@ -57,7 +57,8 @@ int ParseCommandLine(CLI::App& app, std::vector<std::string> args) {
     } catch (const CLI::CallForVersion& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
-        std::fprintf(stderr, "%s: %s\nRun with --help for more information.\n", app.get_name().c_str(), e.what());
+        std::fprintf(stderr, "%s: %s\nRun with --help for more information.\n", app.get_name().c_str(),
+                     e.what());
         return 2;
     }
     return -1;

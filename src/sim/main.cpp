@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/CommandLine.h"
 #include "platform/TerminationSignal.h"
 #include "sim/ControlCommand.h"
 #include "sim/ControlPort.h"
@@ -17,15 +18,15 @@
 
 int main(int argc, char** argv) {
     using namespace kalvent;
+    CLI::App app{"", "tokasim"};
+    SimCommandLine commandLine(app);
+    if (int code = ParseCommandLine(app, argc, argv); code >= 0)
+        return code;
     SimOptions options;
     std::string error;
-    if (!ParseSimOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
+    if (!commandLine.Finish(options, error)) {
         std::fprintf(stderr, "tokasim: %s\n", error.c_str());
         return 2;
-    }
-    if (options.help) {
-        std::fputs(SimUsage().c_str(), stdout);
-        return 0;
     }
     if (!options.writeTable.empty()) {
         if (!WritePlantTable(options.plant.controllers, options.writeTable, error)) {
