@@ -3,19 +3,19 @@
 #include <string>
 #include <vector>
 
+#include "cli/CommandOptions.h"
 #include "platform/RuntimeSettings.h"
 
 namespace kalvent::cli {
 
-// Each command gets the arguments after its name and the runtime settings; returns the exit
-// code (0 success, 1 failure, 2 usage error).
-int ProtocolCommand(const std::vector<std::string>& args, const RuntimeSettings& settings);
-int ProgramCommand(const std::vector<std::string>& args, const RuntimeSettings& settings);
-int ParamsCommand(const std::vector<std::string>& args, const RuntimeSettings& settings);
+// Each command registers itself, its subcommands and their options on kalventctl's parser.
+// Exit codes: 0 success, 1 failure, 2 usage error.
+Command AddProgramCommand(CLI::App& app);
 
-// Usage lines of each command for --help.
+// Commands still parsing their own arguments: they get the arguments after their name.
+int ProtocolCommand(const std::vector<std::string>& args, const RuntimeSettings& settings);
+int ParamsCommand(const std::vector<std::string>& args, const RuntimeSettings& settings);
 std::string ProtocolUsage();
-std::string ProgramUsage();
 std::string ParamsUsage();
 
 }  // namespace kalvent::cli

@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <string>
 
+#include "cli/CommandOptions.h"
 #include "cli/Commands.h"
 #include "cli/ProgramOptions.h"
 #include "cli/ProgramStoreGuard.h"
@@ -15,31 +16,22 @@ namespace kalvent::cli {
 
 namespace {
 
-int Usage(const std::string& error) {
-    std::fprintf(stderr, "kalventctl program: %s\n%s", error.c_str(), ProgramUsage().c_str());
-    return 2;
-}
-
 std::filesystem::path FilePath(const std::string& arg) {
     return std::filesystem::path(FromUtf8(arg));
 }
 
 int Init(Context& ctx, const ProgramOptions& o) {
-    if (!o.model || o.files.size() != 1)
-        return Usage("init needs --model and one FILE");
-    if (o.type && *o.model != ModelFamily::Toka2700)
-        return Usage("--type applies to --model 2700 only");
-    std::filesystem::path path = FilePath(o.files[0]);
+    std::filesystem::path path = FilePath(o.file);
     if (RefuseProgramStoreName(ctx, path))
         return 1;
     ProgramImages& images = ctx.Programs();
     bool ok = false;
-    if (*o.model == ModelFamily::Toka2700) {
+    if (o.model == ModelFamily::Toka2700) {
         images.cmod3.InitialiseWithDefaults(o.type.value_or(16));
         ok = images.cmod3.WriteProgramFile(path);
     } else {
         LargeProgramImage& image =
-            *o.model == ModelFamily::Toka4700 ? static_cast<LargeProgramImage&>(images.cmod1) : images.cmod2;
+            o.model == ModelFamily::Toka4700 ? static_cast<LargeProgramImage&>(images.cmod1) : images.cmod2;
         image.Initialise();
         ok = image.WriteProgramFile(path);
     }
@@ -57,18 +49,16 @@ void PrintRow(const StepRow& row) {
 }
 
 int Show(Context& ctx, const ProgramOptions& o) {
-    if (!o.model || o.files.size() != 1)
-        return Usage("show needs --model and one FILE");
-    std::filesystem::path path = FilePath(o.files[0]);
+    std::filesystem::path path = FilePath(o.file);
     ProgramImages& images = ctx.Programs();
     TemperatureUnit unit = o.fahrenheit ? TemperatureUnit::Fahrenheit : TemperatureUnit::Celsius;
-    ModelFamily model = *o.model;
+    ModelFamily model = o.model;
     bool small = model == ModelFamily::Toka2700;
     LargeProgramImage& large =
         model == ModelFamily::Toka4700 ? static_cast<LargeProgramImage&>(images.cmod1) : images.cmod2;
     bool read = small ? images.cmod3.ReadProgramFile(path) : large.ReadProgramFile(path);
     if (!read) {
-        std::fprintf(stderr, "kalventctl: cannot read program file %s\n", o.files[0].c_str());
+        std::fprintf(stderr, "kalventctl: cannot read program file %s\n", o.file.c_str());
         return 1;
     }
     const ProgramNames& names = small ? images.cmod3.names : large.names;
@@ -105,41 +95,54 @@ int Show(Context& ctx, const ProgramOptions& o) {
 
 }  // namespace
 
-std::string ProgramUsage() {
-    return "  program init --model 4700|4700klima|2700 [--type T] FILE\n"
-           "                         write an initialised program file (T: installation type 16..23\n"
-           "                         selecting the Toka 2700 preset of program 99; default 16)\n"
-           "  program show FILE --model M [--program N] [--group G] [--fahrenheit]\n"
-           "                         list the programs, or the steps of program N as the editor shows them\n"
-           "  program upload --installation N --model M --out FILE\n"
-           "                         read the whole program memory of installation N into FILE\n"
-           "  program download --installation N --model M FILE\n"
-           "                         write FILE into the program memory of installation N\n";
-}
+Command AddProgramCommand(CLI::App& app) {
+    CLI::App* program =
+        app.add_subcommand("program", "program files and program transfers")->require_subcommand(1);
+    auto o = std::make_shared<ProgramOptions>();
 
-int ProgramCommand(const std::vector<std::string>& args, const RuntimeSettings& settings) {
-    if (args.empty())
-        return Usage("missing subcommand");
-    ProgramOptions options;
-    std::string error;
-    std::vector<std::string> rest(args.begin() + 1, args.end());
-    if (!ParseProgramOptions(rest, options, error))
-        return Usage(error);
+    CLI::App* init = program->add_subcommand("init", "write an initialised program file");
+    AddModelOption(*init, o->model);
+    init->add_option("--type", o->type,
+                     "installation type index selecting the Toka 2700 preset of program 99 (default 16)")
+        ->check(CLI::Range(16, 23));
+    init->add_option("FILE", o->file, "program file to write")->required();
 
-    StderrOperator op;
-    SystemClock clock;
-    Context ctx(settings, op, clock);
-    if (std::filesystem::exists(ctx.paths.LanguageFile()))
-        ctx.texts.Load(ctx.paths.LanguageFile(), op);
+    CLI::App* show = program->add_subcommand(
+        "show", "list the programs, or the steps of one program as the editor shows them");
+    show->add_option("FILE", o->file, "program file")->required();
+    AddModelOption(*show, o->model);
+    show->add_option("--program", o->program, "program whose steps to show")->check(CLI::Range(0, 99));
+    show->add_option("--group", o->group, "function group of the step texts")->check(CLI::Range(0, 7));
+    show->add_flag("--fahrenheit", o->fahrenheit, "temperatures in degrees Fahrenheit");
 
-    const std::string& sub = args[0];
-    if (sub == "init")
-        return Init(ctx, options);
-    if (sub == "show")
-        return Show(ctx, options);
-    if (sub == "upload" || sub == "download")
-        return RunProgramTransfer(ctx, options, sub == "upload");
-    return Usage("unknown subcommand '" + sub + "'");
+    CLI::App* upload =
+        program->add_subcommand("upload", "read the whole program memory of an installation into a file");
+    AddInstallationOption(*upload, o->installation);
+    AddModelOption(*upload, o->model);
+    upload->add_option("--out", o->out, "program file to write")->required();
+
+    CLI::App* download = program->add_subcommand(
+        "download", "write a program file into the program memory of an installation");
+    AddInstallationOption(*download, o->installation);
+    AddModelOption(*download, o->model);
+    download->add_option("FILE", o->file, "program file to send")->required()->check(CLI::ExistingFile);
+
+    return {program, [=](const RuntimeSettings& settings) {
+                if (init->parsed() && o->type && o->model != ModelFamily::Toka2700) {
+                    std::fprintf(stderr, "kalventctl: --type applies to --model 2700 only\n");
+                    return 2;
+                }
+                StderrOperator op;
+                SystemClock clock;
+                Context ctx(settings, op, clock);
+                if (std::filesystem::exists(ctx.paths.LanguageFile()))
+                    ctx.texts.Load(ctx.paths.LanguageFile(), op);
+                if (init->parsed())
+                    return Init(ctx, *o);
+                if (show->parsed())
+                    return Show(ctx, *o);
+                return RunProgramTransfer(ctx, *o, upload->parsed());
+            }};
 }
 
 }  // namespace kalvent::cli

@@ -105,30 +105,21 @@ void Sleep20ms() {
 }  // namespace
 
 int RunProgramTransfer(Context& ctx, const ProgramOptions& o, bool upload) {
-    if (!o.installation || !o.model) {
-        std::fprintf(stderr, "kalventctl program: --installation and --model are required\n");
-        return 2;
-    }
-    if (upload ? (o.out.empty() || !o.files.empty()) : (o.files.size() != 1 || !o.out.empty())) {
-        std::fprintf(stderr, "kalventctl program: %s\n",
-                     upload ? "upload needs --out FILE" : "download needs one FILE");
-        return 2;
-    }
     // Only a whole upload reaches the file (written beside it, then renamed over it), and never a
     // program store: those record what the controllers hold.
     if (upload && RefuseProgramStoreName(ctx, std::filesystem::path(FromUtf8(o.out))))
         return 1;
-    const int n = *o.installation;
+    const int n = o.installation;
     const int i = n - 1;
-    const ModelFamily model = *o.model;
+    const ModelFamily model = o.model;
     ProgramImages& images = ctx.Programs();
     LargeProgramImage& large =
         model == ModelFamily::Toka4700 ? static_cast<LargeProgramImage&>(images.cmod1) : images.cmod2;
     const bool small = model == ModelFamily::Toka2700;
     if (!upload) {
-        std::filesystem::path file(FromUtf8(o.files[0]));
+        std::filesystem::path file(FromUtf8(o.file));
         if (!(small ? images.cmod3.ReadProgramFile(file) : large.ReadProgramFile(file))) {
-            std::fprintf(stderr, "kalventctl: cannot read program file %s\n", o.files[0].c_str());
+            std::fprintf(stderr, "kalventctl: cannot read program file %s\n", o.file.c_str());
             return 1;
         }
     }

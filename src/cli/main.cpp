@@ -4,40 +4,39 @@
 #include <vector>
 
 #include "cli/Commands.h"
-
-namespace {
-
-void PrintHelp() {
-    std::printf(
-        "Usage: kalventctl [options] COMMAND ...\n\nCommands:\n%s%s%s\nOptions:\n%s"
-        "  --help            show this text\n",
-        kalvent::cli::ProtocolUsage().c_str(), kalvent::cli::ProgramUsage().c_str(),
-        kalvent::cli::ParamsUsage().c_str(), kalvent::RuntimeOptionsHelp().c_str());
-}
-
-}  // namespace
+#include "platform/CommandLine.h"
 
 int main(int argc, char** argv) {
     using namespace kalvent;
-    std::vector<std::string> args(argv + 1, argv + argc);
+    CLI::App app{
+        "The service command line of Kalvent2: protocols, program files, parameter sets and transfers.",
+        "kalventctl"};
+    app.require_subcommand(1);
+    // The plant settings may also follow the command's name.
+    app.fallthrough();
+    RuntimeOptions runtime(app);
+
+    std::vector<cli::Command> commands;
+    commands.push_back(cli::AddProgramCommand(app));
+    for (auto [name, text, run] :
+         {std::tuple{"protocol", "batch protocols", &cli::ProtocolCommand},
+          std::tuple{"params", "parameter sets of the installations", &cli::ParamsCommand}}) {
+        CLI::App* sub = app.add_subcommand(name, text)->prefix_command();
+        commands.push_back(
+            {sub, [sub, run](const RuntimeSettings& settings) { return run(sub->remaining(), settings); }});
+    }
+
+    if (int code = ParseCommandLine(app, argc, argv); code >= 0)
+        return code;
     RuntimeSettings settings;
     std::string error;
-    if (!ParseRuntimeSettings(args, ProcessEnvironment(), settings, error)) {
+    if (!runtime.Resolve(ProcessEnvironment(), settings, error)) {
         std::fprintf(stderr, "kalventctl: %s\n", error.c_str());
         return 2;
     }
-    if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
-        PrintHelp();
-        return args.empty() ? 2 : 0;
+    for (const cli::Command& c : commands) {
+        if (c.app->parsed())
+            return c.run(settings);
     }
-    std::string command = args[0];
-    std::vector<std::string> rest(args.begin() + 1, args.end());
-    if (command == "protocol")
-        return cli::ProtocolCommand(rest, settings);
-    if (command == "program")
-        return cli::ProgramCommand(rest, settings);
-    if (command == "params")
-        return cli::ParamsCommand(rest, settings);
-    std::fprintf(stderr, "kalventctl: unknown command '%s' (see --help)\n", command.c_str());
     return 2;
 }
