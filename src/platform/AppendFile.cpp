@@ -8,13 +8,14 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
 #endif
 
 namespace kalvent {
 
-AppendFile::AppendFile(AppendFile&& other) noexcept {
+AppendFile::AppendFile(AppendFile&& other) noexcept : cutPending_(std::exchange(other.cutPending_, -1)) {
 #ifdef _WIN32
     handle_ = std::exchange(other.handle_, nullptr);
 #else
@@ -30,19 +31,61 @@ AppendFile& AppendFile::operator=(AppendFile&& other) noexcept {
 #else
         fd_ = std::exchange(other.fd_, -1);
 #endif
+        cutPending_ = std::exchange(other.cutPending_, -1);
     }
     return *this;
+}
+
+bool AppendFile::Append(std::string_view bytes) {
+    if (!IsOpen())
+        return false;
+    // A fragment that could not be cut off before stays in the way of every later record.
+    if (cutPending_ >= 0 && !CutBack(cutPending_))
+        return false;
+#ifdef _WIN32
+    HANDLE h = static_cast<HANDLE>(handle_);
+    LARGE_INTEGER before;
+    if (!::GetFileSizeEx(h, &before) || !::SetFilePointerEx(h, before, nullptr, FILE_BEGIN))
+        return false;
+    DWORD written = 0;
+    const bool ok = ::WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+                    written == bytes.size() && ::FlushFileBuffers(h);
+    if (!ok)
+        CutBack(before.QuadPart);
+    return ok;
+#else
+    struct stat st;
+    if (::fstat(fd_, &st) != 0)
+        return false;
+    const std::int64_t before = st.st_size;
+    bool ok = WriteAllToDescriptor(fd_, bytes.data(), bytes.size());
+#if defined(__APPLE__)
+    ok = ok && ::fsync(fd_) == 0;
+#else
+    ok = ok && ::fdatasync(fd_) == 0;
+#endif
+    // After a failed sync the kernel may have dropped the pages it could not write while the
+    // size still counts them; cutting back and writing the record again is the only safe way.
+    if (!ok)
+        CutBack(before);
+    return ok;
+#endif
 }
 
 #ifdef _WIN32
 
 bool AppendFile::Open(const std::filesystem::path& path) {
     Close();
-    // Readers (protocol page, printing, kalventctl) open the file while it grows.
-    HANDLE h = ::CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+    // Readers (protocol page, printing, kalventctl) open the file while it grows. Write access
+    // (not only append) so that a failed write can be cut off again.
+    HANDLE h = ::CreateFileW(path.c_str(), GENERIC_WRITE | FILE_READ_ATTRIBUTES, FILE_SHARE_READ, nullptr,
                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         return false;
+    if (::GetFileType(h) != FILE_TYPE_DISK) {
+        ::CloseHandle(h);
+        return false;
+    }
     handle_ = h;
     return true;
 }
@@ -51,31 +94,44 @@ bool AppendFile::IsOpen() const {
     return handle_ != nullptr;
 }
 
-bool AppendFile::Append(std::string_view bytes) {
-    if (!handle_)
-        return false;
-    DWORD written = 0;
-    return ::WriteFile(static_cast<HANDLE>(handle_), bytes.data(), static_cast<DWORD>(bytes.size()), &written,
-                       nullptr) &&
-           written == bytes.size() && ::FlushFileBuffers(static_cast<HANDLE>(handle_));
+bool AppendFile::CutBack(std::int64_t size) {
+    HANDLE h = static_cast<HANDLE>(handle_);
+    LARGE_INTEGER at;
+    at.QuadPart = size;
+    const bool ok = ::SetFilePointerEx(h, at, nullptr, FILE_BEGIN) && ::SetEndOfFile(h);
+    if (ok)
+        ::FlushFileBuffers(h);
+    cutPending_ = ok ? -1 : size;
+    return ok;
 }
 
 void AppendFile::Close() {
     if (handle_)
         ::CloseHandle(static_cast<HANDLE>(handle_));
     handle_ = nullptr;
+    cutPending_ = -1;
 }
 
 #else
 
 bool AppendFile::Open(const std::filesystem::path& path) {
     Close();
+    // O_NONBLOCK: opening a FIFO for writing would otherwise wait for a reader, and the
+    // recorder runs in the supervisor's beat. Only regular files are protocols.
     int fd;
     do {
-        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0644);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0)
         return false;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     fd_ = fd;
     // A new file's name must survive a power cut as well as its lines.
     int dir =
@@ -91,24 +147,36 @@ bool AppendFile::IsOpen() const {
     return fd_ >= 0;
 }
 
-bool AppendFile::Append(std::string_view bytes) {
-    if (fd_ < 0)
-        return false;
-    if (!WriteAllToDescriptor(fd_, bytes.data(), bytes.size()))
-        return false;
+bool AppendFile::CutBack(std::int64_t size) {
+    int r;
+    do {
+        r = ::ftruncate(fd_, static_cast<off_t>(size));
+    } while (r != 0 && errno == EINTR);
+    if (r == 0) {
 #if defined(__APPLE__)
-    return ::fsync(fd_) == 0;
+        ::fsync(fd_);
 #else
-    return ::fdatasync(fd_) == 0;
+        ::fdatasync(fd_);
 #endif
+    }
+    cutPending_ = r == 0 ? -1 : size;
+    return r == 0;
 }
 
 void AppendFile::Close() {
     if (fd_ >= 0)
         ::close(fd_);
     fd_ = -1;
+    cutPending_ = -1;
 }
 
 #endif
+
+std::unique_ptr<AppendTarget> OpenAppendFile(const std::filesystem::path& path) {
+    auto file = std::make_unique<AppendFile>();
+    if (!file->Open(path))
+        return nullptr;
+    return file;
+}
 
 }  // namespace kalvent

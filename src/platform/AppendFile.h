@@ -1,37 +1,64 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string_view>
 
 namespace kalvent {
 
+// Something a writer appends records to, all or nothing: after a false return the target holds
+// exactly what it held before the call, so a record is never cut and the next one never glued
+// onto a fragment. AppendFile is the real one; tests put a target in its place that fails on
+// demand.
+class AppendTarget {
+  public:
+    virtual ~AppendTarget() = default;
+    virtual bool Append(std::string_view bytes) = 0;
+};
+
+// Opens the target at a path for appending; null when it cannot be opened.
+using AppendOpener = std::function<std::unique_ptr<AppendTarget>(const std::filesystem::path&)>;
+
 // A file opened for appending whose every Append reaches the disk before it returns: the bytes
-// are written with one call and then synced (fdatasync / FlushFileBuffers), so a crash or a power
-// cut loses at most the record being appended. Other processes may read the file meanwhile.
-// Not shared between threads; movable, closes on destruction.
-class AppendFile {
+// are written and then synced (fdatasync / FlushFileBuffers), so a crash or a power cut loses at
+// most the record being appended. A write that fails or stops short (full disk, file size limit,
+// I/O error) is undone by cutting the file back to its size before the call. Other processes may
+// read the file meanwhile; this object is the only writer. Not shared between threads; movable,
+// closes on destruction.
+class AppendFile final : public AppendTarget {
   public:
     AppendFile() = default;
-    ~AppendFile() { Close(); }
+    ~AppendFile() override { Close(); }
     AppendFile(AppendFile&& other) noexcept;
     AppendFile& operator=(AppendFile&& other) noexcept;
     AppendFile(const AppendFile&) = delete;
     AppendFile& operator=(const AppendFile&) = delete;
 
-    // Opens (creating when missing) for appending; false when it cannot be opened.
+    // Opens (creating when missing) for appending; false when it cannot be opened or is not a
+    // regular file. Never waits: a FIFO or a device at the path is refused at once.
     bool Open(const std::filesystem::path& path);
     bool IsOpen() const;
-    // Writes all bytes at the end of the file and syncs them; false on a short write or a
-    // failed sync.
-    bool Append(std::string_view bytes);
+    // Writes all bytes at the end of the file and syncs them; false, with the file as it was
+    // before, on a failed or short write or a failed sync.
+    bool Append(std::string_view bytes) override;
     void Close();
 
   private:
+    // Cuts the file back to size; false when that failed (then tried again before the next
+    // record, so that no record lands behind a fragment).
+    bool CutBack(std::int64_t size);
+
 #ifdef _WIN32
     void* handle_ = nullptr;
 #else
     int fd_ = -1;
 #endif
+    std::int64_t cutPending_ = -1;
 };
+
+// The opener of real files: an open AppendFile, or null.
+std::unique_ptr<AppendTarget> OpenAppendFile(const std::filesystem::path& path);
 
 }  // namespace kalvent

@@ -1,10 +1,11 @@
 #include "protocols/CProt.h"
 
-#include <fstream>
+#include <algorithm>
 #include <system_error>
 
 #include "platform/FileIo.h"
 #include "protocols/ProtocolFormat.h"
+#include "texts/TextFormat.h"
 
 namespace kalvent {
 
@@ -12,19 +13,15 @@ namespace {
 
 constexpr std::uint8_t kProgramRunning = 3;
 constexpr int kMaxBatchCounter = 999;
-constexpr std::streamoff kNameTableOffset = 58300;
+constexpr std::size_t kNameTableOffset = 58300;
 constexpr int kCleaningProgram = 100;
 constexpr int kSingleStepProgram = 150;
+constexpr std::size_t kHeadLines = 5;
+constexpr int kMsgProtocolUnwritable = 30;
 constexpr std::string_view kLineEnd = "\r\n";
 
 bool ProgramEnded(std::uint8_t state) {
     return state == 0 || state == 9;
-}
-
-void AppendLine(AppendFile& file, const std::string& line) {
-    // The recorder does not test whether a line reached the file: a full disk must not stop
-    // the supervisor's cycle.
-    file.Append(line + std::string(kLineEnd));
 }
 
 std::string PaddedProgramName(std::u16string_view text) {
@@ -39,22 +36,23 @@ void CProt::Tick(int i) {
     if (i < 0 || i >= kInstallations)
         return;
     std::lock_guard lock(mutex_);
-    Entry& e = entries_[static_cast<std::size_t>(i)];
+    Entry& e = At(i);
+    FlushEnded(i);
     const StatusRecord s = ctx_.Record(i).status.Load();
-    if (!e.file.IsOpen() && s.programState != kProgramRunning)
+    if (!e.current && s.programState != kProgramRunning)
         return;
     const int m = ctx_.clock.Now().minute;
 
-    if (!e.file.IsOpen()) {
+    if (!e.current) {
         e.lastStep = s.stepNumber;
         e.writeMarker = 0;
-        e.file = OpenProtocol(i, s);
-        if (!e.file.IsOpen())
+        if (!OpenProtocol(i, s))
             return;
+    } else {
+        Flush(i, *e.current);
     }
     if (ProgramEnded(s.programState)) {
-        e.file.Close();
-        e.path.clear();
+        EndCurrent(e);
         return;
     }
     if (s.stepNumber != e.lastStep) {
@@ -71,28 +69,39 @@ void CProt::Tick(int i) {
         return;
     e.writeMarker = s.stepMinutes;
     e.notedMinute = static_cast<std::uint16_t>(m);
-    WriteProtocolLine(e.file, i, s);
+    WriteProtocolLine(i, s);
 }
 
 void CProt::CloseProtocol(int i) {
     if (i < 0 || i >= kInstallations)
         return;
     std::lock_guard lock(mutex_);
-    Entry& e = entries_[static_cast<std::size_t>(i)];
-    e.file.Close();
-    e.path.clear();
+    EndCurrent(At(i));
+    // Called every second for an installation without a controller: its kept lines are tried
+    // here as they are in Tick.
+    FlushEnded(i);
 }
 
 void CProt::CloseAll() {
     std::lock_guard lock(mutex_);
-    for (Entry& e : entries_) {
-        e.file.Close();
-        e.path.clear();
+    for (int i = 0; i < kInstallations; ++i) {
+        Entry& e = At(i);
+        EndCurrent(e);
+        FlushEnded(i);  // the last try
+        if (!e.ended.empty()) {
+            // Nothing will try these lines again: the loss is told even if the fault was.
+            bool told = false;
+            Tell(told, e.ended.front()->Path());
+            e.ended.clear();
+        }
+        e.toldFault = false;
+        e.toldLoss = false;
     }
 }
 
-AppendFile CProt::OpenProtocol(int i, const StatusRecord& s) {
+bool CProt::OpenProtocol(int i, const StatusRecord& s) {
     const int n = i + 1;
+    Entry& e = At(i);
     const std::string titles = TitleLine(ctx_.texts.Get(Section::TxtDiag1, 0));
     const std::string columns = TitleLine(ctx_.texts.Get(Section::TxtDiag1, 1));
 
@@ -104,44 +113,121 @@ AppendFile CProt::OpenProtocol(int i, const StatusRecord& s) {
 
     const LocalTime now = ctx_.clock.Now();
     const auto folder = ctx_.paths.ProtocolFolder(n);
-    // The folders are made at start-up; one removed while the program runs is made again rather
-    // than losing every protocol of the installation.
-    MakeFolder(ctx_.paths.Logs());
-    MakeFolder(folder);
     const auto path = folder / ProtocolFileName(n, now);
-    AppendFile file;
-    if (!file.Open(path))
-        return file;
+    // A head that could not be kept would leave data lines without it: the protocol waits until
+    // the kept lines leave room (the batch counter is not touched meanwhile).
+    if (Kept(e) + kHeadLines > kMaxKeptLines) {
+        Tell(e.toldLoss, path);
+        return false;
+    }
+    // Two starts within one second share a file; an ended protocol of that file that still keeps
+    // lines goes on as the new one, so that its lines land before the new head.
+    auto same =
+        std::find_if(e.ended.begin(), e.ended.end(), [&](const auto& p) { return p->Path() == path; });
+    if (same != e.ended.end()) {
+        e.current = std::move(*same);
+        e.ended.erase(same);
+    } else {
+        // The folders are made at start-up; one removed while the program runs is made again
+        // rather than losing every protocol of the installation.
+        MakeFolder(ctx_.paths.Logs());
+        MakeFolder(folder);
+        auto file = open_(path);
+        if (!file) {
+            // Something in the way of the folder or the file (a plain file named E<n>, a dangling
+            // link, a FIFO): the operator hears of it, the next tick tries again.
+            Tell(e.toldFault, path);
+            return false;
+        }
+        e.current = std::make_unique<ProtocolOutput>(path, std::move(file));
+    }
 
-    Entry& e = entries_[static_cast<std::size_t>(i)];
-    e.path = path;
     e.lineCounter = 0;
     e.notedMinute = static_cast<std::uint16_t>(now.minute + 5);
-
-    AppendLine(file, titles);
+    ProtocolOutput& out = *e.current;
+    Put(i, out, titles);
 
     ProtocolHead head;
     head.installationNumber = n;
     const int type = InstallationTypeIndex(i);
     if (type >= 0)
         head.typeName = ProtocolText(ctx_.texts.Get(Section::TxtAnlage, type), kTypeNameLength);
+    // Once per protocol, whether or not the head reached the file yet: it is kept until it does.
     head.batchCounter = NextBatchCounter(i);
     head.opened = now;
     head.programNumber = s.programNumber;
     head.programName = programName;
     head.batchNumber = s.batchNumber;
     head.productNumber = s.productNumber;
-    AppendLine(file, HeadValuesLine(head));
-    AppendLine(file, HeadBatchLine(head));
-    AppendLine(file, "");
-    AppendLine(file, columns);
-    return file;
+    Put(i, out, HeadValuesLine(head));
+    Put(i, out, HeadBatchLine(head));
+    Put(i, out, "");
+    Put(i, out, columns);
+    return true;
 }
 
-void CProt::WriteProtocolLine(AppendFile& file, int i, const StatusRecord& s) {
-    Entry& e = entries_[static_cast<std::size_t>(i)];
+void CProt::WriteProtocolLine(int i, const StatusRecord& s) {
+    Entry& e = At(i);
+    if (!e.current)
+        return;
     ++e.lineCounter;
-    AppendLine(file, DataLine(ctx_.texts, InstallationTypeIndex(i), e.lineCounter, s));
+    Put(i, *e.current, DataLine(ctx_.texts, InstallationTypeIndex(i), e.lineCounter, s));
+}
+
+void CProt::Put(int i, ProtocolOutput& protocol, std::string line) {
+    Entry& e = At(i);
+    if (Kept(e) >= kMaxKeptLines) {
+        Tell(e.toldLoss, protocol.Path());
+        return;
+    }
+    protocol.Keep(line + std::string(kLineEnd));
+    Flush(i, protocol);
+}
+
+void CProt::Flush(int i, ProtocolOutput& protocol) {
+    if (protocol.Kept() == 0)
+        return;
+    const std::size_t written = protocol.Flush();
+    Entry& e = At(i);
+    if (protocol.Kept() > 0) {
+        Tell(e.toldFault, protocol.Path());
+    } else if (written > 0 && Kept(e) == 0) {
+        // Everything reached its file: a later fault is news again.
+        e.toldFault = false;
+        e.toldLoss = false;
+    }
+}
+
+void CProt::FlushEnded(int i) {
+    Entry& e = At(i);
+    for (auto& p : e.ended)
+        Flush(i, *p);
+    std::erase_if(e.ended, [](const auto& p) { return p->Kept() == 0; });
+}
+
+void CProt::EndCurrent(Entry& e) {
+    if (!e.current)
+        return;
+    if (e.current->Kept() > 0)
+        e.ended.push_back(std::move(e.current));
+    e.current.reset();
+}
+
+std::size_t CProt::Kept(const Entry& e) {
+    std::size_t n = e.current ? e.current->Kept() : 0;
+    for (const auto& p : e.ended)
+        n += p->Kept();
+    return n;
+}
+
+void CProt::Tell(bool& told, const std::filesystem::path& path) {
+    if (told)
+        return;
+    told = true;
+    // The operator's implementations never block, so this is safe under the recorder's lock.
+    ctx_.op.ShowMessage(ctx_.texts.Get(Section::TxtError, 10),
+                        FormatText(ctx_.texts.Get(Section::TxtError, kMsgProtocolUnwritable), PathText(path)),
+                        MessageIcon::Error);
 }
 
 bool CProt::ReadProgramName(int p, int i, std::string& name, const std::filesystem::path& store) const {
@@ -157,21 +243,18 @@ bool CProt::ReadProgramName(int p, int i, std::string& name, const std::filesyst
     }
     if (p < 0 || p > 99)
         return false;
-    // Read-only: the recorder never changes the program store.
-    std::ifstream in(store, std::ios::binary);
-    if (!in)
+    // Read-only: the recorder never changes the program store. Read from the start up to the
+    // end of the name; a FIFO or other odd file in its place reads as unreadable.
+    const std::size_t offset = kNameTableOffset + kProgramNameLength * static_cast<std::size_t>(p);
+    std::vector<std::byte> bytes;
+    if (ReadFilePrefix(store, offset + kProgramNameLength, bytes) != ReadStatus::Ok)
         return false;
-    in.seekg(kNameTableOffset + static_cast<std::streamoff>(kProgramNameLength) * p);
-    if (!in)
-        return false;
-    char bytes[kProgramNameLength] = {};
-    in.read(bytes, static_cast<std::streamsize>(kProgramNameLength));
-    const auto got = static_cast<std::size_t>(in.gcount());
     // A store that ends before the name names nothing: the name stays as it was.
-    if (got == 0)
+    if (bytes.size() <= offset)
         return false;
+    const std::size_t got = bytes.size() - offset;
     // The name table stores no terminator; a short name ends at its first zero byte.
-    std::string_view raw(bytes, got);
+    std::string_view raw(reinterpret_cast<const char*>(bytes.data()) + offset, got);
     raw = raw.substr(0, raw.find('\0'));
     name = ProtocolBytes(raw, kProgramNameLength);
     return got == kProgramNameLength;
@@ -214,7 +297,8 @@ std::filesystem::path CProt::OpenProtocolPath(int i) const {
     if (i < 0 || i >= kInstallations)
         return {};
     std::lock_guard lock(mutex_);
-    return entries_[static_cast<std::size_t>(i)].path;
+    const Entry& e = entries_[static_cast<std::size_t>(i)];
+    return e.current ? e.current->Path() : std::filesystem::path{};
 }
 
 int CProt::LineCounter(int i) const {
@@ -222,6 +306,13 @@ int CProt::LineCounter(int i) const {
         return 0;
     std::lock_guard lock(mutex_);
     return entries_[static_cast<std::size_t>(i)].lineCounter;
+}
+
+std::size_t CProt::KeptLines(int i) const {
+    if (i < 0 || i >= kInstallations)
+        return 0;
+    std::lock_guard lock(mutex_);
+    return Kept(entries_[static_cast<std::size_t>(i)]);
 }
 
 }  // namespace kalvent

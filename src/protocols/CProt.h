@@ -3,12 +3,15 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "core/Context.h"
 #include "link/LinkEvents.h"
 #include "platform/AppendFile.h"
+#include "protocols/ProtocolOutput.h"
 
 namespace kalvent {
 
@@ -17,11 +20,21 @@ namespace kalvent {
 // ends. Driven by the supervisor thread once per second per installation; the lock only guards
 // against a close from another thread at shutdown, the supervisor is the one real caller.
 //
-// Every line is appended with one write and synced before the call returns, so a crash or a
-// power cut loses at most the line being written.
+// Every line is appended whole and synced before the call returns, so a crash or a power cut
+// loses at most the line being written. A line the file does not take (full disk, I/O error) is
+// kept in memory and written, in order and behind the head, at the next tick that the file takes
+// it again; a protocol whose program has ended stays with its kept lines until they are written.
+// The operator is told once per installation when a protocol cannot be created or written, and
+// again after the next success if it fails anew. At most kMaxKeptLines lines are kept per
+// installation (three days of minute lines); beyond that new data lines are dropped, their
+// numbers leave a gap in the Minute column, and the operator is told of the loss. Lines still
+// kept when the recorder closes everything (end of the engine) get one last try; what is then
+// still not written is lost and told.
 class CProt final : public RecorderPort {
   public:
-    explicit CProt(Context& ctx) : ctx_(ctx) {}
+    static constexpr std::size_t kMaxKeptLines = 3 * 24 * 60;
+
+    explicit CProt(Context& ctx, AppendOpener open = OpenAppendFile) : ctx_(ctx), open_(std::move(open)) {}
     ~CProt() override { CloseAll(); }
     CProt(const CProt&) = delete;
     CProt& operator=(const CProt&) = delete;
@@ -30,11 +43,11 @@ class CProt final : public RecorderPort {
     void CloseProtocol(int installation) override;
     void CloseAll() override;
 
-    // Creates the protocol of the installation and writes its head; the file is not open when it
-    // cannot be created (then nothing else changed).
-    AppendFile OpenProtocol(int installation, const StatusRecord& status);
-    // Increments the line counter and appends one data line.
-    void WriteProtocolLine(AppendFile& file, int installation, const StatusRecord& status);
+    // Creates the protocol of the installation and writes its head; false when the file cannot
+    // be created (then nothing else changed).
+    bool OpenProtocol(int installation, const StatusRecord& status);
+    // Increments the line counter and appends one data line to the open protocol.
+    void WriteProtocolLine(int installation, const StatusRecord& status);
     // The name of program p from the program store (25 bytes at 58300 + 25 p), or the cleaning /
     // single-step program's text. False with the name unchanged when p names no stored program
     // or the store cannot be read; false with the bytes read when the store ends early.
@@ -47,21 +60,38 @@ class CProt final : public RecorderPort {
     // For the views and tests: the file being written, empty when none is open.
     std::filesystem::path OpenProtocolPath(int installation) const;
     int LineCounter(int installation) const;
+    // Lines of the installation's protocols that wait for their file to take them.
+    std::size_t KeptLines(int installation) const;
 
   private:
     struct Entry {
-        AppendFile file;
-        std::filesystem::path path;
+        std::unique_ptr<ProtocolOutput> current;
+        // Protocols whose program has ended while lines were still kept, oldest first.
+        std::vector<std::unique_ptr<ProtocolOutput>> ended;
         std::uint8_t lastStep = 0;
         std::uint8_t writeMarker = 0;
         std::uint16_t notedMinute = 0;
         std::int32_t lineCounter = 0;
+        bool toldFault = false;  // the operator knows a protocol here cannot be written
+        bool toldLoss = false;   // ... and that lines are being dropped
     };
+
+    Entry& At(int installation) { return entries_[static_cast<std::size_t>(installation)]; }
+    // Keeps the line for the protocol and writes what the file takes; drops it when the
+    // installation already keeps kMaxKeptLines lines.
+    void Put(int installation, ProtocolOutput& protocol, std::string line);
+    void Flush(int installation, ProtocolOutput& protocol);
+    void FlushEnded(int installation);
+    void EndCurrent(Entry& e);
+    static std::size_t Kept(const Entry& e);
+    // "Protokoll <path> kann nicht geschrieben werden !" once per flag.
+    void Tell(bool& told, const std::filesystem::path& path);
 
     int NextBatchCounter(int installation);
     int InstallationTypeIndex(int installation) const;
 
     Context& ctx_;
+    AppendOpener open_;
     mutable std::mutex mutex_;
     std::array<Entry, kInstallations> entries_{};
 };

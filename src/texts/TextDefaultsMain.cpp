@@ -360,6 +360,7 @@ void FillError(CText::Table& t) {
          u"Noch keine Liste selektiert !"});
     for (int i = 30; i <= 47; ++i)
         t[static_cast<std::size_t>(i)] = Numbered(u"F", i);
+    t[30] = u"Protokoll %s kann nicht geschrieben werden !";
 }
 
 void FillContext(CText::Table& t) {

@@ -1,8 +1,7 @@
 // The batch recorder behind the real link, against a simulated plant on loopback.
 #include <gtest/gtest.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
+#include <sys/resource.h>
 #include <chrono>
 #include <csignal>
 #include <fstream>
@@ -17,9 +16,8 @@
 #include "protocols/ProtocolLine.h"
 #include "protocols/ProtocolReader.h"
 #include "sim/SimPlant.h"
+#include "support/ChildProcess.h"
 #include "support/TestContext.h"
-
-extern char** environ;
 
 namespace kalvent {
 namespace {
@@ -27,9 +25,11 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-// This file's ports: 25300 (in-process link), 25400 (kalvent2 process).
+// This file's ports: 25300 (in-process link), 25400, 29400 and 29450 (kalvent2 processes).
 constexpr int kLinkPortBase = 25300;
 constexpr int kProcessPortBase = 25400;
+constexpr int kFolderPortBase = 29400;
+constexpr int kFullDiskPortBase = 29450;
 constexpr int kProgram = 5;
 
 std::vector<std::string> Columns(const std::string& line) {
@@ -220,81 +220,180 @@ TEST_F(RecorderSimTest, ProgramRunGivesOneProtocolAndTheNextStartANewOne) {
     plant.Stop();
 }
 
-// kalvent2 --headless killed with SIGKILL in the middle of a batch: every line of the protocol
-// that reached the file is whole.
-TEST(RecorderKillTest, EveryLineIsCompleteAfterSigkill) {
-    test::TempDir dir;
-    const fs::path root = dir.Path() / "Kalvent";
-    DataPaths paths(root, dir.Path() / "TOSMAN");
-    for (const auto& folder : paths.FolderTree())
-        MakeFolder(folder);
-    InstallationTable table;
-    InstallationEntry e;
-    e.installationType = 1;
-    table.SetEntry(0, DeriveEntry(e, 0));
-    const auto block = table.ToBlock();
-    ASSERT_TRUE(WriteFileDurably(paths.SysParameterFile(), std::as_bytes(std::span(block)), nullptr));
+// A data root with installation 1 configured and a plant whose controller 1 runs program 5: one
+// ten-hour step at ten program minutes per second, so the engine writes a line every second.
+struct LongBatch {
+    explicit LongBatch(int ports) : portBase(ports), plant(Plant(ports, 600.0)) {
+        for (const auto& folder : paths.FolderTree())
+            MakeFolder(folder);
+        InstallationTable table;
+        InstallationEntry e;
+        e.installationType = 1;
+        table.SetEntry(0, DeriveEntry(e, 0));
+        const auto block = table.ToBlock();
+        tableWritten = WriteFileDurably(paths.SysParameterFile(), std::as_bytes(std::span(block)), nullptr);
+    }
+    ~LongBatch() { plant.Stop(); }
 
-    // A long step at ten program minutes per second: a new line every second.
-    SimPlant plant(Plant(kProcessPortBase, 600.0));
-    std::string error;
-    ASSERT_TRUE(plant.Start(error)) << error;
-    ASSERT_TRUE(plant.WithController(1, [](SimController& c) {
-        PutSlot(c.Memory(), 300, {kProgram, 3, 0, 5, 20, 0, 40, 0, 0x00, 0});
-        SetProgram(c.Memory(), kProgram, 100, {300});
-    }));
-    ASSERT_TRUE(plant.StartProgram(1, kProgram, error)) << error;
-
-    const std::string portBase = std::to_string(kProcessPortBase);
-    std::vector<std::string> args{KALVENT2_BIN,  "--headless",  "--data-root",
-                                  root.string(), "--lab-root",  (dir.Path() / "TOSMAN").string(),
-                                  "--network",   "127.0.48",    "--bind",
-                                  "127.0.0.1",   "--port-base", portBase};
-    std::vector<char*> argv;
-    for (auto& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    ASSERT_EQ(::posix_spawn(&pid, KALVENT2_BIN, nullptr, nullptr, argv.data(), environ), 0);
-
-    const fs::path folder = paths.ProtocolFolder(1);
-    auto protocol = [&]() -> fs::path {
+    bool Start() {
+        return tableWritten && plant.Start(error) && plant.WithController(1, [](SimController& c) {
+            PutSlot(c.Memory(), 300, {kProgram, 3, 0, 10, 20, 0, 40, 0, 0x00, 0});
+            SetProgram(c.Memory(), kProgram, 100, {300});
+        }) && plant.StartProgram(1, kProgram, error);
+    }
+    std::vector<std::string> EngineArgs() const {
+        return {"--headless",
+                "--data-root",
+                root.string(),
+                "--lab-root",
+                (dir.Path() / "TOSMAN").string(),
+                "--network",
+                "127.0.48",
+                "--bind",
+                "127.0.0.1",
+                "--port-base",
+                std::to_string(portBase)};
+    }
+    // The one protocol of installation 1, empty while there is none.
+    fs::path Protocol() const {
         std::error_code ec;
-        for (const auto& entry : fs::directory_iterator(folder, ec))
+        for (const auto& entry : fs::directory_iterator(paths.ProtocolFolder(1), ec))
             return entry.path();
         return {};
-    };
-    auto lineCount = [&] {
+    }
+    std::size_t LineCount() const {
         ProtocolFileLines file;
-        const fs::path p = protocol();
+        const fs::path p = Protocol();
         return !p.empty() && ReadProtocolFile(p, file) ? file.lines.size() : 0u;
-    };
-    const bool running = WaitFor([&] { return lineCount() >= 9; }, 30s);
-    // Kill between two lines or while one is being written; the test cannot choose which.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300 + std::rand() % 700));
-    ::kill(pid, SIGKILL);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    plant.Stop();
-    ASSERT_TRUE(running) << "no protocol lines were recorded";
-    EXPECT_TRUE(WIFSIGNALED(status));
+    }
+    int BatchCounter() const {
+        std::vector<std::byte> counters;
+        if (ReadFilePrefix(paths.BatchNumberFile(), 96, counters) != ReadStatus::Ok || counters.size() != 96)
+            return -1;
+        return std::to_integer<int>(counters[0]);
+    }
 
-    std::ifstream in(protocol(), std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    int portBase;
+    test::TempDir dir;
+    fs::path root = dir.Path() / "Kalvent";
+    DataPaths paths{root, dir.Path() / "TOSMAN"};
+    bool tableWritten = false;
+    SimPlant plant;
+    std::string error;
+};
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Every line whole, the data lines numbered 1, 2, 3, ... without a gap.
+void ExpectWholeConsecutiveLines(const std::string& bytes, std::size_t atLeast) {
     ASSERT_GE(bytes.size(), 2u);
     EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
     const ProtocolFileLines file = SplitProtocolLines(bytes);
     ASSERT_TRUE(file.lastLineComplete);
-    ASSERT_GE(file.lines.size(), 9u);
+    ASSERT_GE(file.lines.size(), atLeast);
     for (std::size_t k = 5; k < file.lines.size(); ++k) {
         SCOPED_TRACE(file.lines[k]);
         EXPECT_EQ(DataLineMinute(file.lines[k], kListLineLimit), static_cast<long long>(k - 4));
         EXPECT_EQ(file.lines[k].find('\r'), std::string::npos);
+        EXPECT_EQ(Columns(file.lines[k]).size(), 16u);
     }
-    std::vector<std::byte> counters;
-    ASSERT_EQ(ReadFilePrefix(paths.BatchNumberFile(), 96, counters), ReadStatus::Ok);
-    ASSERT_EQ(counters.size(), 96u);
-    EXPECT_EQ(counters[0], std::byte{1});
+}
+
+std::size_t Count(const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+// kalvent2 --headless killed with SIGKILL in the middle of a batch: every line of the protocol
+// that reached the file is whole.
+TEST(RecorderKillTest, EveryLineIsCompleteAfterSigkill) {
+    LongBatch batch(kProcessPortBase);
+    ASSERT_TRUE(batch.Start()) << batch.error;
+    test::ChildProcess engine(KALVENT2_BIN, batch.EngineArgs(), batch.dir.Path());
+
+    const bool running = WaitFor([&] { return batch.LineCount() >= 9; }, 30s);
+    // Kill between two lines or while one is being written; the test cannot choose which.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300 + std::rand() % 700));
+    engine.Signal(SIGKILL);
+    const int code = engine.Wait();
+    batch.plant.Stop();
+    ASSERT_TRUE(running) << "no protocol lines were recorded";
+    EXPECT_EQ(code, 128 + SIGKILL);
+
+    ExpectWholeConsecutiveLines(ReadAll(batch.Protocol()), 9);
+    EXPECT_EQ(batch.BatchCounter(), 1);
+}
+
+// A plain file where the chamber's protocol folder belongs: the engine records nothing there and
+// says so once on stderr (its journal), not once a second.
+TEST(RecorderHeadlessTest, ProtocolFolderInTheWayIsToldOnce) {
+    LongBatch batch(kFolderPortBase);
+    const fs::path folder = batch.paths.ProtocolFolder(1);
+    fs::remove(folder);
+    std::ofstream(folder) << "in the way";
+    ASSERT_TRUE(batch.Start()) << batch.error;
+    test::ChildProcess engine(KALVENT2_BIN, batch.EngineArgs(), batch.dir.Path());
+
+    const std::string told = "F E H L E R: Protokoll " + (folder / "E1_").string();
+    const bool toldOnce = WaitFor([&] { return engine.Stderr().find(told) != std::string::npos; }, 30s);
+    std::this_thread::sleep_for(3s);  // three more ticks that fail again
+    engine.Signal(SIGTERM);
+    EXPECT_EQ(engine.Wait(), 0);
+    batch.plant.Stop();
+    const std::string err = engine.Stderr();
+    ASSERT_TRUE(toldOnce) << err;
+    EXPECT_EQ(Count(err, "Protokoll "), 1u) << err;
+    EXPECT_NE(err.find(".XLS kann nicht geschrieben werden !\n"), std::string::npos) << err;
+    EXPECT_EQ(batch.BatchCounter(), 0);
+}
+
+// The disk fills up in the middle of a batch (here: the engine's file size limit is lowered from
+// outside, so its writes stop short and then fail as on a full disk) and later has room again.
+// No line is cut or glued, none is lost, and the operator hears of it once.
+TEST(RecorderHeadlessTest, LinesKeptThroughAFullDiskLandWholeAndInOrder) {
+    LongBatch batch(kFullDiskPortBase);
+    ASSERT_TRUE(batch.Start()) << batch.error;
+    // An ignored signal stays ignored across exec: beyond the limit the engine's writes fail with
+    // EFBIG instead of the signal ending it.
+    const auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
+    test::ChildProcess engine(KALVENT2_BIN, batch.EngineArgs(), batch.dir.Path());
+    ::signal(SIGXFSZ, oldHandler);
+
+    ASSERT_TRUE(WaitFor([&] { return batch.LineCount() >= 8; }, 30s)) << engine.Stderr();
+    const fs::path protocol = batch.Protocol();
+    // Room for a part of the next line only.
+    const auto limitBytes = fs::file_size(protocol) + 40;
+    rlimit full{static_cast<rlim_t>(limitBytes), RLIM_INFINITY};
+    ASSERT_EQ(::prlimit(engine.Pid(), RLIMIT_FSIZE, &full, nullptr), 0);
+    const bool told = WaitFor(
+        [&] { return engine.Stderr().find("kann nicht geschrieben werden !") != std::string::npos; }, 10s);
+    std::this_thread::sleep_for(3s);  // lines that have to be kept
+    const std::string whileFull = ReadAll(protocol);
+    const std::size_t linesWhileFull = SplitProtocolLines(whileFull).lines.size();
+
+    rlimit room{RLIM_INFINITY, RLIM_INFINITY};
+    ASSERT_EQ(::prlimit(engine.Pid(), RLIMIT_FSIZE, &room, nullptr), 0);
+    const bool landed = WaitFor([&] { return batch.LineCount() >= linesWhileFull + 5; }, 15s);
+    engine.Signal(SIGTERM);
+    EXPECT_EQ(engine.Wait(), 0);
+    batch.plant.Stop();
+
+    const std::string err = engine.Stderr();
+    EXPECT_LE(whileFull.size(), limitBytes);
+    ExpectWholeConsecutiveLines(whileFull, 8);
+    EXPECT_TRUE(landed);
+    ExpectWholeConsecutiveLines(ReadAll(protocol), linesWhileFull + 5);
+    EXPECT_TRUE(told) << err;
+    EXPECT_EQ(Count(err, "Protokoll "), 1u) << err;
+    EXPECT_NE(err.find("F E H L E R: Protokoll " + protocol.string() + " kann nicht geschrieben werden !\n"),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(batch.BatchCounter(), 1);
 }
 
 }  // namespace

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "core/SettingsFiles.h"
 #include "protocols/CProt.h"
 #include "protocols/ProtocolFormat.h"
 #include "protocols/ProtocolReader.h"
+#include "support/FifoGuard.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestContext.h"
 
 namespace kalvent {
@@ -22,6 +25,41 @@ std::string ReadBytes(const fs::path& path) {
     ss << in.rdbuf();
     return ss.str();
 }
+
+// A disk that fills up on demand: the recorder's files are real files behind a gate that takes
+// an append only while it fits into the room left, whole or not at all, as AppendFile promises.
+struct FakeDisk {
+    static constexpr std::size_t kUnlimited = std::numeric_limits<std::size_t>::max();
+    std::size_t room = kUnlimited;
+
+    void Fill() { room = 0; }
+    void Free() { room = kUnlimited; }
+
+    AppendOpener Opener() {
+        return [this](const fs::path& path) -> std::unique_ptr<AppendTarget> {
+            auto real = OpenAppendFile(path);
+            if (!real)
+                return nullptr;
+            return std::make_unique<Gate>(std::move(real), *this);
+        };
+    }
+
+    class Gate final : public AppendTarget {
+      public:
+        Gate(std::unique_ptr<AppendTarget> real, FakeDisk& disk) : real_(std::move(real)), disk_(disk) {}
+        bool Append(std::string_view bytes) override {
+            if (bytes.size() > disk_.room || !real_->Append(bytes))
+                return false;
+            if (disk_.room != kUnlimited)
+                disk_.room -= bytes.size();
+            return true;
+        }
+
+      private:
+        std::unique_ptr<AppendTarget> real_;
+        FakeDisk& disk_;
+    };
+};
 
 class CProtTest : public ::testing::Test {
   protected:
@@ -71,8 +109,30 @@ class CProtTest : public ::testing::Test {
         ctx().batchNumberBlock[2 * kIndex + 1] = static_cast<std::uint8_t>(value >> 8);
     }
 
+    // A protocol with data line 1 in its file and line 2 kept by a full disk; returns its path.
+    fs::path SecondLineKeptByAFullDisk() {
+        status.stepMinutes = 1;
+        Tick();
+        disk.Fill();
+        status.stepMinutes = 2;
+        Tick();
+        return prot.OpenProtocolPath(kIndex);
+    }
+
+    // "Protokoll <path> kann nicht geschrieben werden !" under "F E H L E R".
+    void ExpectProtocolMessages(const fs::path& path, std::size_t count) {
+        const auto messages = tc.op.Messages();
+        ASSERT_EQ(messages.size(), count);
+        for (const auto& m : messages) {
+            EXPECT_EQ(m.icon, MessageIcon::Error);
+            EXPECT_EQ(m.caption, "F E H L E R");
+            EXPECT_EQ(m.text, "Protokoll " + path.string() + " kann nicht geschrieben werden !");
+        }
+    }
+
     test::TestContext tc;
-    CProt prot{*tc.ctx};
+    FakeDisk disk;
+    CProt prot{*tc.ctx, disk.Opener()};
     StatusRecord status;
 };
 
@@ -230,19 +290,52 @@ TEST_F(CProtTest, CloseAllEndsEveryProtocol) {
     EXPECT_EQ(prot.OpenProtocolPath(kIndex), ProtocolPath("E3_121226_101600.XLS"));
 }
 
-TEST_F(CProtTest, UncreatableProtocolLeavesTheCounterAndRetries) {
-    fs::remove(ctx().paths.ProtocolFolder(3));
-    std::ofstream(ctx().paths.ProtocolFolder(3)) << "in the way";
-    Tick();
+// Something in the way of the protocol: the protocol is not created and the counter not touched
+// (the next tick tries again), and the operator is told once, not every second.
+struct ObstacleCase {
+    const char* name;
+    void (*make)(const fs::path& folder, const fs::path& protocol);
+};
+
+class ProtocolObstacleTest : public CProtTest, public ::testing::WithParamInterface<ObstacleCase> {};
+
+TEST_P(ProtocolObstacleTest, IsToldOnceAndTheNextTickAfterItsRemovalOpens) {
+    const fs::path folder = ctx().paths.ProtocolFolder(3);
+    const fs::path path = ProtocolPath("E3_121226_101500.XLS");
+    GetParam().make(folder, path);
+    for (int k = 0; k < 3; ++k)
+        ASSERT_TRUE(test::ReturnsWithoutWaitingOn(path, [&] { Tick(); }));
     EXPECT_TRUE(prot.OpenProtocolPath(kIndex).empty());
     EXPECT_EQ(prot.BatchCounter(kIndex), 0);
-    EXPECT_TRUE(tc.op.Messages().empty());
+    ExpectProtocolMessages(path, 1);
 
-    fs::remove(ctx().paths.ProtocolFolder(3));
+    std::error_code ec;
+    fs::remove(path, ec);
+    fs::remove(folder, ec);
     Tick();
-    EXPECT_FALSE(prot.OpenProtocolPath(kIndex).empty());
+    EXPECT_EQ(prot.OpenProtocolPath(kIndex), path);
     EXPECT_EQ(prot.BatchCounter(kIndex), 1);
+    EXPECT_EQ(Lines(path).size(), 5u);
+    EXPECT_EQ(tc.op.Messages().size(), 1u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, ProtocolObstacleTest,
+                         ::testing::Values(ObstacleCase{"FileNamedLikeTheFolder",
+                                                        [](const fs::path& folder, const fs::path&) {
+                                                            fs::remove(folder);
+                                                            std::ofstream(folder) << "in the way";
+                                                        }},
+                                           ObstacleCase{"DanglingLinkAsFolder",
+                                                        [](const fs::path& folder, const fs::path&) {
+                                                            fs::remove(folder);
+                                                            fs::create_symlink(folder.string() + "-gone",
+                                                                               folder);
+                                                        }},
+                                           ObstacleCase{"FifoAtTheProtocolPath",
+                                                        [](const fs::path&, const fs::path& protocol) {
+                                                            test::MakeFifo(protocol);
+                                                        }}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(CProtTest, UnwritableCounterFileIsReportedAndRecordingGoesOn) {
     fs::create_directories(ctx().paths.BatchNumberFile() / "blocked");
@@ -256,6 +349,198 @@ TEST_F(CProtTest, UnwritableCounterFileIsReportedAndRecordingGoesOn) {
                                     ctx().paths.BatchNumberFile().string() + " <<");
     EXPECT_EQ(prot.BatchCounter(kIndex), 1);
     EXPECT_EQ(Lines(prot.OpenProtocolPath(kIndex)).size(), 6u);
+}
+
+std::vector<std::string> Minutes(std::initializer_list<int> numbers) {
+    std::vector<std::string> out;
+    for (int n : numbers) {
+        std::string text = std::to_string(n);
+        out.push_back(std::string(6 - text.size(), ' ') + text);
+    }
+    return out;
+}
+
+TEST_F(CProtTest, FullDiskKeepsTheLinesAndWritesThemInOrderWhenSpaceReturns) {
+    status.stepMinutes = 1;
+    Tick();
+    const fs::path path = prot.OpenProtocolPath(kIndex);
+    disk.Fill();
+    for (std::uint8_t minutes = 2; minutes <= 4; ++minutes) {
+        status.stepMinutes = minutes;
+        Tick();
+        Tick();  // a retry that fails again
+    }
+    EXPECT_EQ(DataMinutes(path), Minutes({1}));
+    EXPECT_EQ(prot.KeptLines(kIndex), 3u);
+    ExpectProtocolMessages(path, 1);
+
+    disk.Free();
+    Tick();  // no new line: the kept ones land on the retry
+    EXPECT_EQ(DataMinutes(path), Minutes({1, 2, 3, 4}));
+    EXPECT_EQ(prot.KeptLines(kIndex), 0u);
+    status.stepMinutes = 5;
+    Tick();
+    EXPECT_EQ(DataMinutes(path), Minutes({1, 2, 3, 4, 5}));
+
+    // After a success, a new fault is told again.
+    disk.Fill();
+    status.stepMinutes = 6;
+    Tick();
+    ExpectProtocolMessages(path, 2);
+}
+
+TEST_F(CProtTest, ProtocolOpenedOnAFullDiskGetsItsHeadFirst) {
+    disk.Fill();
+    status.stepMinutes = 1;
+    Tick();
+    const fs::path path = ProtocolPath("E3_121226_101500.XLS");
+    EXPECT_EQ(prot.OpenProtocolPath(kIndex), path);
+    EXPECT_EQ(ReadBytes(path), "");
+    status.stepMinutes = 2;
+    Tick();
+    EXPECT_EQ(prot.KeptLines(kIndex), 7u);
+    EXPECT_EQ(prot.BatchCounter(kIndex), 1);  // counted once, though the head is not written yet
+
+    disk.Free();
+    Tick();
+    const auto lines = Lines(path);
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(lines[0], TitleLine(ctx().texts.Get(Section::TxtDiag1, 0)));
+    EXPECT_NE(lines[1].find("\t1\t12.12.2026\t10:15:00\t7\t"), std::string::npos) << lines[1];
+    EXPECT_EQ(lines[4], TitleLine(ctx().texts.Get(Section::TxtDiag1, 1)));
+    EXPECT_EQ(DataMinutes(path), Minutes({1, 2}));
+    EXPECT_EQ(prot.BatchCounter(kIndex), 1);
+    ExpectProtocolMessages(path, 1);
+}
+
+TEST_F(CProtTest, EndedProgramKeepsItsLinesUntilTheyAreWritten) {
+    const fs::path first = SecondLineKeptByAFullDisk();
+    status.programState = 9;
+    Tick();
+    EXPECT_TRUE(prot.OpenProtocolPath(kIndex).empty());
+    EXPECT_EQ(prot.KeptLines(kIndex), 1u);
+
+    status.programState = 3;
+    status.stepMinutes = 1;
+    SetTime(20);
+    Tick();
+    const fs::path second = prot.OpenProtocolPath(kIndex);
+    EXPECT_EQ(second, ProtocolPath("E3_121226_102000.XLS"));
+    EXPECT_EQ(prot.KeptLines(kIndex), 1u + 6u);
+
+    disk.Free();
+    Tick();
+    EXPECT_EQ(DataMinutes(first), Minutes({1, 2}));
+    EXPECT_EQ(DataMinutes(second), Minutes({1}));
+    const auto secondLines = Lines(second);
+    ASSERT_GE(secondLines.size(), 2u);
+    EXPECT_NE(secondLines[1].find("\t2\t12.12.2026\t10:20:00\t"), std::string::npos);
+    EXPECT_EQ(prot.KeptLines(kIndex), 0u);
+    ExpectProtocolMessages(first, 1);
+}
+
+TEST_F(CProtTest, SameSecondRestartWritesTheKeptLinesBeforeTheNewHead) {
+    SecondLineKeptByAFullDisk();
+    status.programState = 0;
+    Tick();
+    status.programState = 3;
+    Tick();  // the same second: the same file
+    disk.Free();
+    Tick();
+    const auto lines = Lines(ProtocolPath("E3_121226_101500.XLS"));
+    ASSERT_EQ(lines.size(), 13u);  // head, two lines, head, one line
+    EXPECT_EQ(lines[5].substr(0, 7), "     1\t");
+    EXPECT_EQ(lines[6].substr(0, 7), "     2\t");
+    EXPECT_EQ(lines[7], TitleLine(ctx().texts.Get(Section::TxtDiag1, 0)));
+    EXPECT_NE(lines[8].find("\t2\t12.12.2026"), std::string::npos) << lines[8];
+    EXPECT_EQ(lines[12].substr(0, 7), "     1\t");
+}
+
+TEST_F(CProtTest, BeyondTheBoundNewLinesAreDroppedAndTheLossIsTold) {
+    Tick();  // the head reaches the file
+    const fs::path path = prot.OpenProtocolPath(kIndex);
+    disk.Fill();
+    const int lines = static_cast<int>(CProt::kMaxKeptLines) + 10;
+    for (int k = 1; k <= lines; ++k) {
+        status.stepMinutes = static_cast<std::uint8_t>(k % 250 + 1);
+        Tick();
+    }
+    EXPECT_EQ(prot.LineCounter(kIndex), lines);
+    EXPECT_EQ(prot.KeptLines(kIndex), CProt::kMaxKeptLines);
+    ExpectProtocolMessages(path, 2);  // the fault, then the loss
+
+    // A new batch while nothing more can be kept does not start yet: no head could be kept.
+    status.programState = 9;
+    Tick();
+    status.programState = 3;
+    SetTime(30);
+    Tick();
+    EXPECT_TRUE(prot.OpenProtocolPath(kIndex).empty());
+    EXPECT_EQ(prot.BatchCounter(kIndex), 1);
+
+    disk.Free();
+    Tick();  // the kept lines land, then the new batch opens
+    const auto minutes = DataMinutes(path);
+    ASSERT_EQ(minutes.size(), CProt::kMaxKeptLines);
+    EXPECT_EQ(minutes.front(), Minutes({1})[0]);
+    EXPECT_EQ(minutes.back(), Minutes({static_cast<int>(CProt::kMaxKeptLines)})[0]);
+    EXPECT_EQ(prot.OpenProtocolPath(kIndex), ProtocolPath("E3_121226_103000.XLS"));
+    EXPECT_EQ(prot.BatchCounter(kIndex), 2);
+    EXPECT_EQ(tc.op.Messages().size(), 2u);
+}
+
+TEST_F(CProtTest, AtTheEndKeptLinesGetALastTryAndWhatStaysIsToldLost) {
+    const fs::path path = SecondLineKeptByAFullDisk();
+    disk.Free();
+    prot.CloseAll();
+    EXPECT_EQ(DataMinutes(path), Minutes({1, 2}));
+    ExpectProtocolMessages(path, 1);
+
+    SetTime(16);
+    Tick();
+    const fs::path second = prot.OpenProtocolPath(kIndex);
+    disk.Fill();
+    status.stepMinutes = 3;
+    Tick();
+    prot.CloseAll();
+    EXPECT_EQ(prot.KeptLines(kIndex), 0u);
+    EXPECT_EQ(DataMinutes(second), Minutes({1}));
+    const auto messages = tc.op.Messages();
+    ASSERT_EQ(messages.size(), 3u);  // fault of the first, fault of the second, loss at the end
+    EXPECT_EQ(messages[2].text, "Protokoll " + second.string() + " kann nicht geschrieben werden !");
+}
+
+// The same as a real fault: the file size limit of the process stands in for a full disk, so
+// the real file meets short writes and EFBIG. 200 bytes take the counter file (96 bytes) but
+// only part of the head.
+TEST_F(CProtTest, RealWriteFaultsCutNoLineAndLoseNone) {
+    const fs::path path = ProtocolPath("E3_121226_101500.XLS");
+    {
+        test::FileSizeLimit limit(200);
+        status.stepMinutes = 1;
+        Tick();
+        for (std::uint8_t minutes = 2; minutes <= 3; ++minutes) {
+            status.stepMinutes = minutes;
+            Tick();
+        }
+        const std::string bytes = ReadBytes(path);
+        EXPECT_LE(bytes.size(), 200u);
+        ASSERT_GE(bytes.size(), 2u);
+        EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
+        EXPECT_GT(prot.KeptLines(kIndex), 3u);
+        limit.Lift();
+        Tick();
+    }
+    EXPECT_EQ(prot.KeptLines(kIndex), 0u);
+    const auto lines = Lines(path);
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(lines[0], TitleLine(ctx().texts.Get(Section::TxtDiag1, 0)));
+    EXPECT_EQ(lines[2], "Batch: 4711\tProd.: 815");
+    EXPECT_EQ(lines[3], "");
+    EXPECT_EQ(lines[4], TitleLine(ctx().texts.Get(Section::TxtDiag1, 1)));
+    EXPECT_EQ(DataMinutes(path), Minutes({1, 2, 3}));
+    EXPECT_EQ(prot.BatchCounter(kIndex), 1);
+    ExpectProtocolMessages(path, 1);
 }
 
 // Program names: a program store with a name for program 7 and program 99 at the very end.
