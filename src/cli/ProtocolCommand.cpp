@@ -5,7 +5,6 @@
 #include "cli/Commands.h"
 #include "core/TextCodec.h"
 #include "platform/DataPaths.h"
-#include "protocols/ProtocolReader.h"
 #include "protocols/ProtocolView.h"
 
 namespace kalvent::cli {
@@ -86,13 +85,14 @@ int Show(const std::vector<std::string>& args, const RuntimeSettings& settings) 
         return Usage("which protocol file?");
 
     const fs::path path = ResolveProtocol(file, settings);
-    ProtocolFileLines lines;
-    if (!ReadProtocolFile(path, lines)) {
-        std::fprintf(stderr, "kalventctl: cannot open protocol %s\n", path.string().c_str());
+    // Printed as it is chosen: a protocol of any size is shown with the memory of a few lines.
+    const bool read = ListProtocolFile(
+        path, options, [](const std::string& line) { std::printf("%s\n", ForTerminal(line).c_str()); });
+    if (!read) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "kalventctl: cannot read protocol %s\n", path.string().c_str());
         return 1;
     }
-    for (const auto& line : ListDisplayLines(lines, options))
-        std::printf("%s\n", ForTerminal(line).c_str());
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
 

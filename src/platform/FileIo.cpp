@@ -1,20 +1,39 @@
 #include "platform/FileIo.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
+#include <random>
 #include <system_error>
 
 #ifdef _WIN32
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
 namespace kalvent {
 
 namespace {
+
+constexpr int kTempNameAttempts = 100;
+constexpr std::size_t kReadChunk = 64 * 1024;
+
+// "<name>.<six random characters>.tmp~" beside the target.
+std::filesystem::path TempNameBeside(const std::filesystem::path& path) {
+    static constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    thread_local std::mt19937 random{std::random_device{}()};
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof kAlphabet - 2);
+    std::string suffix = ".";
+    for (int k = 0; k < 6; ++k)
+        suffix += kAlphabet[pick(random)];
+    suffix += ".tmp~";
+    std::filesystem::path temp = path;
+    temp += suffix;
+    return temp;
+}
 
 #ifndef _WIN32
 
@@ -25,17 +44,50 @@ void SyncFolder(const std::filesystem::path& folder) {
         ::close(fd);
     }
 }
+
+// True when something other than a regular file is at the path; a symbolic link counts as what
+// it points to (renaming replaces the link itself, never its target).
+bool SpecialFileAt(const std::filesystem::path& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+}
+
+// Creates a new temporary file beside the target; O_EXCL refuses any existing name, a dangling
+// or planted symbolic link included, so nothing outside the new file is ever opened.
+int CreateTempBeside(const std::filesystem::path& path, std::filesystem::path& temp) {
+    for (int attempt = 0; attempt < kTempNameAttempts; ++attempt) {
+        temp = TempNameBeside(path);
+        int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
 #endif
 
 }  // namespace
 
 bool WriteFileDurably(const std::filesystem::path& path, std::span<const std::byte> content,
                       std::string* error) {
-    std::filesystem::path temp = path;
-    temp += ".tmp~";
 #ifdef _WIN32
-    HANDLE h = ::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                             FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH, nullptr);
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES &&
+        (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0) {
+        if (error)
+            *error = "cannot write " + path.string() + ": not a regular file";
+        return false;
+    }
+    std::filesystem::path temp;
+    HANDLE h = INVALID_HANDLE_VALUE;
+    for (int attempt = 0; attempt < kTempNameAttempts && h == INVALID_HANDLE_VALUE; ++attempt) {
+        temp = TempNameBeside(path);
+        // CREATE_NEW fails on any existing name, so an existing file or link is never opened.
+        h = ::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                          FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH, nullptr);
+        if (h == INVALID_HANDLE_VALUE && ::GetLastError() != ERROR_FILE_EXISTS)
+            break;
+    }
     if (h == INVALID_HANDLE_VALUE) {
         if (error)
             *error = "cannot create " + temp.string();
@@ -54,12 +106,19 @@ bool WriteFileDurably(const std::filesystem::path& path, std::span<const std::by
     }
     return true;
 #else
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (SpecialFileAt(path)) {
+        if (error)
+            *error = "cannot write " + path.string() + ": not a regular file";
+        return false;
+    }
+    std::filesystem::path temp;
+    int fd = CreateTempBeside(path, temp);
     if (fd < 0) {
         if (error)
             *error = "cannot create " + temp.string() + ": " + std::strerror(errno);
         return false;
     }
+    errno = 0;
     bool ok = WriteAllToDescriptor(fd, content.data(), content.size());
     int savedErrno = errno;
     ok = ok && ::fsync(fd) == 0;
@@ -83,21 +142,24 @@ bool WriteFileDurably(const std::filesystem::path& path, std::span<const std::by
 ReadStatus ReadFilePrefix(const std::filesystem::path& path, std::size_t maxBytes,
                           std::vector<std::byte>& out) {
     out.clear();
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec))
-        return ReadStatus::Missing;
-    if (std::filesystem::is_directory(path, ec))
-        return ReadStatus::Unreadable;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return ReadStatus::Unreadable;
-    out.resize(maxBytes);
-    in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(maxBytes));
-    if (in.bad()) {
-        out.clear();
-        return ReadStatus::Unreadable;
+    InputFile file;
+    const ReadStatus status = file.Open(path);
+    if (status != ReadStatus::Ok)
+        return status;
+    // Grows with what is read, so a generous limit costs nothing for a small file.
+    std::size_t size = 0;
+    while (size < maxBytes) {
+        out.resize(size + std::min(kReadChunk, maxBytes - size));
+        std::size_t got = 0;
+        if (!file.Read(out.data() + size, out.size() - size, got)) {
+            out.clear();
+            return ReadStatus::Unreadable;
+        }
+        if (got == 0)
+            break;
+        size += got;
     }
-    out.resize(static_cast<std::size_t>(in.gcount()));
+    out.resize(size);
     return ReadStatus::Ok;
 }
 

@@ -6,18 +6,23 @@
 #include <string>
 #include <vector>
 
+#include "platform/InputFile.h"
+
 namespace kalvent {
 
 // Writes the whole content durably: a temporary file beside the target is written, flushed to
 // disk and renamed over the target, so a crash or a full disk leaves either the old or the new
 // file, never a mixture. Returns false (with a reason) on any failure, including a short write;
 // the old file then stays as it was.
+// The temporary file gets a fresh unpredictable name ("<name>.<random>.tmp~") and is created
+// exclusively: whatever already sits at a name (a symbolic link planted to redirect the write, a
+// FIFO that would stall it) is never opened. A target that exists but is no regular file (a
+// FIFO, a device, a folder) is refused.
 bool WriteFileDurably(const std::filesystem::path& path, std::span<const std::byte> content,
                       std::string* error);
 
-enum class ReadStatus { Ok, Missing, Unreadable };
-
 // Reads at most maxBytes from the start of the file into out (resized to what was read).
+// Anything but a regular file is Unreadable, and is refused without waiting (see InputFile).
 ReadStatus ReadFilePrefix(const std::filesystem::path& path, std::size_t maxBytes,
                           std::vector<std::byte>& out);
 

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <fstream>
 #include <sstream>
+
+#include "platform/FileIo.h"
 
 namespace kalvent {
 
@@ -188,14 +189,16 @@ bool ParsePlantDescription(std::string_view text, std::vector<ControllerDef>& ou
 
 bool LoadPlantDescription(const std::filesystem::path& file, std::vector<ControllerDef>& out,
                           std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    // A plant of 24 controllers is described in a few kilobytes.
+    constexpr std::size_t kMaxDescriptionBytes = 1024 * 1024;
+    std::vector<std::byte> bytes;
+    if (ReadFilePrefix(file, kMaxDescriptionBytes + 1, bytes) != ReadStatus::Ok ||
+        bytes.size() > kMaxDescriptionBytes) {
         error = "cannot read plant description " + file.string();
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!ParsePlantDescription(text.str(), out, error)) {
+    const std::string text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (!ParsePlantDescription(text, out, error)) {
         error = file.string() + ": " + error;
         return false;
     }

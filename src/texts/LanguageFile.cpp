@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <optional>
 #include <span>
-#include <system_error>
 #include <vector>
 
 #include "core/CTemplate.h"
@@ -27,7 +26,7 @@ constexpr std::u16string_view kMissingSection =
     u"Section    ' %s '    is missing\n\nin file   ' %s '\n\n therefore now using default language (German)";
 
 // A real language file is a few hundred kilobytes; anything far larger is not one.
-constexpr std::uintmax_t kMaxFileSize = 16u * 1024u * 1024u;
+constexpr std::size_t kMaxFileSize = 16u * 1024u * 1024u;
 
 struct Join {
     Section section;
@@ -64,17 +63,11 @@ int MarkerIn(std::u16string_view line, const std::array<std::u16string, kSection
 enum class FileRead { Ok, Missing, Unreadable };
 
 FileRead ReadWholeFile(const std::filesystem::path& path, std::vector<std::byte>& content) {
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec))
-        return FileRead::Missing;
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (ec || size > kMaxFileSize)
-        return FileRead::Unreadable;
-    // One byte more than the size, so that a file that grew meanwhile is still read whole up to
-    // the limit; what is read is what counts.
-    switch (ReadFilePrefix(path, static_cast<std::size_t>(size) + 1, content)) {
+    // One byte more than the limit, so that a larger file is recognised; what is read is what
+    // counts, even when the file changes meanwhile.
+    switch (ReadFilePrefix(path, kMaxFileSize + 1, content)) {
         case ReadStatus::Ok:
-            return FileRead::Ok;
+            return content.size() > kMaxFileSize ? FileRead::Unreadable : FileRead::Ok;
         case ReadStatus::Missing:
             return FileRead::Missing;
         case ReadStatus::Unreadable:

@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <sstream>
 
 #include "core/SettingsFiles.h"
 #include "protocols/CProt.h"
+#include "protocols/ProtocolReader.h"
+#include "support/ChildProcess.h"
 #include "support/TestContext.h"
 
 namespace kalvent {
@@ -121,6 +124,40 @@ TEST_F(ProtocolShowTest, BadUseIsRefused) {
     for (const auto& line : help.lines)
         listed = listed || line.find("protocol show FILE") != std::string::npos;
     EXPECT_TRUE(listed);
+}
+
+// A protocol is shown line by line: a file of millions of lines needs no more memory than a
+// short one. Here 16 million empty lines between two data lines, under an address-space limit
+// of 256 MB; holding the lines took over a gigabyte.
+TEST_F(ProtocolShowTest, MillionsOfLinesAreShownInLittleMemory) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    // The sanitizers reserve terabytes of address space and cannot run under the limit.
+    GTEST_SKIP() << "address-space limit not usable under a sanitizer";
+#endif
+    ProtocolFileLines file;
+    ASSERT_TRUE(ReadProtocolFile(path, file));
+    const auto big = path.parent_path() / "E1_020202_000000.XLS";
+    {
+        std::ofstream out(big, std::ios::binary);
+        for (std::size_t k = 0; k < 6; ++k)  // head and minute 1
+            out << file.lines[k] << "\r\n";
+        const std::string empty(1 << 20, '\n');
+        for (int k = 0; k < 16; ++k)
+            out << empty;
+        out << file.lines[11] << "\r\n";  // minute 7, the last
+    }
+    const std::string command = "ulimit -v 262144 && exec " + std::string(KALVENTCTL_BIN) +
+                                " protocol show " + big.string() + " --grid 5";
+    test::ChildProcess cli("/bin/sh", {"-c", command}, ctx().paths.Root());
+    ASSERT_EQ(cli.Wait(std::chrono::seconds(60)), 0) << cli.Stderr();
+    // Head, minute 1, the empty lines and minute 7, nothing lost: read back from the end.
+    const std::string out = cli.Stdout();
+    std::size_t lines = 0;
+    for (char c : out)
+        lines += c == '\n';
+    EXPECT_EQ(lines, 5u + 1u + 16u * (1u << 20) + 1u);
+    const std::size_t lastStart = out.rfind('\n', out.size() - 2) + 1;
+    EXPECT_EQ(out.substr(lastStart, 7), "     7\t");
 }
 
 }  // namespace

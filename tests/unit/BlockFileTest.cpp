@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
+#include <iterator>
 
 #include "core/CTemplate.h"
 #include "support/RecordingOperator.h"
+#include "support/SpecialFiles.h"
 #include "support/TempDir.h"
 
 namespace kalvent {
@@ -72,13 +76,15 @@ TEST_F(BlockFileTest, SaveReplacesTheWholeFile) {
     std::array<std::uint8_t, 3> block{7, 8, 9};
     ASSERT_TRUE(templ.Save(block, file, kMsgWriteParameters));
     EXPECT_EQ(ReadAll(file), (std::vector<char>{7, 8, 9}));
-    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "Block.dat.tmp~"));
+    // No temporary file is left beside it.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
 }
 
 TEST_F(BlockFileTest, FailedWriteIsReportedAndKeepsTheOldFile) {
+    // The temporary file cannot be created (its longer name exceeds the file system's limit):
+    // the write fails before the old file is touched.
+    file = dir.Path() / std::string(251, 'B');
     WriteRaw(file, 4, 0x55);
-    // The temporary file cannot be created: the write fails before the old file is touched.
-    std::filesystem::create_directory(dir.Path() / "Block.dat.tmp~");
     std::array<std::uint8_t, 3> block{7, 8, 9};
     EXPECT_FALSE(templ.Save(block, file, kMsgWriteSysParameter));
     EXPECT_EQ(ReadAll(file), std::vector<char>(4, 0x55));
@@ -86,6 +92,23 @@ TEST_F(BlockFileTest, FailedWriteIsReportedAndKeepsTheOldFile) {
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text,
               "Konfigurationsdatei kann nicht geschrieben werden !\n\n>> " + file.string() + " <<");
+}
+
+// A FIFO put where a block file belongs is reported like any file that cannot be read or
+// written, and never waited on (the unit test binary would hang on a plain open).
+TEST_F(BlockFileTest, FifoInPlaceOfTheFileIsReportedForLoadAndSave) {
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    std::array<std::uint8_t, 4> block{1, 2, 3, 4};
+    EXPECT_TRUE(test::FinishesWithoutWaiting(
+        [&] { EXPECT_FALSE(templ.Load(block, file, kMsgReadLastStatus)); }, file));
+    EXPECT_EQ(block, (std::array<std::uint8_t, 4>{1, 2, 3, 4}));
+    EXPECT_TRUE(test::FinishesWithoutWaiting(
+        [&] { EXPECT_FALSE(templ.Save(block, file, kMsgWriteLastStatus)); }, file));
+    EXPECT_TRUE(std::filesystem::is_fifo(file));
+    auto messages = op.Messages();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0].text, "Kann folgende Datei nicht lesen:\n\n>> " + file.string() + " <<");
+    EXPECT_EQ(messages[1].text, "Kann folgende Datei nicht schreiben:\n\n>> " + file.string() + " <<");
 }
 
 TEST_F(BlockFileTest, SaveIntoMissingFolderFails) {

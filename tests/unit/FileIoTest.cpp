@@ -1,0 +1,146 @@
+// Reading and writing whole files when something other than a file sits at a name.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/FileIo.h"
+#include "support/SpecialFiles.h"
+#include "support/TempDir.h"
+
+namespace kalvent {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void WriteText(const fs::path& p, const std::string& text) {
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+std::span<const std::byte> Bytes(const std::string& text) {
+    return std::as_bytes(std::span(text.data(), text.size()));
+}
+
+std::vector<std::string> Names(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+struct SpecialCase {
+    const char* name;
+    void (*make)(const fs::path& at, const fs::path& folder);
+};
+
+class SpecialFileRead : public ::testing::TestWithParam<SpecialCase> {};
+
+TEST_P(SpecialFileRead, IsUnreadableAndNotWaitedOn) {
+    test::TempDir dir;
+    const fs::path file = dir.Path() / "SysParameter.dat";
+    GetParam().make(file, dir.Path());
+    std::vector<std::byte> content{std::byte{1}};
+    ReadStatus status = ReadStatus::Ok;
+    EXPECT_TRUE(test::FinishesWithoutWaiting([&] { status = ReadFilePrefix(file, 144, content); }, file));
+    EXPECT_EQ(status, ReadStatus::Unreadable);
+    EXPECT_TRUE(content.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SpecialFileRead,
+    ::testing::Values(
+        SpecialCase{"Fifo",
+                    [](const fs::path& at, const fs::path&) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }},
+        SpecialCase{"LinkToFifo",
+                    [](const fs::path& at, const fs::path& folder) {
+                        ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0600), 0);
+                        fs::create_symlink(folder / "fifo", at);
+                    }},
+        SpecialCase{"LinkToDevice",
+                    [](const fs::path& at, const fs::path&) { fs::create_symlink("/dev/zero", at); }},
+        SpecialCase{"Folder", [](const fs::path& at, const fs::path&) { fs::create_directory(at); }}),
+    [](const auto& tc) { return std::string(tc.param.name); });
+
+TEST(FileReadTest, MissingAndRegularFiles) {
+    test::TempDir dir;
+    std::vector<std::byte> content;
+    EXPECT_EQ(ReadFilePrefix(dir.Path() / "missing", 10, content), ReadStatus::Missing);
+    EXPECT_EQ(ReadFilePrefix(dir.Path() / "missing" / "below", 10, content), ReadStatus::Missing);
+    WriteText(dir.Path() / "file", "abcdef");
+    fs::create_symlink(dir.Path() / "file", dir.Path() / "link");
+    ASSERT_EQ(ReadFilePrefix(dir.Path() / "link", 4, content), ReadStatus::Ok);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(content.data()), content.size()), "abcd");
+    ASSERT_EQ(ReadFilePrefix(dir.Path() / "file", 1 << 30, content), ReadStatus::Ok);
+    EXPECT_EQ(content.size(), 6u);
+}
+
+class DurableWriteTest : public ::testing::Test {
+  protected:
+    test::TempDir dir;
+    fs::path status = dir.Path() / "LASTSTATUS_S";
+    fs::path victim = dir.Path() / "victim";
+    std::string error;
+};
+
+// A link planted at a name the writer might use must not redirect the write to its target: not
+// at the fixed temporary name of earlier versions, nor at the target itself (the link is replaced,
+// its target stays as it was).
+TEST_F(DurableWriteTest, PlantedLinksDoNotRedirectTheWrite) {
+    for (const fs::path& planted : {fs::path(status.string() + ".tmp~"), status}) {
+        SCOPED_TRACE(planted.filename().string());
+        WriteText(victim, "precious");
+        fs::remove(planted);
+        fs::create_symlink(victim, planted);
+        ASSERT_TRUE(WriteFileDurably(status, Bytes("new status"), &error)) << error;
+        EXPECT_EQ(ReadAll(victim), "precious");
+        EXPECT_FALSE(fs::is_symlink(status));
+        EXPECT_EQ(ReadAll(status), "new status");
+    }
+    EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"LASTSTATUS_S", "LASTSTATUS_S.tmp~", "victim"}));
+}
+
+TEST_F(DurableWriteTest, FifoAtTheOldTemporaryNameIsNotWaitedOn) {
+    const fs::path fifo = status.string() + ".tmp~";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    bool written = false;
+    EXPECT_TRUE(test::FinishesWithoutWaiting(
+        [&] { written = WriteFileDurably(status, Bytes("new status"), &error); }, fifo));
+    EXPECT_TRUE(written) << error;
+    EXPECT_EQ(ReadAll(status), "new status");
+}
+
+TEST_F(DurableWriteTest, SpecialFileAtTheTargetIsRefusedAndKept) {
+    ASSERT_EQ(::mkfifo(status.c_str(), 0600), 0);
+    bool written = true;
+    EXPECT_TRUE(test::FinishesWithoutWaiting(
+        [&] { written = WriteFileDurably(status, Bytes("new status"), &error); }, status));
+    EXPECT_FALSE(written);
+    EXPECT_NE(error.find(status.string()), std::string::npos) << error;
+    EXPECT_TRUE(fs::is_fifo(status));
+    EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"LASTSTATUS_S"});
+}
+
+TEST_F(DurableWriteTest, TemporaryFileIsNewAndLeavesNoTrace) {
+    WriteText(status, "old");
+    for (int k = 0; k < 20; ++k)
+        ASSERT_TRUE(WriteFileDurably(status, Bytes("new " + std::to_string(k)), &error)) << error;
+    EXPECT_EQ(ReadAll(status), "new 19");
+    EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"LASTSTATUS_S"});
+    struct stat st {};
+    ASSERT_EQ(::stat(status.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0600, 0600u);  // readable and writable by its owner, as before
+}
+
+}  // namespace
+}  // namespace kalvent
