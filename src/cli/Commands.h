@@ -4,18 +4,17 @@
 #include <vector>
 
 #include "cli/CommandOptions.h"
-#include "platform/RuntimeSettings.h"
 
 namespace kalvent::cli {
 
 // Each command registers itself, its subcommands and their options on kalventctl's parser.
-// Exit codes: 0 success, 1 failure, 2 usage error.
+// Exit codes of the runners: 0 success, 1 failure, 2 usage error.
+Command AddProtocolCommand(CLI::App& app);
 Command AddProgramCommand(CLI::App& app);
+Command AddParamsCommand(CLI::App& app);
 
-// Commands still parsing their own arguments: they get the arguments after their name.
-int ProtocolCommand(const std::vector<std::string>& args, const RuntimeSettings& settings);
-int ParamsCommand(const std::vector<std::string>& args, const RuntimeSettings& settings);
-std::string ProtocolUsage();
-std::string ParamsUsage();
+// A relay row such as "--X-----X-" reads like an option: it is moved behind a "--", where the
+// parser takes it as the value it is.
+void ProtectRelayRows(std::vector<std::string>& args);
 
 }  // namespace kalvent::cli

@@ -1,7 +1,9 @@
 // kalventctl params: show, initialise and edit the parameter sets on the data root's files, and
 // move them to or from one controller.
+#include <algorithm>
 #include <cstdio>
-#include <optional>
+#include <map>
+#include <memory>
 
 #include "cli/Commands.h"
 #include "cli/ParamsPlant.h"
@@ -16,97 +18,12 @@ namespace kalvent::cli {
 namespace {
 
 struct ParamsArgs {
-    std::string action;
     int installation = 0;
-    std::optional<ParameterSet> set;
+    ParameterSet set = ParameterSet::Installation;
     int row = 0;
-    std::vector<std::string> values;
+    std::string value;
     double timeoutSeconds = 5.0;
 };
-
-bool ParseInt(const std::string& text, int& out) {
-    try {
-        std::size_t used = 0;
-        out = std::stoi(text, &used);
-        return used == text.size();
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
-bool ParseArgs(const std::vector<std::string>& args, ParamsArgs& out, std::string& error) {
-    if (args.empty()) {
-        error = "params needs an action (show, init, set, read, write)";
-        return false;
-    }
-    out.action = args[0];
-    for (std::size_t k = 1; k < args.size(); ++k) {
-        const std::string& a = args[k];
-        auto next = [&](std::string& value) {
-            if (k + 1 >= args.size()) {
-                error = a + " needs a value";
-                return false;
-            }
-            value = args[++k];
-            return true;
-        };
-        std::string v;
-        if (a == "--installation") {
-            if (!next(v))
-                return false;
-            if (!ParseInt(v, out.installation)) {
-                error = "--installation takes a number 1..24";
-                return false;
-            }
-        } else if (a == "--set") {
-            if (!next(v))
-                return false;
-            if (v == "inst") {
-                out.set = ParameterSet::Installation;
-            } else if (v == "calib") {
-                out.set = ParameterSet::Calibration;
-            } else if (v == "relay") {
-                out.set = ParameterSet::Relay;
-            } else {
-                error = "--set takes inst, calib or relay";
-                return false;
-            }
-        } else if (a == "--row") {
-            if (!next(v))
-                return false;
-            if (!ParseInt(v, out.row)) {
-                error = "--row takes the row number as shown (from 1)";
-                return false;
-            }
-        } else if (a == "--timeout") {
-            if (!next(v))
-                return false;
-            try {
-                out.timeoutSeconds = std::stod(v);
-            } catch (const std::exception&) {
-                out.timeoutSeconds = -1;
-            }
-            if (!(out.timeoutSeconds > 0 && out.timeoutSeconds <= 600)) {
-                error = "--timeout takes seconds (0 < s <= 600)";
-                return false;
-            }
-        } else if (a.rfind("--", 0) == 0 && a.find_first_not_of("Xx-") != std::string::npos) {
-            error = "unknown option " + a;
-            return false;
-        } else {
-            out.values.push_back(a);  // a value may be negative ("-5") or a relay pattern ("--X-")
-        }
-    }
-    if (out.installation == 0) {
-        error = "--installation N is required";
-        return false;
-    }
-    if (!out.set) {
-        error = "--set inst|calib|relay is required";
-        return false;
-    }
-    return true;
-}
 
 std::string Pad(std::u16string_view text, std::size_t width) {
     std::string out = ToUtf8(text);
@@ -178,14 +95,12 @@ int Fail(const std::string& message, int code = 1) {
 }
 
 int SetValue(ParamsPlant& p, const ParamsArgs& a) {
-    ParameterSet set = *a.set;
+    ParameterSet set = a.set;
     int rows = CStructures::RowCount(p.model, set);
-    if (a.row < 1 || a.row > rows)
+    if (a.row > rows)
         return Fail("--row takes 1.." + std::to_string(rows) + " for this set", 2);
-    if (a.values.size() != 1)
-        return Fail("params set needs exactly one value", 2);
     int k = a.row - 1;
-    const std::string& value = a.values[0];
+    const std::string& value = a.value;
     if (set == ParameterSet::Relay) {
         int functions = CStructures::StepFunctionCount(p.model);
         if (static_cast<int>(value.size()) != functions) {
@@ -226,31 +141,9 @@ int SetValue(ParamsPlant& p, const ParamsArgs& a) {
     return 0;
 }
 
-}  // namespace
-
-std::string ParamsUsage() {
-    return "  params show  --installation N --set inst|calib|relay\n"
-           "                          print the set as its page shows it\n"
-           "  params init  --installation N --set S\n"
-           "                          the sub-type's defaults, saved to the parameter file\n"
-           "  params set   --installation N --set S --row K VALUE\n"
-           "                          enter VALUE in row K (relay table: a row of X and -)\n"
-           "  params read  --installation N --set S [--timeout SEC]\n"
-           "  params write --installation N --set S [--timeout SEC]\n"
-           "                          move the set from or to the controller\n";
-}
-
-int ParamsCommand(const std::vector<std::string>& args, const RuntimeSettings& settings) {
-    ParamsArgs a;
+int RunParams(const std::string& action, const ParamsArgs& a, const RuntimeSettings& settings) {
     std::string error;
-    if (!ParseArgs(args, a, error))
-        return Fail(error, 2);
-    bool changes = a.action == "init" || a.action == "set" || a.action == "read" || a.action == "write";
-    if (!changes && a.action != "show")
-        return Fail("unknown params action '" + a.action + "'", 2);
-    if (a.action != "set" && !a.values.empty())
-        return Fail("unexpected argument '" + a.values[0] + "'", 2);
-
+    const bool changes = action != "show";
     // A running program holds the sets in memory (its "Speichern" would overwrite the file) and
     // polls the controllers: only one master per data root, so take the program's own lock.
     std::unique_ptr<InstanceLock> lock;
@@ -264,25 +157,92 @@ int ParamsCommand(const std::vector<std::string>& args, const RuntimeSettings& s
         return Fail(error);
     ParamsPlant& p = *plant;
 
-    if (a.action == "show") {
+    if (action == "show") {
         PrintHeadLine(p, a.installation);
-        if (*a.set == ParameterSet::Relay) {
+        if (a.set == ParameterSet::Relay) {
             PrintRelayMatrix(p);
         } else {
-            PrintValueRows(p, *a.set);
+            PrintValueRows(p, a.set);
         }
         return 0;
     }
-    if (a.action == "init") {
-        p.store.Initialise(p.index, p.model, *a.set);
-        return p.store.SaveFile(FileOf(*a.set)) ? 0 : 1;
+    if (action == "init") {
+        p.store.Initialise(p.index, p.model, a.set);
+        return p.store.SaveFile(FileOf(a.set)) ? 0 : 1;
     }
-    if (a.action == "set")
+    if (action == "set")
         return SetValue(p, a);
-    TransferResult result = TransferParameterSet(p, *a.set, a.action == "write", a.timeoutSeconds);
+    TransferResult result = TransferParameterSet(p, a.set, action == "write", a.timeoutSeconds);
     if (!result.ok)
         return Fail(result.message);
-    return p.store.SaveFile(FileOf(*a.set)) ? 0 : 1;
+    return p.store.SaveFile(FileOf(a.set)) ? 0 : 1;
+}
+
+}  // namespace
+
+void ProtectRelayRows(std::vector<std::string>& args) {
+    auto relayRow = [](const std::string& a) {
+        return a.size() > 1 && a[0] == '-' && a.find_first_not_of("Xx-") == std::string::npos &&
+               a.find_first_of("Xx") != std::string::npos;
+    };
+    if (std::find(args.begin(), args.end(), "--") != args.end())
+        return;
+    auto row = std::find_if(args.begin(), args.end(), relayRow);
+    if (row == args.end())
+        return;
+    std::string value = *row;
+    args.erase(row);
+    args.push_back("--");
+    args.push_back(value);
+}
+
+Command AddParamsCommand(CLI::App& app) {
+    CLI::App* params =
+        app.add_subcommand("params", "parameter sets of the installations")->require_subcommand(1);
+    auto a = std::make_shared<ParamsArgs>();
+    const std::map<std::string, ParameterSet> sets{{"inst", ParameterSet::Installation},
+                                                   {"calib", ParameterSet::Calibration},
+                                                   {"relay", ParameterSet::Relay}};
+    struct Action {
+        const char* name;
+        const char* text;
+    };
+    const Action actions[] = {
+        {"show", "print the set as its page shows it"},
+        {"init", "the sub-type's defaults, saved to the parameter file"},
+        {"set", "enter a value in one row (relay table: a row of X and -)"},
+        {"read", "controller -> PC, then saved as answered"},
+        {"write", "PC -> controller, then saved as answered"},
+    };
+    std::vector<CLI::App*> subs;
+    for (const Action& action : actions) {
+        CLI::App* sub = params->add_subcommand(action.name, action.text);
+        AddInstallationOption(*sub, a->installation);
+        sub->add_option("--set", a->set, "the parameter set: inst, calib or relay")
+            ->required()
+            ->transform(CLI::CheckedTransformer(sets).description("inst|calib|relay"));
+        const std::string name = action.name;
+        if (name == "set") {
+            sub->add_option("--row", a->row, "row number as shown (from 1)")
+                ->required()
+                ->check(CLI::PositiveNumber);
+            sub->add_option("VALUE", a->value, "the entry (relay table: X on, - off, one cell per function)")
+                ->required();
+        }
+        if (name == "read" || name == "write") {
+            sub->add_option("--timeout", a->timeoutSeconds, "seconds to wait for the controller's answer")
+                ->capture_default_str()
+                ->check(CLI::Range(0.001, 600.0));
+        }
+        subs.push_back(sub);
+    }
+    return {params, [a, subs](const RuntimeSettings& settings) {
+                for (CLI::App* sub : subs) {
+                    if (sub->parsed())
+                        return RunParams(sub->get_name(), *a, settings);
+                }
+                return 2;
+            }};
 }
 
 }  // namespace kalvent::cli

@@ -16,17 +16,12 @@ int main(int argc, char** argv) {
     app.fallthrough();
     RuntimeOptions runtime(app);
 
-    std::vector<cli::Command> commands;
-    commands.push_back(cli::AddProgramCommand(app));
-    for (auto [name, text, run] :
-         {std::tuple{"protocol", "batch protocols", &cli::ProtocolCommand},
-          std::tuple{"params", "parameter sets of the installations", &cli::ParamsCommand}}) {
-        CLI::App* sub = app.add_subcommand(name, text)->prefix_command();
-        commands.push_back(
-            {sub, [sub, run](const RuntimeSettings& settings) { return run(sub->remaining(), settings); }});
-    }
+    const std::vector<cli::Command> commands{cli::AddProtocolCommand(app), cli::AddProgramCommand(app),
+                                             cli::AddParamsCommand(app)};
 
-    if (int code = ParseCommandLine(app, argc, argv); code >= 0)
+    std::vector<std::string> args(argv + 1, argv + argc);
+    cli::ProtectRelayRows(args);
+    if (int code = ParseCommandLine(app, args); code >= 0)
         return code;
     RuntimeSettings settings;
     std::string error;

@@ -118,11 +118,11 @@ TEST_F(ProtocolShowTest, BadUseIsRefused) {
     EXPECT_EQ(WEXITSTATUS(Kalventctl("protocol show " + path.string() + " --grid 21").status), 2);
     EXPECT_EQ(WEXITSTATUS(Kalventctl("protocol show").status), 2);
     EXPECT_EQ(WEXITSTATUS(Kalventctl("protocol show /nonexistent/E1_x.XLS").status), 1);
-    CliRun help = Kalventctl("--help");
+    CliRun help = Kalventctl("protocol show --help");
     EXPECT_EQ(WEXITSTATUS(help.status), 0);
     bool listed = false;
     for (const auto& line : help.lines)
-        listed = listed || line.find("protocol show FILE") != std::string::npos;
+        listed = listed || line.find("--grid") != std::string::npos;
     EXPECT_TRUE(listed);
 }
 
