@@ -148,7 +148,9 @@ int RunParams(const std::string& action, const ParamsArgs& a, const RuntimeSetti
     // polls the controllers: only one master per data root, so take the program's own lock.
     std::unique_ptr<InstanceLock> lock;
     if (changes) {
-        lock = InstanceLock::Acquire(settings.dataRoot, "kalvent2");
+        lock = InstanceLock::Acquire(settings.dataRoot, error);
+        if (!lock && !error.empty())
+            return Fail(error);
         if (!lock)
             return Fail("kalvent2 or another kalventctl works on this data root; stop it first");
     }

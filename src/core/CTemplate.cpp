@@ -35,7 +35,8 @@ bool CTemplate::Save(std::span<const std::uint8_t> block, const std::filesystem:
 
 bool CTemplate::Load(std::span<std::uint8_t> block, const std::filesystem::path& path, int messageNumber) {
     std::vector<std::byte> content;
-    if (ReadFilePrefix(path, block.size(), content) != ReadStatus::Ok) {
+    // One byte more than the block shows a file that is too long.
+    if (ReadFilePrefix(path, block.size() + 1, content) != ReadStatus::Ok || content.size() != block.size()) {
         Report(messageNumber, path);
         return false;
     }

@@ -29,8 +29,10 @@ class CTemplate {
     // leaves the old file as it was.
     bool Save(std::span<const std::uint8_t> block, const std::filesystem::path& path, int messageNumber);
 
-    // Reads the block from the start of the file: a shorter file fills what it has, a longer
-    // one is read up to the block size. Missing or unreadable: reported, block unchanged.
+    // Reads the whole block from the file. A file that is missing, unreadable, shorter or longer
+    // than the block is reported with the message and leaves the block unchanged: a cut or foreign
+    // file says nothing reliable about any of its fields (a table cut at half its size has types
+    // but no addresses), so the block keeps its defaults and the file stays for repair.
     bool Load(std::span<std::uint8_t> block, const std::filesystem::path& path, int messageNumber);
 
     // "%s\n\n>> %s <<" of the message text and the path.

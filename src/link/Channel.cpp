@@ -23,24 +23,29 @@ constexpr int kFirstOctet = 101;
 
 }  // namespace
 
-int Channel::SetUpChannel() {
+int Channel::SetUpChannel(SetUpFailure* failure) {
     Context& ctx = shared_.ctx;
+    auto fail = [failure](std::string address, std::string reason) {
+        if (failure != nullptr)
+            *failure = {std::move(address), std::move(reason)};
+        return -1;
+    };
     const int octet = slot_ < kGatewaySlot ? ctx.table.IpOctet(slot_) : kGatewayOctet;
     if (slot_ < kGatewaySlot && octet < kFirstOctet)
-        return -1;
+        return fail({}, {});  // no controller address: nothing to tell, the table says it all
     const int port = ctx.settings.portBase + (octet - kFirstOctet);
     if (port <= 0 || port > 65535)
-        return -1;
+        return fail(ctx.settings.bindAddress, "port " + std::to_string(port) + " out of range");
     Ipv4Endpoint local;
     Ipv4Endpoint peer;
     if (!ParseIpv4(ctx.settings.bindAddress, static_cast<std::uint16_t>(port), local))
-        return -1;
+        return fail(ctx.settings.bindAddress, "not an IPv4 address");
     if (!ParseIpv4(ctx.settings.Address(octet), static_cast<std::uint16_t>(port), peer))
-        return -1;
+        return fail(ctx.settings.Address(octet), "not an IPv4 address");
     std::string error;
     auto transport = shared_.transports.Open(local, shared_.timing.receiveTimeoutMs, error);
     if (!transport)
-        return -1;
+        return fail(FormatIpv4(local), error);
     Attach(std::move(transport), peer);
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "link/Frame.h"
@@ -22,10 +23,16 @@ class Channel {
     Channel(const Channel&) = delete;
     Channel& operator=(const Channel&) = delete;
 
+    // Why SetUpChannel failed: the address it could not use ("A.B.C.D:port") and the reason.
+    // Both are empty for an installation without a controller address (octet below 101).
+    struct SetUpFailure {
+        std::string address;
+        std::string reason;
+    };
     // Opens the socket: local settings.bindAddress, remote <network>.<octet>, both on port
     // portBase + (octet - 101) (gateway: octet 125, portBase + 24). 0 on success, -1 otherwise
-    // (nothing stays open).
-    int SetUpChannel();
+    // (nothing stays open; `failure`, when given, says why).
+    int SetUpChannel(SetUpFailure* failure = nullptr);
     // One send (phase 0) or one receive (phase 1). 0 after a send or an answer, -1 otherwise.
     int ChannelStep();
     // One pass of the thread loop without its pause: a step, and after an answer the refresh

@@ -1,6 +1,9 @@
 #include "link/Supervisor.h"
 
 #include <chrono>
+#include <string>
+
+#include "texts/TextFormat.h"
 
 namespace kalvent {
 
@@ -38,8 +41,12 @@ bool Supervisor::StartChannel(int slot) {
     if (g.threadRunning[s].load() != 0)
         return false;
     ch.Join();
-    if (ch.SetUpChannel() != 0)
+    Channel::SetUpFailure failure;
+    if (ch.SetUpChannel(&failure) != 0) {
+        TellSetUpFailure(slot, failure);
         return false;
+    }
+    setUpTold_[s] = false;
     g.threadStop[s].store(0);
     ch.SetActive(true);
     if (slot == kGatewaySlot)
@@ -47,6 +54,26 @@ bool Supervisor::StartChannel(int slot) {
     g.threadRunning[s].store(1);
     ch.Start();
     return true;
+}
+
+void Supervisor::TellSetUpFailure(int slot, const Channel::SetUpFailure& failure) {
+    bool& told = setUpTold_[static_cast<std::size_t>(slot)];
+    if (told || failure.reason.empty())
+        return;
+    told = true;
+    const Context& ctx = shared_.ctx;
+    std::u16string text;
+    if (slot < kGatewaySlot) {
+        text = FormatText(ctx.texts.Get(Section::TxtError, 31), slot + 1, failure.address, failure.reason);
+    } else {
+        std::string numbers;
+        for (int i = 0; i < kInstallations; ++i) {
+            if (ctx.table.IpOctet(i) == 125)
+                numbers += (numbers.empty() ? "" : ", ") + std::to_string(i + 1);
+        }
+        text = FormatText(ctx.texts.Get(Section::TxtError, 32), numbers, failure.address, failure.reason);
+    }
+    shared_.ctx.op.ShowMessage(ctx.texts.Get(Section::TxtError, 10), text, MessageIcon::Error);
 }
 
 bool Supervisor::StartChannels() {

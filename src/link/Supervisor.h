@@ -39,6 +39,9 @@ class Supervisor {
     // Starts every channel that should run and does not; false if one of them has to wait.
     bool StartChannels();
     bool StartChannel(int slot);
+    // A channel that cannot be opened is told to the operator once, then retried quietly every
+    // second until it opens; a later failure is told again.
+    void TellSetUpFailure(int slot, const Channel::SetUpFailure& failure);
     void SleepBeat();
 
     LinkShared shared_;
@@ -46,6 +49,8 @@ class Supervisor {
     std::array<std::unique_ptr<Channel>, kGatewaySlot + 1> channels_;
     std::thread thread_;
     bool retryPending_ = false;
+    // Touched by the supervisor thread only (or by a test that drives LinkStep itself).
+    std::array<bool, kGatewaySlot + 1> setUpTold_{};
 };
 
 }  // namespace kalvent

@@ -32,14 +32,17 @@ int WaitForTerminationSignal() {
 #else
 #include <pthread.h>
 #include <signal.h>
+#include <initializer_list>
 
 namespace kalvent {
 namespace {
+// SIGHUP (terminal or session gone) and SIGQUIT are requests to end like SIGTERM: their default
+// action would end the process without writing LASTSTATUS_S and closing the protocols.
 sigset_t TerminationSet() {
     sigset_t set;
     sigemptyset(&set);
-    sigaddset(&set, SIGINT);
-    sigaddset(&set, SIGTERM);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+        sigaddset(&set, sig);
     return set;
 }
 }  // namespace

@@ -2,9 +2,10 @@
 
 namespace kalvent {
 
-// Orderly end on SIGINT/SIGTERM (Ctrl-C / console close on Windows).
-// Call BlockTerminationSignals() in main before any thread starts, so that every thread inherits
-// the blocked mask and only WaitForTerminationSignal() receives them.
+// Orderly end on SIGINT, SIGTERM, SIGHUP and SIGQUIT (Ctrl-C / console close on Windows).
+// Call BlockTerminationSignals() first thing in main, before any thread starts and before any
+// other work: every thread inherits the blocked mask, a signal that comes during the start stays
+// pending instead of killing the process, and only WaitForTerminationSignal() receives it.
 void BlockTerminationSignals();
 // Waits until a termination signal arrives; returns its number.
 int WaitForTerminationSignal();

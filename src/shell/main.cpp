@@ -25,7 +25,7 @@ void PrintHelp() {
     std::printf(
         "Usage: kalvent2 [--headless] [options]\n"
         "Supervises and records the chambers of the plant.\n\n"
-        "  --headless        run the engine without a window until SIGINT or SIGTERM\n"
+        "  --headless        run the engine without a window until SIGINT, SIGTERM, SIGHUP or SIGQUIT\n"
         "  --screenshot FILE save pictures of the window to FILE (and FILE-sheet<k>) after a while\n"
         "  --screenshot-after SECONDS  when to take them (default 5)\n"
         "  --probe-event-loop FILE  write the user-interface latency figures to FILE at the end\n"
@@ -50,6 +50,9 @@ std::shared_ptr<void> InstallServices(kalvent::Engine& engine, kalvent::Context&
 
 int main(int argc, char** argv) {
     using namespace kalvent;
+    // First of all: from here on a termination signal waits for the orderly end instead of
+    // killing the process half-way through its start (every thread started later inherits this).
+    BlockTerminationSignals();
     std::vector<std::string> args(argv + 1, argv + argc);
     RuntimeSettings settings;
     std::string error;
@@ -87,7 +90,11 @@ int main(int argc, char** argv) {
     }
 
     StderrOperator op;
-    auto lock = InstanceLock::Acquire(settings.dataRoot, "kalvent2");
+    auto lock = InstanceLock::Acquire(settings.dataRoot, error);
+    if (!lock && !error.empty()) {
+        std::fprintf(stderr, "kalvent2: %s\n", error.c_str());
+        return 1;
+    }
     if (!lock) {
 #if KALVENT_HAVE_GUI
         if (!headless)
@@ -98,8 +105,6 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    // Before any thread starts, so that only the waiting thread receives SIGINT/SIGTERM.
-    BlockTerminationSignals();
     if (!headless) {
 #if KALVENT_HAVE_GUI
         return RunDesktop(argc, argv, settings,

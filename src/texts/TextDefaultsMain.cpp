@@ -361,6 +361,8 @@ void FillError(CText::Table& t) {
     for (int i = 30; i <= 47; ++i)
         t[static_cast<std::size_t>(i)] = Numbered(u"F", i);
     t[30] = u"Protokoll %s kann nicht geschrieben werden !";
+    t[31] = u"Anlage %d: %s kann nicht geöffnet werden (%s)";
+    t[32] = u"Anlagen %s (Gateway): %s kann nicht geöffnet werden (%s)";
 }
 
 void FillContext(CText::Table& t) {

@@ -13,6 +13,7 @@
 #include "shell/gui/CKalvent2Dlg.h"
 #include "shell/gui/CNumberDisplay.h"
 #include "shell/gui/CSheet.h"
+#include "shell/gui/TerminationWatch.h"
 #include "support/GuiHarness.h"
 
 using namespace kalvent;
@@ -184,12 +185,14 @@ void MainWindowTest::terminationFlagEndsWithoutQuestion() {
     GuiHarness h;
     std::atomic<bool> terminate{false};
     CKalvent2Dlg w(h.Ctx(), h.events);
-    w.SetTerminationFlag(&terminate);
+    TerminationWatch watch(terminate);
+    connect(&watch, &TerminationWatch::Terminated, &w, &CKalvent2Dlg::RequestOrderlyEnd);
     w.show();
     terminate = true;
     QTRY_COMPARE_WITH_TIMEOUT(h.Ctx().globals.stopAll.load(), 1, 1000);
     h.events.AllThreadsEnded();
     QTRY_VERIFY_WITH_TIMEOUT(w.Finished(), 1000);
+    ModalRunner::ResetEnding();
     QVERIFY(h.boxes.empty());
     QVERIFY(std::filesystem::exists(h.Ctx().paths.LastStatusFile()));
 }

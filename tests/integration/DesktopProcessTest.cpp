@@ -95,5 +95,29 @@ TEST(DesktopProcess, RecordsTheRunningProgramAndEndsInOrderOnSigterm) {
     plant.Stop();
 }
 
+// Without a language file the start shows its note ("A T T E N T I O N") and waits for a click.
+// The system asking the program to end (shutdown, logout) must not wait for that click.
+TEST(DesktopProcess, SigtermWhileTheStartUpBoxIsOpenEndsInOrder) {
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "desktop process not checked under the thread sanitizer";
+#endif
+    test::TempDir dir;
+    DataPaths paths(dir.Path() / "Kalvent", dir.Path() / "TOSMAN");
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    test::ChildProcess app(
+        KALVENT2_BIN,
+        {"--data-root", paths.Root().string(), "--lab-root", paths.LabRoot().string(), "--network",
+         "127.0.48", "--bind", "127.0.0.1", "--port-base", std::to_string(kPortBase)},
+        dir.Path());
+    // The note comes before the settings are loaded: while it is open no settings file exists.
+    std::this_thread::sleep_for(1500ms);
+    ASSERT_TRUE(app.Running()) << app.Stderr();
+    EXPECT_FALSE(fs::exists(paths.BatchNumberFile()));
+
+    app.Signal(SIGTERM);
+    EXPECT_EQ(app.Wait(8s), 0) << app.Stderr();
+    EXPECT_EQ(fs::file_size(paths.LastStatusFile()), 2312u);
+}
+
 }  // namespace
 }  // namespace kalvent

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <optional>
 
 #include "support/ChildProcess.h"
 #include "support/TempDir.h"
@@ -15,6 +17,45 @@ std::vector<std::string> EngineArgs(const std::filesystem::path& root) {
     return {"--headless", "--data-root", root.string(), "--lab-root", (root / "LAB").string(),
             "--network",  "127.0.48",    "--bind",      "127.0.0.1",  "--port-base",
             "31000"};
+}
+
+// Sets (value) or clears (null) an environment variable for the processes started meanwhile.
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        const char* old = std::getenv(name);
+        if (old != nullptr)
+            old_ = old;
+        if (value != nullptr) {
+            setenv(name, value, 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+    ~ScopedEnv() {
+        if (old_) {
+            setenv(name_, old_->c_str(), 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+  private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+// Polls much faster than WaitUntil, to catch the first moment something appears.
+bool AppearsSoon(const std::filesystem::path& p) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!std::filesystem::exists(p)) {
+        if (std::chrono::steady_clock::now() > until)
+            return false;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return true;
 }
 
 std::vector<unsigned char> ReadAll(const std::filesystem::path& p) {
@@ -56,9 +97,27 @@ TEST(HeadlessStart, SecondInstanceOnSameRootTouchesNothing) {
     ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(root / "CFG" / "BatchNr.dat"); }));
     auto before = std::filesystem::last_write_time(root / "CFG" / "SysParameter.dat");
 
-    ChildProcess second(KALVENT2_BIN, EngineArgs(root), dir.Path());
-    EXPECT_EQ(second.Wait(), 1);
-    EXPECT_EQ(second.Stderr(), "A C H T U N G: Das Programm kann nicht mehrfach gestartet werden!\n");
+    // Another user session, a service or a shell without the desktop's variables: the data root
+    // is the same plant all the same.
+    auto runtime = dir.Path() / "other-runtime";
+    std::filesystem::create_directory(runtime);
+    struct Case {
+        const char* name;
+        const char* runtimeFolder;  // XDG_RUNTIME_DIR of the second start; null: unset
+        bool keep;                  // true: as the test runs
+    };
+    for (const Case& c :
+         {Case{"same environment", nullptr, true}, Case{"other runtime folder", runtime.c_str(), false},
+          Case{"no runtime folder", nullptr, false}}) {
+        std::optional<ScopedEnv> env;
+        if (!c.keep)
+            env.emplace("XDG_RUNTIME_DIR", c.runtimeFolder);
+        ChildProcess second(KALVENT2_BIN, EngineArgs(root), dir.Path());
+        env.reset();
+        EXPECT_EQ(second.Wait(), 1) << c.name;
+        EXPECT_EQ(second.Stderr(), "A C H T U N G: Das Programm kann nicht mehrfach gestartet werden!\n")
+            << c.name;
+    }
     EXPECT_EQ(std::filesystem::last_write_time(root / "CFG" / "SysParameter.dat"), before);
     EXPECT_TRUE(first.Running());
 
@@ -73,18 +132,69 @@ TEST(HeadlessStart, SecondInstanceOnSameRootTouchesNothing) {
     EXPECT_TRUE(std::filesystem::exists(other / "STATUS" / "LASTSTATUS_S"));
 }
 
+// Every way the system asks a program to end leads to the orderly end, however early it comes.
+TEST(HeadlessStart, EveryTerminationSignalEndsInOrder) {
+    struct Case {
+        const char* name;
+        int signal;
+        bool atOnce;  // sent right after the start, before the engine is up
+    };
+    for (const Case& c : {Case{"SIGHUP", SIGHUP, false}, Case{"SIGQUIT", SIGQUIT, false},
+                          Case{"SIGTERM at once", SIGTERM, true}, Case{"SIGINT at once", SIGINT, true},
+                          Case{"SIGHUP at once", SIGHUP, true}}) {
+        test::TempDir dir;
+        auto root = dir.Path() / "root";
+        ChildProcess engine(KALVENT2_BIN, EngineArgs(root), dir.Path());
+        if (c.atOnce) {
+            // The data root is the first thing the program makes, long before the link is up.
+            ASSERT_TRUE(AppearsSoon(root)) << c.name;
+        } else {
+            ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(root / "CFG" / "BatchNr.dat"); }))
+                << c.name;
+        }
+        engine.Signal(c.signal);
+        EXPECT_EQ(engine.Wait(), 0) << c.name << "\n" << engine.Stderr();
+        EXPECT_EQ(ReadAll(root / "STATUS" / "LASTSTATUS_S").size(), 2312u) << c.name;
+    }
+}
+
+// A table that cannot be taken as it is: reported with the load message, the start goes on with
+// no installation, and the file stays as it is for whoever repairs it.
 TEST(HeadlessStart, UnreadableConfigurationIsReportedAndStartGoesOn) {
-    test::TempDir dir;
-    auto root = dir.Path() / "root";
-    std::filesystem::create_directories(root / "CFG" / "SysParameter.dat");  // a folder: cannot be read
-    ChildProcess engine(KALVENT2_BIN, EngineArgs(root), dir.Path());
-    ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(root / "CFG" / "BatchNr.dat"); }));
-    engine.Signal(SIGTERM);
-    EXPECT_EQ(engine.Wait(), 0);
-    EXPECT_NE(engine.Stderr().find("F E H L E R: Kongigurationsdatei kann nicht gelesen werden !\n\n>> " +
-                                   (root / "CFG" / "SysParameter.dat").string() + " <<"),
-              std::string::npos)
-        << engine.Stderr();
+    struct Case {
+        const char* name;
+        int size;  // bytes of the file; -1: a folder in its place
+    };
+    // Cut at half its size, a table keeps the types and flags but loses every address.
+    for (const Case& c : {Case{"folder", -1}, Case{"cut short", 72}, Case{"too long", 200}}) {
+        test::TempDir dir;
+        auto root = dir.Path() / "root";
+        auto file = root / "CFG" / "SysParameter.dat";
+        if (c.size < 0) {
+            std::filesystem::create_directories(file);
+        } else {
+            std::filesystem::create_directories(file.parent_path());
+            std::ofstream out(file, std::ios::binary);
+            std::string bytes(static_cast<std::size_t>(c.size), '\0');
+            bytes[2] = 1;  // installation 3 configured
+            if (bytes.size() > 98)
+                bytes[98] = 103;  // at .103, where the file is long enough to say so
+            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        }
+        ChildProcess engine(KALVENT2_BIN, EngineArgs(root), dir.Path());
+        ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(root / "CFG" / "BatchNr.dat"); }))
+            << c.name;
+        engine.Signal(SIGTERM);
+        EXPECT_EQ(engine.Wait(), 0) << c.name;
+        EXPECT_NE(engine.Stderr().find("F E H L E R: Kongigurationsdatei kann nicht gelesen werden !\n\n>> " +
+                                       file.string() + " <<"),
+                  std::string::npos)
+            << c.name << "\n"
+            << engine.Stderr();
+        if (c.size >= 0) {
+            EXPECT_EQ(std::filesystem::file_size(file), static_cast<std::uintmax_t>(c.size)) << c.name;
+        }
+    }
 }
 
 TEST(HeadlessStart, BadOptionNamesTheOption) {

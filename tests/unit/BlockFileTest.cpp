@@ -36,26 +36,36 @@ class BlockFileTest : public ::testing::Test {
 struct LoadCase {
     const char* name;
     std::size_t fileSize;  // bytes of 0x11 in the file
-    std::size_t expectedFromFile;
+    bool loaded;           // false: reported, the block keeps what it had
 };
 
 class BlockFileLoad : public BlockFileTest, public ::testing::WithParamInterface<LoadCase> {};
 
-TEST_P(BlockFileLoad, ReadsAsFarAsTheFileGoesAndKeepsTheRest) {
+// Only a file of exactly the block's size is taken; a cut or overlong file is not half-applied.
+TEST_P(BlockFileLoad, TakesOnlyAFileOfTheBlocksSize) {
     const auto& c = GetParam();
     WriteRaw(file, c.fileSize, 0x11);
     std::array<std::uint8_t, 8> block;
     block.fill(0x77);
-    ASSERT_TRUE(templ.Load(block, file, kMsgReadParameters));
-    for (std::size_t k = 0; k < block.size(); ++k) {
-        EXPECT_EQ(block[k], k < c.expectedFromFile ? 0x11 : 0x77) << c.name << " byte " << k;
+    EXPECT_EQ(templ.Load(block, file, kMsgReadParameters), c.loaded) << c.name;
+    std::array<std::uint8_t, 8> expected;
+    expected.fill(c.loaded ? 0x11 : 0x77);
+    EXPECT_EQ(block, expected) << c.name;
+    auto messages = op.Messages();
+    if (c.loaded) {
+        EXPECT_TRUE(messages.empty()) << c.name;
+    } else {
+        ASSERT_EQ(messages.size(), 1u) << c.name;
+        EXPECT_EQ(messages[0].caption, "F E H L E R");
+        EXPECT_EQ(messages[0].text,
+                  "M+R Parameterdatei kann nicht gelesen werden !\n\n>> " + file.string() + " <<");
     }
-    EXPECT_TRUE(op.Messages().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, BlockFileLoad,
-                         ::testing::Values(LoadCase{"empty", 0, 0}, LoadCase{"short", 5, 5},
-                                           LoadCase{"exact", 8, 8}, LoadCase{"long", 20, 8}),
+                         ::testing::Values(LoadCase{"empty", 0, false}, LoadCase{"short", 5, false},
+                                           LoadCase{"oneShort", 7, false}, LoadCase{"exact", 8, true},
+                                           LoadCase{"oneLong", 9, false}, LoadCase{"long", 20, false}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(BlockFileTest, UnreadableFileIsReportedWithPathAndLeavesTheBlock) {

@@ -395,7 +395,7 @@ TEST_F(ParameterStoreTest, OtherCommandsAndShortPayloads) {
     EXPECT_TRUE(events.arrivals.empty());
 }
 
-TEST_F(ParameterStoreTest, FilesRoundTripAndShortFileFillsWhatItHas) {
+TEST_F(ParameterStoreTest, FilesRoundTripAndShortFileIsReportedAndTakenNot) {
     std::filesystem::create_directories(t.ctx->paths.Cfg());
     InstallationBlock inst{};
     inst.fill(7);
@@ -419,11 +419,13 @@ TEST_F(ParameterStoreTest, FilesRoundTripAndShortFileFillsWhatItHas) {
         std::ofstream shortFile(t.ctx->paths.RelayParameterFile(), std::ios::binary | std::ios::trunc);
         shortFile.write("\x01\x02", 2);
     }
-    ASSERT_TRUE(store.LoadFile(ParameterFile::Relays));
-    EXPECT_EQ(store.Relay(0)[0], 1);
-    EXPECT_EQ(store.Relay(0)[1], 2);
-    EXPECT_EQ(store.Relay(23), relay);  // beyond the short file the store is as it was
-    EXPECT_TRUE(t.op.Messages().empty());
+    // A cut file is not half-applied: the store stays as it was.
+    EXPECT_FALSE(store.LoadFile(ParameterFile::Relays));
+    EXPECT_EQ(store.Relay(0), RelayBlock{});
+    EXPECT_EQ(store.Relay(23), relay);
+    ASSERT_EQ(t.op.Messages().size(), 1u);
+    EXPECT_EQ(t.op.Messages()[0].text, "M+R Parameterdatei kann nicht gelesen werden !\n\n>> " +
+                                           t.ctx->paths.RelayParameterFile().string() + " <<");
 }
 
 TEST_F(ParameterStoreTest, MissingFileIsReportedAndStoreKept) {

@@ -271,8 +271,6 @@ void CKalvent2Dlg::RefreshSecond() {
 }
 
 void CKalvent2Dlg::PollLinkEvents() {
-    if (terminate_ != nullptr && terminate_->load(std::memory_order_acquire))
-        RequestOrderlyEnd();
     if (events_.overview.exchange(false, std::memory_order_acq_rel))
         RefreshOverview();
     const std::uint64_t seconds = events_.seconds.load(std::memory_order_acquire);

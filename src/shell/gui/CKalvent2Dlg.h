@@ -4,7 +4,6 @@
 #include <QTimer>
 #include <QWidget>
 #include <array>
-#include <atomic>
 #include <functional>
 
 #include "core/Context.h"
@@ -50,10 +49,9 @@ class CKalvent2Dlg : public QWidget {
 
     void ShowSheet(int sheet);  // 1..4
     void SetTemperatureUnit(int unit);
-    // An orderly end without the question (SIGINT/SIGTERM): as "ENDE" answered Yes.
+    // An orderly end without the question (a termination signal, see TerminationWatch): as
+    // "ENDE" answered Yes.
     void RequestOrderlyEnd();
-    // Checked by the poll timer; set by the thread that waits for termination signals.
-    void SetTerminationFlag(const std::atomic<bool>* flag) { terminate_ = flag; }
     // The "leave" operation of a program editor (family 1..3) for unsaved program changes.
     void SetProgramEditorLeave(int family, std::function<void()> leave);
     void ShowAbout();
@@ -119,7 +117,6 @@ class CKalvent2Dlg : public QWidget {
     QTimer poll_;
     QTimer endTimer_;
     std::uint64_t secondsSeen_ = 0;
-    const std::atomic<bool>* terminate_ = nullptr;
     bool stopping_ = false;
     bool bySignal_ = false;
     bool finished_ = false;

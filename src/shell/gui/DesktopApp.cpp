@@ -3,29 +3,22 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTimer>
-#include <atomic>
 #include <memory>
-#include <thread>
 
 #include "core/TextCodec.h"
 #include "platform/ProcessPriority.h"
-#include "platform/TerminationSignal.h"
 #include "shell/gui/CKalvent2Dlg.h"
 #include "shell/gui/EventLoopProbe.h"
 #include "shell/gui/GuiLinkEvents.h"
 #include "shell/gui/GuiOperator.h"
+#include "shell/gui/TerminationWatch.h"
 
 namespace kalvent {
 
-namespace {
-
-// Set by the signal thread; the main window's poll timer picks it up on its own thread.
-std::atomic<bool> gTerminate{false};
-
-}  // namespace
-
 int ShowAlreadyRunning(int& argc, char** argv) {
     QApplication app(argc, argv);
+    // A termination signal closes the note as well: the process never waits for a click to end.
+    TerminationWatch watch(TerminationFlag());
     GuiOperator op;
     op.ShowMessage(u"A C H T U N G", U16("Das Programm kann nicht mehrfach gestartet werden!"),
                    MessageIcon::Warning);
@@ -41,12 +34,9 @@ int RunDesktop(int& argc, char** argv, const RuntimeSettings& settings,
     // priority; saying so on every start would only teach the operator to click it away.
     RaiseProcessPriority();
 
-    // The thread only waits for the signal and sets a flag; it is left blocked in the wait
-    // when the program ends normally.
-    std::thread([] {
-        WaitForTerminationSignal();
-        gTerminate.store(true, std::memory_order_release);
-    }).detach();
+    // From here on a termination signal also closes the message boxes of the start (a missing
+    // language file, unreadable settings) instead of waiting for them to be answered.
+    TerminationWatch watch(TerminationFlag());
 
     GuiOperator op;
     SystemClock clock;
@@ -58,9 +48,16 @@ int RunDesktop(int& argc, char** argv, const RuntimeSettings& settings,
     if (installServices)
         services = installServices(engine, ctx, events);
     engine.Start();
+    if (watch.Triggered()) {
+        // Asked to end before the window was up: the same orderly end without it.
+        engine.Stop();
+        return 0;
+    }
 
     CKalvent2Dlg window(ctx, events);
-    window.SetTerminationFlag(&gTerminate);
+    QObject::connect(&watch, &TerminationWatch::Terminated, &window, &CKalvent2Dlg::RequestOrderlyEnd);
+    if (watch.Triggered())
+        window.RequestOrderlyEnd();  // came while the window was being built
     window.show();
     std::unique_ptr<EventLoopProbe> probe;
     if (!options.eventLoopProbe.empty()) {

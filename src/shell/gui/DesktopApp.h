@@ -29,8 +29,8 @@ struct DesktopOptions {
 };
 
 // Runs the desktop program until its window closes: message boxes, engine start, main window,
-// orderly end on "ENDE" or SIGINT/SIGTERM. The caller has taken the single-instance lock and
-// blocked the termination signals. Returns the exit code.
+// orderly end on "ENDE" or a termination signal (also while a message box is open). The caller
+// has blocked the termination signals and taken the single-instance lock. Returns the exit code.
 int RunDesktop(int& argc, char** argv, const RuntimeSettings& settings,
                const ServiceInstaller& installServices, const DesktopOptions& options = {});
 

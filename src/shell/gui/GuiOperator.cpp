@@ -5,6 +5,10 @@
 #include <QThread>
 #include <mutex>
 
+#include "core/StderrOperator.h"
+#include "shell/gui/ModalRunner.h"
+#include "shell/gui/QtText.h"
+
 namespace kalvent {
 
 namespace {
@@ -52,6 +56,13 @@ bool GuiOperator::Run(const Request& request) {
     }
     if (hook)
         return hook(request);
+    if (ModalRunner::Ending()) {
+        // Ended from outside: nobody may be at the screen, so the text goes to the log stream
+        // and a question counts as No.
+        StderrOperator log;
+        log.ShowMessage(ToU16(request.caption), ToU16(request.text), request.icon);
+        return false;
+    }
     QMessageBox box(BoxIcon(request.icon), request.caption, request.text,
                     request.question ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::Ok);
     if (request.question)

@@ -9,7 +9,9 @@ namespace kalvent {
 
 // Message boxes of the desktop program: the caption and icon the core asks for, one OK button,
 // or Yes/No for a question. Calls from worker threads never wait: a message is queued to the
-// user-interface thread, and a question asked off that thread is answered No.
+// user-interface thread, and a question asked off that thread is answered No. While the program
+// is being ended from outside (ModalRunner::Ending) no box is shown: the text goes to stderr and
+// a question is answered No.
 class GuiOperator final : public Operator {
   public:
     struct Request {

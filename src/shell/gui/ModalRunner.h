@@ -12,6 +12,15 @@ class ModalRunner {
     using Hook = std::function<int(QDialog&)>;
     static void SetTestHook(Hook hook);
     static int Exec(QDialog& dialog);
+
+    // The program is being ended from outside (a termination signal): closes every open modal
+    // dialog, message box and menu as if cancelled, so that their nested loops return and the
+    // orderly end is not held up by a box nobody may be there to click. From then on Exec()
+    // rejects at once and message boxes are not shown. User-interface thread only.
+    static void EndModalLoops();
+    static bool Ending();
+    // Tests that ended the loops start the next case afresh.
+    static void ResetEnding();
 };
 
 }  // namespace kalvent
