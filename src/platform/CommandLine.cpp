@@ -71,33 +71,4 @@ int ParseCommandLine(CLI::App& app, int argc, const char* const* argv) {
     return ParseCommandLine(app, std::move(args));
 }
 
-bool ParseRuntimeSettings(std::vector<std::string>& args, const EnvLookup& env, RuntimeSettings& out,
-                          std::string& error, const RuntimeDefaults& defaults) {
-    CLI::App app;
-    app.allow_extras();
-    app.set_help_flag();
-    RuntimeOptions options(app);
-    std::vector<std::string> reversed(args.rbegin(), args.rend());
-    try {
-        app.parse(reversed);
-    } catch (const CLI::ParseError& e) {
-        error = e.what();
-        return false;
-    }
-    if (!options.Resolve(env, out, error, defaults))
-        return false;
-    args = app.remaining();
-    return true;
-}
-
-std::string ChoiceText(const std::vector<std::string>& choices) {
-    std::string text;
-    for (std::size_t k = 0; k < choices.size(); ++k) {
-        if (k > 0)
-            text += k + 1 == choices.size() ? " or " : ", ";
-        text += choices[k];
-    }
-    return text;
-}
-
 }  // namespace kalvent

@@ -32,7 +32,4 @@ class RuntimeOptions {
 int ParseCommandLine(CLI::App& app, std::vector<std::string> args);
 int ParseCommandLine(CLI::App& app, int argc, const char* const* argv);
 
-// The parser's own wording for a closed set of values ("4700, 4700klima or 2700").
-std::string ChoiceText(const std::vector<std::string>& choices);
-
 }  // namespace kalvent

@@ -104,12 +104,4 @@ bool CheckRuntimeSettings(const RuntimeValues& given, const EnvLookup& env, Runt
     return true;
 }
 
-std::string RuntimeOptionsHelp() {
-    return "  --data-root DIR   data folder (KALVENT_DATA_ROOT; default $HOME/Kalvent)\n"
-           "  --lab-root DIR    laboratory program folder (KALVENT_LAB_ROOT; default $HOME/TOSMAN)\n"
-           "  --network A.B.C   controller network prefix (KALVENT_NETWORK; default 192.168.48)\n"
-           "  --bind ADDR       local address of the channel sockets (KALVENT_BIND; default 0.0.0.0)\n"
-           "  --port-base N     UDP port of installation 1 (KALVENT_PORT_BASE; default 65000)\n";
-}
-
 }  // namespace kalvent

@@ -45,15 +45,6 @@ using RuntimeValues = std::array<std::optional<RuntimeValue>, kRuntimeOptionCoun
 bool CheckRuntimeSettings(const RuntimeValues& given, const EnvLookup& env, RuntimeSettings& out,
                           std::string& error, const RuntimeDefaults& defaults = {});
 
-// Takes the runtime options out of args (both "--opt value" and "--opt=value"), leaving every
-// other argument in order. Returns false with a message that names the option (or variable) when
-// a value is missing or malformed.
-bool ParseRuntimeSettings(std::vector<std::string>& args, const EnvLookup& env, RuntimeSettings& out,
-                          std::string& error, const RuntimeDefaults& defaults = {});
-
-// Help text lines for the options above, shared by every program.
-std::string RuntimeOptionsHelp();
-
 bool IsDottedQuad(const std::string& text);
 
 }  // namespace kalvent

@@ -1,6 +1,5 @@
 // kalvent2: the desktop program, or with --headless the same engine without a window.
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,8 +7,8 @@
 #include "core/Context.h"
 #include "core/StderrOperator.h"
 #include "core/TextCodec.h"
+#include "platform/CommandLine.h"
 #include "platform/InstanceLock.h"
-#include "platform/RuntimeSettings.h"
 #include "platform/TerminationSignal.h"
 #include "protocols/CProt.h"
 #include "shell/Engine.h"
@@ -20,20 +19,6 @@
 #endif
 
 namespace {
-
-void PrintHelp() {
-    std::printf(
-        "Usage: kalvent2 [--headless] [options]\n"
-        "Supervises and records the chambers of the plant.\n\n"
-        "  --headless        run the engine without a window until SIGINT, SIGTERM, SIGHUP or SIGQUIT\n"
-        "  --screenshot FILE save pictures of the window to FILE (and FILE-sheet<k>) after a while\n"
-        "  --screenshot-after SECONDS  when to take them (default 5)\n"
-        "  --probe-event-loop FILE  write the user-interface latency figures to FILE at the end\n"
-        "%s"
-        "  --help            show this text\n"
-        "  --version         show the version\n",
-        kalvent::RuntimeOptionsHelp().c_str());
-}
 
 // The engine's background services (link, recorder), shared by both ways of running; the desktop
 // program passes the events its window follows. Returns what the services use, to be kept until
@@ -53,40 +38,28 @@ int main(int argc, char** argv) {
     // First of all: from here on a termination signal waits for the orderly end instead of
     // killing the process half-way through its start (every thread started later inherits this).
     BlockTerminationSignals();
-    std::vector<std::string> args(argv + 1, argv + argc);
-    RuntimeSettings settings;
-    std::string error;
-    if (!ParseRuntimeSettings(args, ProcessEnvironment(), settings, error)) {
-        std::fprintf(stderr, "kalvent2: %s\n", error.c_str());
-        return 2;
-    }
+    CLI::App app{"Supervises and records the chambers of the plant.", "kalvent2"};
+    RuntimeOptions runtime(app);
     bool headless = false;
     std::string screenshot;
     std::string probe;
     int screenshotAfter = 5;
-    for (std::size_t k = 0; k < args.size(); ++k) {
-        const std::string& arg = args[k];
-        if (arg == "--headless") {
-            headless = true;
-        } else if ((arg == "--screenshot" || arg == "--screenshot-after" || arg == "--probe-event-loop") &&
-                   k + 1 < args.size()) {
-            if (arg == "--screenshot") {
-                screenshot = args[++k];
-            } else if (arg == "--probe-event-loop") {
-                probe = args[++k];
-            } else {
-                screenshotAfter = std::atoi(args[++k].c_str());
-            }
-        } else if (arg == "--help" || arg == "-h") {
-            PrintHelp();
-            return 0;
-        } else if (arg == "--version") {
-            std::printf("Kalvent2, Version 1.0\n");
-            return 0;
-        } else {
-            std::fprintf(stderr, "kalvent2: unknown argument '%s' (see --help)\n", arg.c_str());
-            return 2;
-        }
+    app.add_flag("--headless", headless,
+                 "run the engine without a window until SIGINT, SIGTERM, SIGHUP or SIGQUIT");
+    app.add_option("--screenshot", screenshot, "save pictures of the window to FILE (and FILE-sheet<k>)");
+    app.add_option("--screenshot-after", screenshotAfter, "seconds after the start to take them")
+        ->capture_default_str()
+        ->check(CLI::Range(0, 3600));
+    app.add_option("--probe-event-loop", probe,
+                   "write the user-interface latency figures to FILE at the end");
+    app.set_version_flag("--version", "Kalvent2, Version 1.0");
+    if (int code = ParseCommandLine(app, argc, argv); code >= 0)
+        return code;
+    RuntimeSettings settings;
+    std::string error;
+    if (!runtime.Resolve(ProcessEnvironment(), settings, error)) {
+        std::fprintf(stderr, "kalvent2: %s\n", error.c_str());
+        return 2;
     }
 
     StderrOperator op;

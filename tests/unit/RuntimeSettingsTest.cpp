@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "platform/RuntimeSettings.h"
+#include "platform/CommandLine.h"
 
 namespace kalvent {
 namespace {
@@ -14,6 +14,24 @@ EnvLookup Env(std::map<std::string, std::string> vars) {
             return std::nullopt;
         return it->second;
     };
+}
+
+// The runtime options on a parser that lets every other argument through, as a program's own
+// options would be; `args` keeps those.
+bool ParseRuntimeSettings(std::vector<std::string>& args, const EnvLookup& env, RuntimeSettings& out,
+                          std::string& error) {
+    CLI::App app;
+    app.allow_extras();
+    RuntimeOptions options(app);
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    try {
+        app.parse(reversed);
+    } catch (const CLI::ParseError& e) {
+        error = e.what();
+        return false;
+    }
+    args = app.remaining();
+    return options.Resolve(env, out, error);
 }
 
 TEST(RuntimeSettings, DefaultsFollowHome) {
