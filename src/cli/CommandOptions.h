@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
@@ -22,6 +24,8 @@ struct Command {
 
 // Options that several commands share, so that their ranges, choices and wording are the same
 // everywhere.
+// A closed set of names, taken in any letter case, stored as the number of its enum value.
+CLI::Validator Choices(std::vector<std::pair<std::string, int>> names);
 CLI::Option* AddModelOption(CLI::App& app, ModelFamily& model);
 CLI::Option* AddInstallationOption(CLI::App& app, int& installation);
 const char* ModelOptionName(ModelFamily model);

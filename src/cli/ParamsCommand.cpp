@@ -2,7 +2,6 @@
 // move them to or from one controller.
 #include <algorithm>
 #include <cstdio>
-#include <map>
 #include <memory>
 
 #include "cli/Commands.h"
@@ -202,9 +201,9 @@ Command AddParamsCommand(CLI::App& app) {
     CLI::App* params =
         app.add_subcommand("params", "parameter sets of the installations")->require_subcommand(1);
     auto a = std::make_shared<ParamsArgs>();
-    const std::map<std::string, ParameterSet> sets{{"inst", ParameterSet::Installation},
-                                                   {"calib", ParameterSet::Calibration},
-                                                   {"relay", ParameterSet::Relay}};
+    const CLI::Validator sets = Choices({{"inst", static_cast<int>(ParameterSet::Installation)},
+                                         {"calib", static_cast<int>(ParameterSet::Calibration)},
+                                         {"relay", static_cast<int>(ParameterSet::Relay)}});
     struct Action {
         const char* name;
         const char* text;
@@ -222,7 +221,7 @@ Command AddParamsCommand(CLI::App& app) {
         AddInstallationOption(*sub, a->installation);
         sub->add_option("--set", a->set, "the parameter set: inst, calib or relay")
             ->required()
-            ->transform(CLI::CheckedTransformer(sets).description("inst|calib|relay"));
+            ->transform(sets);
         const std::string name = action.name;
         if (name == "set") {
             sub->add_option("--row", a->row, "row number as shown (from 1)")
@@ -234,7 +233,14 @@ Command AddParamsCommand(CLI::App& app) {
         if (name == "read" || name == "write") {
             sub->add_option("--timeout", a->timeoutSeconds, "seconds to wait for the controller's answer")
                 ->capture_default_str()
-                ->check(CLI::Range(0.001, 600.0));
+                ->check(CLI::Validator(
+                    [](const std::string& v) -> std::string {
+                        double s = 0;
+                        return CLI::detail::lexical_cast(v, s) && s > 0 && s <= 600
+                                   ? std::string()
+                                   : "'" + v + "' is not a time in seconds above 0 and up to 600";
+                    },
+                    "SECONDS"));
         }
         subs.push_back(sub);
     }
