@@ -64,6 +64,17 @@ int ParseCommandLine(CLI::App& app, std::vector<std::string> args) {
     return -1;
 }
 
+bool ParseArguments(CLI::App& app, std::vector<std::string> args, std::string& error) {
+    std::reverse(args.begin(), args.end());
+    try {
+        app.parse(args);
+    } catch (const CLI::ParseError& e) {
+        error = e.what();
+        return false;
+    }
+    return true;
+}
+
 int ParseCommandLine(CLI::App& app, int argc, const char* const* argv) {
     std::vector<std::string> args;
     for (int k = 1; k < argc; ++k)

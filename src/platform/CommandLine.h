@@ -30,6 +30,9 @@ class RuntimeOptions {
 // as "<program>: <message>" with a pointer to --help (exit code 2). Returns the exit code when the
 // program should end now, -1 when it should go on.
 int ParseCommandLine(CLI::App& app, std::vector<std::string> args);
+// The parse alone, for callers that report errors their own way: false with the parser's message.
+// --help and the like count as errors here.
+bool ParseArguments(CLI::App& app, std::vector<std::string> args, std::string& error);
 int ParseCommandLine(CLI::App& app, int argc, const char* const* argv);
 
 }  // namespace kalvent

@@ -1,6 +1,6 @@
 #include "sim/SimOptions.h"
 
-#include "platform/RuntimeSettings.h"
+#include "platform/CommandLine.h"
 #include "sim/ControlCommand.h"
 #include "sim/PlantDescription.h"
 
@@ -67,14 +67,7 @@ bool SimCommandLine::Finish(SimOptions& out, std::string& error) const {
 bool ParseSimOptions(const std::vector<std::string>& args, SimOptions& out, std::string& error) {
     CLI::App app{"", "tokasim"};
     SimCommandLine line(app);
-    std::vector<std::string> reversed(args.rbegin(), args.rend());
-    try {
-        app.parse(reversed);
-    } catch (const CLI::ParseError& e) {
-        error = e.what();
-        return false;
-    }
-    return line.Finish(out, error);
+    return ParseArguments(app, args, error) && line.Finish(out, error);
 }
 
 }  // namespace kalvent

@@ -23,13 +23,8 @@ bool ParseRuntimeSettings(std::vector<std::string>& args, const EnvLookup& env, 
     CLI::App app;
     app.allow_extras();
     RuntimeOptions options(app);
-    std::vector<std::string> reversed(args.rbegin(), args.rend());
-    try {
-        app.parse(reversed);
-    } catch (const CLI::ParseError& e) {
-        error = e.what();
+    if (!ParseArguments(app, args, error))
         return false;
-    }
     args = app.remaining();
     return options.Resolve(env, out, error);
 }
