@@ -12,10 +12,12 @@ namespace kalvent::cli {
 int ProtocolCommand(const std::vector<std::string>& args, const RuntimeSettings& settings);
 int ProgramCommand(const std::vector<std::string>& args, const RuntimeSettings& settings);
 int ParamsCommand(const std::vector<std::string>& args, const RuntimeSettings& settings);
+int TextsCommand(const std::vector<std::string>& args);
 
 // Usage lines of each command for --help.
 std::string ProtocolUsage();
 std::string ProgramUsage();
 std::string ParamsUsage();
+std::string TextsUsage();
 
 }  // namespace kalvent::cli

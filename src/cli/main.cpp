@@ -9,10 +9,11 @@ namespace {
 
 void PrintHelp() {
     std::printf(
-        "Usage: kalventctl [options] COMMAND ...\n\nCommands:\n%s%s%s\nOptions:\n%s"
+        "Usage: kalventctl [options] COMMAND ...\n\nCommands:\n%s%s%s%s\nOptions:\n%s"
         "  --help            show this text\n",
         kalvent::cli::ProtocolUsage().c_str(), kalvent::cli::ProgramUsage().c_str(),
-        kalvent::cli::ParamsUsage().c_str(), kalvent::RuntimeOptionsHelp().c_str());
+        kalvent::cli::ParamsUsage().c_str(), kalvent::cli::TextsUsage().c_str(),
+        kalvent::RuntimeOptionsHelp().c_str());
 }
 
 }  // namespace
@@ -38,6 +39,8 @@ int main(int argc, char** argv) {
         return cli::ProgramCommand(rest, settings);
     if (command == "params")
         return cli::ParamsCommand(rest, settings);
+    if (command == "texts")
+        return cli::TextsCommand(rest);
     std::fprintf(stderr, "kalventctl: unknown command '%s' (see --help)\n", command.c_str());
     return 2;
 }
