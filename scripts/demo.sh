@@ -20,18 +20,15 @@ else
     echo "demo: not root and no sudo; assuming the packages of scripts/setup.sh are installed" >&2
 fi
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j "$(nproc)" --target kalvent2 tokasim
+cmake --build "$build" -j "$(nproc)" --target kalvent2 tokasim kalventctl
 
 mkdir -p "$root/CFG"
-# The German texts are built in; a language file of the 29 section markers without entries keeps
-# them and spares the "file not found" note at every start.
-if [ ! -f "$root/Language.txt" ]; then
-    for s in TxtTab TxtProgHead_1 TxtSQL TxtMain TxtSystem TxtTasten TxtAnlage TxtStatus TxtTK4Par \
-        TxtTK4ParSpan TxtTK4Abg TxtTK4AbgSpan TxtTK4Outs TxtTK4Fkt TxtTK4Frt TxtTKKPar TxtTKKParSpan \
-        TxtTKKAbg TxtTKKOuts TxtTKKFkt TxtTK2Par TxtTK2ParSpan TxtTK2Abg TxtTK2Outs TxtTK2Fkt TxtTK2Frt \
-        TxtError TxtContext TxtDiag1; do
-        printf '%s%s\r\n' "$s" "$(printf '%*s' $((21 - ${#s})) '' | tr ' ' '-')"
-    done >"$root/Language.txt"
+# The language file: the built-in German texts written out whole, as a translator would start
+# from. A file of section markers alone (what earlier demos wrote) holds no entry line, no ':';
+# it is replaced, since the reader would join the multi-line texts to themselves once more.
+language="$root/Language.txt"
+if [ ! -f "$language" ] || ! grep -q ':' "$language"; then
+    "$build/src/kalventctl" texts export "$language" --force
 fi
 "$build/src/tokasim" --plant docs/demo-plant.txt --write-table "$root/CFG/SysParameter.dat"
 

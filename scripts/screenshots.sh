@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Pictures of the running desktop program for the README: the demo plant under a virtual display
 # (Xvfb); kalvent2 saves its window itself once the simulated values have been flowing a while.
-#   scripts/screenshots.sh            writes docs/kalvent2.png and docs/kalvent2-sheet<k>.png
+#   scripts/screenshots.sh            writes docs/kalvent2.png, docs/kalvent2-sheet<k>.png and
+#                                     docs/kalvent2-database.png
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(mktemp -d)

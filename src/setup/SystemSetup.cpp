@@ -33,6 +33,14 @@ std::array<std::u16string, kSystemTableColumns> SystemTableRow(const Context& ct
     return c;
 }
 
+std::u16string InterfaceAddressText(const Context& ctx, int interfaceType) {
+    constexpr std::u16string_view kDefaultNetwork = u"192.168.48.";
+    std::u16string text = ctx.texts.Get(Section::TxtAnlage, 34 + interfaceType);
+    if (text.starts_with(kDefaultNetwork))
+        text.replace(0, kDefaultNetwork.size(), U16(ctx.settings.network + "."));
+    return text;
+}
+
 void SetInstallationType(Context& ctx, int row, int choice) {
     if (row < 0 || row >= kInstallations)
         return;

@@ -14,6 +14,11 @@ inline constexpr int kNotConfiguredChoice = 24;
 // column shows the configured controller network, not a fixed one.
 std::array<std::u16string, kSystemTableColumns> SystemTableRow(const Context& ctx, int row);
 
+// The address column of interface k (0..3) in the installation selection dialog: the text of the
+// store with its network, the default's "192.168.48", replaced by the configured one, as the
+// installation table shows it.
+std::u16string InterfaceAddressText(const Context& ctx, int interfaceType);
+
 // The type choice of the installation selection dialog: 0..23 a type, 24 not configured (all six
 // fields cleared and the installation's channel told to stop). Derives the table afterwards.
 void SetInstallationType(Context& ctx, int row, int choice);

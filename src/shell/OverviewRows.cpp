@@ -3,6 +3,7 @@
 #include <fmt/printf.h>
 
 #include "core/CGlobals.h"
+#include "core/InstallationTable.h"
 #include "core/TextCodec.h"
 
 namespace kalvent {
@@ -33,6 +34,16 @@ std::u16string StepFunctionName(int kind, int function, const CText& texts) {
     if (kind >= 16 && kind <= 23)
         return texts.Get(Section::TxtTK2Fkt, (kind - 16) * 10 + function);
     return {};
+}
+
+std::vector<std::u16string> AllStepFunctionNames(const CText& texts) {
+    std::vector<std::u16string> names;
+    for (int kind = 0; kind < kUnconfiguredKind; ++kind) {
+        const int codes = kind < 16 ? 16 : 10;
+        for (int function = 0; function < codes; ++function)
+            names.push_back(StepFunctionName(kind, function, texts));
+    }
+    return names;
 }
 
 OverviewRows MakeOverviewRows(const StatusRecord& s, int kind, const CText& texts) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "link/StatusRecord.h"
 #include "texts/CText.h"
@@ -25,5 +26,9 @@ OverviewRows MakeOverviewRows(const StatusRecord& status, int kind, const CText&
 
 // Name of the step function code for an installation kind; empty for an unconfigured kind.
 std::u16string StepFunctionName(int kind, int function, const CText& texts);
+
+// Every name StepFunctionName gives for the function codes the controllers use (0..15 on the
+// Toka 4700 and the Klima, 0..9 on the Toka 2700), for sizing the cell that shows them.
+std::vector<std::u16string> AllStepFunctionNames(const CText& texts);
 
 }  // namespace kalvent

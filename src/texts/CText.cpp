@@ -1,6 +1,7 @@
 #include "texts/CText.h"
 
 #include <string>
+#include <utility>
 
 #include "core/TextCodec.h"
 
@@ -18,6 +19,9 @@ const char* const kSectionNames[kSectionCount] = {
 CText::CText() {
     FillDefaultTexts(tables_);
 }
+
+CText::CText(Tables tables, std::string language)
+    : tables_(std::move(tables)), language_(std::move(language)) {}
 
 const std::u16string& CText::Get(Section section, int entry) const {
     static const std::u16string empty;

@@ -17,8 +17,11 @@ class CText {
   public:
     using Table = std::vector<std::u16string>;
     using Tables = std::array<Table, kSectionCount>;
+    static constexpr const char* kDefaultLanguage = "de";
 
     CText();
+    // Given texts, for tests and tools; the tables must have the built-in sizes.
+    explicit CText(Tables tables, std::string language = kDefaultLanguage);
 
     // Applies the language file (replacing entries, then joining the multi-line entries);
     // reports a missing, unreadable or incomplete file through op and keeps the defaults.
@@ -28,6 +31,11 @@ class CText {
     const std::u16string& Get(Section section, int entry) const;
     int EntryCount(Section section) const;
 
+    // The language of the texts as a tag such as "de" or "en": German for the built-in texts,
+    // else what the language file names on a "Language:" line before its first section marker.
+    // The desktop program loads the toolkit's own texts (standard buttons and dialogs) for it.
+    const std::string& Language() const { return language_; }
+
     // The section's 21-character marker, e.g. "TxtMain--------------".
     static std::u16string Marker(Section section);
 
@@ -36,6 +44,7 @@ class CText {
 
   private:
     Tables tables_;
+    std::string language_ = kDefaultLanguage;
 };
 
 // Fills every table with its German default (sizes included).

@@ -10,6 +10,7 @@
 #include "core/CTemplate.h"
 #include "platform/FileIo.h"
 #include "texts/CText.h"
+#include "texts/LanguageJoins.h"
 #include "texts/LanguageLines.h"
 #include "texts/TextFormat.h"
 
@@ -27,25 +28,6 @@ constexpr std::u16string_view kMissingSection =
 
 // A real language file is a few hundred kilobytes; anything far larger is not one.
 constexpr std::size_t kMaxFileSize = 16u * 1024u * 1024u;
-
-struct Join {
-    Section section;
-    int target;
-    const char16_t* separator;
-    int part;
-};
-
-// Texts of several lines are split over several entries in the file (an entry holds no line
-// break) and put together again after loading, in this order.
-constexpr Join kJoins[] = {
-    {Section::TxtSQL, 11, u"\n", 27},  {Section::TxtSQL, 11, u"\n", 28},  {Section::TxtSQL, 11, u"\n\n", 29},
-    {Section::TxtSQL, 11, u"\n", 30},  {Section::TxtSQL, 11, u"\n", 31},  {Section::TxtSQL, 0, u"\n", 32},
-    {Section::TxtSQL, 5, u"\n", 33},   {Section::TxtSQL, 10, u"\n", 34},  {Section::TxtSQL, 10, u"\n", 35},
-    {Section::TxtSQL, 2, u"\n", 36},   {Section::TxtSQL, 3, u"\n", 36},   {Section::TxtSQL, 7, u"\n", 36},
-    {Section::TxtSQL, 8, u"\n", 36},   {Section::TxtSQL, 18, u"\n", 37},  {Section::TxtSQL, 19, u"\n", 38},
-    {Section::TxtMain, 21, u"\n", 90}, {Section::TxtMain, 56, u"\n", 97}, {Section::TxtMain, 57, u"\n", 98},
-    {Section::TxtMain, 67, u"\n", 99},
-};
 
 void Warn(Operator& op, std::u16string_view text) {
     op.ShowMessage(kCaption, text, MessageIcon::Warning);
@@ -82,6 +64,7 @@ void CText::Load(const std::filesystem::path& languageFile, Operator& op) {
     Tables defaults;
     FillDefaultTexts(defaults);
     tables_ = defaults;
+    language_ = kDefaultLanguage;
 
     std::array<std::u16string, kSectionCount> markers;
     for (int s = 0; s < kSectionCount; ++s)
@@ -121,8 +104,12 @@ void CText::Load(const std::filesystem::path& languageFile, Operator& op) {
             current = marker;
             continue;
         }
-        if (current < 0)
+        if (current < 0) {
+            // Before the first marker only the language line means something.
+            if (std::optional<std::string> language = ParseLanguageLine(line))
+                language_ = *language;
             continue;
+        }
         const std::optional<EntryLine> entry = ParseEntryLine(line);
         if (!entry)
             continue;
@@ -138,7 +125,7 @@ void CText::Load(const std::filesystem::path& languageFile, Operator& op) {
         table[index] = entry->text;
     }
 
-    for (const Join& join : kJoins) {
+    for (const LanguageJoin& join : kLanguageJoins) {
         Table& table = tables_[static_cast<std::size_t>(join.section)];
         table[static_cast<std::size_t>(join.target)] +=
             join.separator + table[static_cast<std::size_t>(join.part)];

@@ -92,4 +92,38 @@ std::optional<EntryLine> ParseEntryLine(std::u16string_view line) {
     return EntryLine{negative ? -number : number, std::u16string(line.substr(i + 1))};
 }
 
+std::optional<std::string> ParseLanguageLine(std::u16string_view line) {
+    constexpr std::u16string_view kKey = u"language:";
+    if (line.size() <= kKey.size())
+        return std::nullopt;
+    for (std::size_t i = 0; i < kKey.size(); ++i) {
+        char16_t c = line[i];
+        if (c >= u'A' && c <= u'Z')
+            c = static_cast<char16_t>(c - u'A' + u'a');
+        if (c != kKey[i])
+            return std::nullopt;
+    }
+    std::size_t i = kKey.size();
+    while (i < line.size() && (line[i] == u' ' || line[i] == u'\t'))
+        ++i;
+    auto isLetter = [](char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); };
+    auto isRegion = [&](char16_t c) { return isLetter(c) || (c >= u'0' && c <= u'9'); };
+    std::string tag;
+    while (i < line.size() && isLetter(line[i]) && tag.size() < 3)
+        tag += static_cast<char>(line[i++]);
+    if (tag.size() < 2)
+        return std::nullopt;
+    if (i < line.size() && (line[i] == u'_' || line[i] == u'-')) {
+        std::string region;
+        for (++i; i < line.size() && isRegion(line[i]) && region.size() < 8; ++i)
+            region += static_cast<char>(line[i]);
+        if (region.size() < 2)
+            return std::nullopt;
+        tag += '_' + region;
+    }
+    if (i != line.size())
+        return std::nullopt;
+    return tag;
+}
+
 }  // namespace kalvent

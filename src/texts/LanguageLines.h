@@ -32,4 +32,8 @@ struct EntryLine {
 // and a sign allowed), ':' and the text. Nothing when the line has no number or no ':' after it.
 std::optional<EntryLine> ParseEntryLine(std::u16string_view line);
 
+// A line "Language: <tag>" (the word in any case; the tag two or three letters, optionally followed
+// by '_' or '-' and a region, e.g. "de", "en_GB"). Nothing for any other line.
+std::optional<std::string> ParseLanguageLine(std::u16string_view line);
+
 }  // namespace kalvent

@@ -1,5 +1,7 @@
 // The live trend graph: scaling, scrolling, display modes, colours.
+#include <QContextMenuEvent>
 #include <QImage>
+#include <QMenu>
 #include <QtTest>
 
 #include "protocols/gui/CGraphic_1.h"
@@ -7,6 +9,8 @@
 
 using namespace kalvent;
 using kalvent::test::GuiHarness;
+
+Q_DECLARE_METATYPE(QList<int>)
 
 class GraphTest : public QObject {
     Q_OBJECT
@@ -20,6 +24,8 @@ class GraphTest : public QObject {
     void displayModes();
     void colourDialogStoresColour();
     void colourDialogCancelKeepsColour();
+    void menuChecksWhatIsInForce_data();
+    void menuChecksWhatIsInForce();
 };
 
 void GraphTest::scaling_data() {
@@ -199,6 +205,52 @@ void GraphTest::colourDialogCancelKeepsColour() {
     QCOMPARE(g.PenColour(2), QColor(0, 0, 255));
     QCOMPARE(h.Ctx().lastStatus.Int(LastStatus::kColourHumidity), 255 << 16);
     CGraphic_1::SetColourHook({});
+}
+
+void GraphTest::menuChecksWhatIsInForce_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<QList<int>>("checked");
+    QTest::newRow("all, Celsius") << 0 << 0 << QList<int>{CGraphic_1::kAllAlways, CGraphic_1::kCelsius};
+    QTest::newRow("alternating at core")
+        << 2 << 1 << QList<int>{CGraphic_1::kAlternating, CGraphic_1::kFahrenheit};
+    QTest::newRow("chamber only") << 4 << 0 << QList<int>{CGraphic_1::kChamberOnly, CGraphic_1::kCelsius};
+    QTest::newRow("core only") << 5 << 1 << QList<int>{CGraphic_1::kCoreOnly, CGraphic_1::kFahrenheit};
+    QTest::newRow("humidity only") << 6 << 0 << QList<int>{CGraphic_1::kHumidityOnly, CGraphic_1::kCelsius};
+}
+
+void GraphTest::menuChecksWhatIsInForce() {
+    QFETCH(int, mode);
+    QFETCH(int, unit);
+    QFETCH(QList<int>, checked);
+    GuiHarness h;
+    h.Ctx().lastStatus.SetInt(LastStatus::kGraphSetting2, mode);
+    h.Ctx().temperatureUnit = unit;
+    CGraphic_1 g(h.Ctx());
+    QList<int> seen;
+    QList<int> checkable;
+    CGraphic_1::SetMenuHook([&](QMenu& menu) -> QAction* {
+        for (QAction* a : menu.findChildren<QAction*>()) {
+            if (a->isCheckable())
+                checkable << a->data().toInt();
+            if (a->isChecked())
+                seen << a->data().toInt();
+        }
+        return nullptr;
+    });
+    QContextMenuEvent right(QContextMenuEvent::Mouse, QPoint(10, 10), g.mapToGlobal(QPoint(10, 10)));
+    QCoreApplication::sendEvent(&g, &right);
+    CGraphic_1::SetMenuHook({});
+    std::sort(seen.begin(), seen.end());
+    std::sort(checked.begin(), checked.end());
+    QCOMPARE(seen, checked);
+    // The colours and "Abbruch" are commands, not choices.
+    std::sort(checkable.begin(), checkable.end());
+    QList<int> choices{CGraphic_1::kAllAlways, CGraphic_1::kAlternating,  CGraphic_1::kChamberOnly,
+                       CGraphic_1::kCoreOnly,  CGraphic_1::kHumidityOnly, CGraphic_1::kCelsius,
+                       CGraphic_1::kFahrenheit};
+    std::sort(choices.begin(), choices.end());
+    QCOMPARE(checkable, choices);
 }
 
 QTEST_MAIN(GraphTest)

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "gui/ShownTextLabel.h"
 #include "protocols/gui/CGraphic_1.h"
 #include "shell/gui/CKalvent2Dlg.h"
 #include "shell/gui/CNumberDisplay.h"

@@ -64,6 +64,11 @@ class SystemPageTest : public QObject {
     void selectionClickThenOk();
     void selectionTypeThenInterfaceSetsInterfaceOnly();
     void selectionEmptySpaceChangesNothing();
+    void selectionShowsConfiguredNetwork_data();
+    void selectionShowsConfiguredNetwork();
+    void returnOnEmptyPassCodeKeepsLevel();
+    void returnWithTypedCodeLogsIn_data();
+    void returnWithTypedCodeLogsIn();
     void headerTextHolds80Characters();
     void printerSetupDisabled();
 };
@@ -316,7 +321,7 @@ void SystemPageTest::selectionClickThenOk() {
     GuiHarness h;
     std::vector<std::pair<char, int>> calls;
     CAnlageSelect d(
-        h.Ctx().texts,
+        h.Ctx(),
         [&](int c) {
             calls.push_back({'t', c});
         },
@@ -327,7 +332,7 @@ void SystemPageTest::selectionClickThenOk() {
     QVERIFY(QTest::qWaitForWindowExposed(&d));
     QCOMPARE(d.TypeList()->item(24, 2)->text(), QStringLiteral("0"));
     QCOMPARE(d.TypeList()->item(9, 2)->text(), QStringLiteral("1"));
-    QCOMPARE(d.InterfaceList()->item(3, 2)->text(), h.T(Section::TxtAnlage, 37));
+    QCOMPARE(d.InterfaceList()->item(3, 2)->text(), QStringLiteral("127.0.48.125"));
     QTest::mouseClick(d.TypeList()->viewport(), Qt::LeftButton, {}, CellCentre(d.TypeList(), 9, 3));
     QVERIFY(calls.empty());
     QTest::mouseClick(d.OkButton(), Qt::LeftButton);
@@ -340,7 +345,7 @@ void SystemPageTest::selectionTypeThenInterfaceSetsInterfaceOnly() {
     GuiHarness h;
     std::vector<std::pair<char, int>> calls;
     CAnlageSelect d(
-        h.Ctx().texts,
+        h.Ctx(),
         [&](int c) {
             calls.push_back({'t', c});
         },
@@ -360,7 +365,7 @@ void SystemPageTest::selectionEmptySpaceChangesNothing() {
     GuiHarness h;
     std::vector<std::pair<char, int>> calls;
     CAnlageSelect d(
-        h.Ctx().texts,
+        h.Ctx(),
         [&](int c) {
             calls.push_back({'t', c});
         },
@@ -376,6 +381,69 @@ void SystemPageTest::selectionEmptySpaceChangesNothing() {
     QTest::mouseClick(d.OkButton(), Qt::LeftButton);
     QVERIFY(calls.empty());
     QCOMPARE(d.result(), int(QDialog::Accepted));
+}
+
+void SystemPageTest::selectionShowsConfiguredNetwork_data() {
+    QTest::addColumn<QString>("network");
+    QTest::addColumn<QString>("direct");
+    QTest::addColumn<QString>("gateway");
+    QTest::newRow("test network") << "127.0.48"
+                                  << "127.0.48.101-124"
+                                  << "127.0.48.125";
+    QTest::newRow("plant network") << "192.168.48"
+                                   << "192.168.48.101-124"
+                                   << "192.168.48.125";
+    QTest::newRow("other plant") << "10.20.3"
+                                 << "10.20.3.101-124"
+                                 << "10.20.3.125";
+}
+
+void SystemPageTest::selectionShowsConfiguredNetwork() {
+    QFETCH(QString, network);
+    QFETCH(QString, direct);
+    QFETCH(QString, gateway);
+    GuiHarness h;
+    h.Ctx().settings.network = network.toStdString();  // shown only; nothing is sent in this test
+    CAnlageSelect d(
+        h.Ctx(), [](int) {}, [](int) {});
+    for (int k = 0; k < 3; ++k)
+        QCOMPARE(d.InterfaceList()->item(k, 2)->text(), direct);
+    QCOMPARE(d.InterfaceList()->item(3, 2)->text(), gateway);
+}
+
+void SystemPageTest::returnOnEmptyPassCodeKeepsLevel() {
+    GuiHarness h;
+    CSheet_4Tab_0 page(h.Ctx(), h.events);
+    Login(page, "60817");
+    QCOMPARE(int(h.Ctx().globals.userLevel.load()), 3);
+    page.PassCodeEntry()->setFocus();
+    QTest::keyClick(page.PassCodeEntry(), Qt::Key_Return);
+    QTest::keyClick(page.PassCodeEntry(), Qt::Key_Enter);
+    QCOMPARE(int(h.Ctx().globals.userLevel.load()), 3);
+    QCOMPARE(page.LevelLabel()->text(), QStringLiteral("3"));
+    // "Eingabe" on the empty field still logs out, as a wrong code does.
+    QTest::mouseClick(page.LoginButton(), Qt::LeftButton);
+    QCOMPARE(int(h.Ctx().globals.userLevel.load()), 0);
+}
+
+void SystemPageTest::returnWithTypedCodeLogsIn_data() {
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<int>("level");
+    QTest::newRow("right code") << "60817" << 3;
+    QTest::newRow("wrong code") << "12345" << 0;
+}
+
+void SystemPageTest::returnWithTypedCodeLogsIn() {
+    QFETCH(QString, code);
+    QFETCH(int, level);
+    GuiHarness h;
+    CSheet_4Tab_0 page(h.Ctx(), h.events);
+    h.Ctx().globals.userLevel = 2;
+    QTest::keyClicks(page.PassCodeEntry(), code);
+    QTest::keyClick(page.PassCodeEntry(), Qt::Key_Return);
+    QCOMPARE(int(h.Ctx().globals.userLevel.load()), level);
+    QCOMPARE(page.LevelLabel()->text(), QString::number(level));
+    QVERIFY(page.PassCodeEntry()->text().isEmpty());
 }
 
 void SystemPageTest::headerTextHolds80Characters() {

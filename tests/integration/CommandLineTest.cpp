@@ -78,6 +78,8 @@ TEST_F(CommandLine, EveryCommandAnswersHelpWithItsOwnOptions) {
         {{"params", "set"}, {"--installation", "--set", "--row", "VALUE"}},
         {{"params", "read"}, {"--installation", "--set", "--timeout"}},
         {{"params", "write"}, {"--installation", "--set", "--timeout"}},
+        {{"texts"}, {"export"}},
+        {{"texts", "export"}, {"FILE", "--encoding", "--force"}},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = c.command;
@@ -121,6 +123,9 @@ TEST_F(CommandLine, EqualsSignAndBlankGiveTheSameResult) {
          {"program", "show", prg, "--model", "2700", "--program", "99", "--group", "1"},
          {}},
         {{"protocol", "show", protocol, "--grid=3"}, {"protocol", "show", protocol, "--grid", "3"}, {}},
+        {{"texts", "export", "--encoding=latin1", Path("Language.txt")},
+         {"texts", "export", "--encoding", "latin1", Path("Language.txt")},
+         Path("Language.txt")},
         {{"params", "init", "--installation=1", "--set=calib"},
          {"params", "init", "--installation", "1", "--set", "calib"},
          mparameter},

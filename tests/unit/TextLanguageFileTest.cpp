@@ -215,6 +215,33 @@ TEST(LanguageFileTest, MarkersDecideTheSectionAndLinesBeforeTheFirstAreIgnored) 
     EXPECT_EQ(l.Get(Section::TxtTK4ParSpan, 0), "0..7");
 }
 
+std::vector<int> Sections(std::initializer_list<std::pair<int, int>> ranges) {
+    std::vector<int> out;
+    for (auto [first, last] : ranges) {
+        for (int s = first; s <= last; ++s)
+            out.push_back(s);
+    }
+    return out;
+}
+
+TEST(LanguageFileTest, TheLanguageLineBeforeTheFirstMarkerNamesTheLanguage) {
+    EXPECT_EQ(CText().Language(), "de");
+    Loaded named(Latin1(LanguageFileBuilder()
+                            .Preamble("Language: en_GB\n")
+                            .Line(Section::TxtTab, "Language: fr")
+                            .Line(Section::TxtTab, "#0:Programs")
+                            .Text()));
+    EXPECT_EQ(named.texts.Language(), "en_GB");
+    EXPECT_EQ(named.Get(Section::TxtTab, 0), "Programs");
+    // Inside a section the line is no entry and names nothing.
+    Loaded inside(Latin1(LanguageFileBuilder().Line(Section::TxtTab, "Language: fr").Text()));
+    EXPECT_EQ(inside.texts.Language(), "de");
+    // A file that is not taken leaves the texts German.
+    Loaded incomplete(
+        Latin1(LanguageFileBuilder().Preamble("Language: en\n").Order(Sections({{0, 27}})).Text()));
+    EXPECT_EQ(incomplete.texts.Language(), "de");
+}
+
 TEST(LanguageFileTest, ATranslationWithOtherConversionsKeepsTheDefault) {
     Loaded l(Latin1(LanguageFileBuilder()
                         .Line(Section::TxtMain, "#8:Cannot create file %s !")
@@ -324,15 +351,6 @@ TEST_P(MissingSectionTest, ReportsTheFirstMarkerNotFoundAndKeepsEveryDefault) {
     ExpectOneWarning(l, std::string("Section    ' ") + c.reported + " '    is missing\n\nin file   ' " +
                             l.path.string() + " '\n\n " + kEnd);
     ExpectAllDefaults(l);
-}
-
-std::vector<int> Sections(std::initializer_list<std::pair<int, int>> ranges) {
-    std::vector<int> out;
-    for (auto [first, last] : ranges) {
-        for (int s = first; s <= last; ++s)
-            out.push_back(s);
-    }
-    return out;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,5 +1,6 @@
 #include "protocols/gui/CGraphic_1.h"
 
+#include <QActionGroup>
 #include <QColorDialog>
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -183,6 +184,14 @@ void CGraphic_1::contextMenuEvent(QContextMenuEvent* event) {
     auto add = [&](QMenu* target, int entry, int command) {
         QAction* action = target->addAction(MenuText(entry));
         action->setData(command);
+        return action;
+    };
+    // The curves shown and the unit in force carry a check mark.
+    auto addChoice = [&](QMenu* target, QActionGroup* group, int entry, int command, bool inForce) {
+        QAction* action = add(target, entry, command);
+        action->setCheckable(true);
+        action->setChecked(inForce);
+        group->addAction(action);
     };
     add(&menu, 3, kBackgroundColour);
     QMenu* lines = menu.addMenu(MenuText(4));
@@ -190,14 +199,17 @@ void CGraphic_1::contextMenuEvent(QContextMenuEvent* event) {
     add(lines, 6, kCoreColour);
     add(lines, 7, kHumidityColour);
     QMenu* order = menu.addMenu(MenuText(8));
-    add(order, 9, kAllAlways);
-    add(order, 10, kAlternating);
-    add(order, 11, kChamberOnly);
-    add(order, 12, kCoreOnly);
-    add(order, 13, kHumidityOnly);
+    auto* modes = new QActionGroup(order);
+    addChoice(order, modes, 9, kAllAlways, mode_ == 0);
+    addChoice(order, modes, 10, kAlternating, mode_ >= 1 && mode_ <= 3);
+    addChoice(order, modes, 11, kChamberOnly, mode_ == 4);
+    addChoice(order, modes, 12, kCoreOnly, mode_ == 5);
+    addChoice(order, modes, 13, kHumidityOnly, mode_ == 6);
     QMenu* unit = menu.addMenu(MenuText(14));
-    add(unit, 15, kCelsius);
-    add(unit, 16, kFahrenheit);
+    auto* units = new QActionGroup(unit);
+    const bool fahrenheit = ctx_.temperatureUnit.load() == 1;
+    addChoice(unit, units, 15, kCelsius, !fahrenheit);
+    addChoice(unit, units, 16, kFahrenheit, fahrenheit);
     add(&menu, 17, kCancel);
     QAction* chosen = MenuHook() ? MenuHook()(menu) : menu.exec(event->globalPos());
     if (chosen != nullptr)

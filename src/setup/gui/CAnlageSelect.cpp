@@ -1,12 +1,15 @@
 #include "setup/gui/CAnlageSelect.h"
 
-#include <QHBoxLayout>
+#include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "gui/CellText.h"
+#include "gui/TitleRow.h"
+#include "setup/SystemSetup.h"
 #include "shell/gui/QtText.h"
 
 namespace kalvent {
@@ -21,9 +24,7 @@ QTableWidget* MakeList(QWidget* parent, const QStringList& titles, std::initiali
     list->verticalHeader()->setMinimumSectionSize(14);
     list->verticalHeader()->setDefaultSectionSize(14);
     list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    list->horizontalHeader()->setFixedHeight(20);
-    list->horizontalHeader()->setStyleSheet(
-        QStringLiteral("QHeaderView::section { background: rgb(255,170,120); }"));
+    StyleTitleRow(list->horizontalHeader(), 20);
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -42,9 +43,10 @@ void Set(QTableWidget* list, int row, int column, const QString& text) {
 
 }  // namespace
 
-CAnlageSelect::CAnlageSelect(const CText& texts, std::function<void(int)> setType,
+CAnlageSelect::CAnlageSelect(const Context& ctx, std::function<void(int)> setType,
                              std::function<void(int)> setInterface, QWidget* parent)
     : QDialog(parent), setType_(std::move(setType)), setInterface_(std::move(setInterface)) {
+    const CText& texts = ctx.texts;
     setWindowTitle(QStringLiteral("Anlagen-Auswahl"));
     types_ = MakeList(this,
                       {Tx(texts, Section::TxtSystem, 3), Tx(texts, Section::TxtSystem, 7),
@@ -61,28 +63,28 @@ CAnlageSelect::CAnlageSelect(const CText& texts, std::function<void(int)> setTyp
                            {35, 135, 200}, 4);
     for (int k = 0; k < 4; ++k) {
         Set(interfaces_, k, 1, QString::number(k));
-        Set(interfaces_, k, 2, Tx(texts, Section::TxtAnlage, 34 + k));
+        Set(interfaces_, k, 2, ToQString(InterfaceAddressText(ctx, k)));
         Set(interfaces_, k, 3, Tx(texts, Section::TxtAnlage, 30 + k));
     }
+    UpdateCellToolTips(types_);
+    UpdateCellToolTips(interfaces_);
     interfaces_->setFixedHeight(20 + 6 * 14);
     types_->viewport()->installEventFilter(this);
     interfaces_->viewport()->installEventFilter(this);
 
-    ok_ = new QPushButton(QStringLiteral("OK"), this);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    // Standard buttons, so that they speak the program's language.
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    ok_ = buttons->button(QDialogButtonBox::Ok);
+    cancel_ = buttons->button(QDialogButtonBox::Cancel);
     connect(ok_, &QPushButton::clicked, this, [this] {
         Apply();
         accept();
     });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok_);
-    buttons->addWidget(cancel);
+    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(types_, 1);
     layout->addWidget(interfaces_);
-    layout->addLayout(buttons);
+    layout->addWidget(buttons);
     resize(440, 480);
 }
 

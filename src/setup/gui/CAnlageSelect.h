@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <functional>
 
-#include "texts/CText.h"
+#include "core/Context.h"
 
 class QTableWidget;
 class QPushButton;
@@ -18,12 +18,13 @@ class CAnlageSelect : public QDialog {
     static constexpr int kNone = 1000000;
     enum Source { kNothing = 0, kTypeList = 1, kInterfaceList = 2 };
 
-    CAnlageSelect(const CText& texts, std::function<void(int choice)> setType,
+    CAnlageSelect(const Context& ctx, std::function<void(int choice)> setType,
                   std::function<void(int interfaceType)> setInterface, QWidget* parent = nullptr);
 
     QTableWidget* TypeList() const { return types_; }
     QTableWidget* InterfaceList() const { return interfaces_; }
     QPushButton* OkButton() const { return ok_; }
+    QPushButton* CancelButton() const { return cancel_; }
     int PickedRow() const { return pickedRow_; }
     int PickSource() const { return source_; }
 
@@ -38,6 +39,7 @@ class CAnlageSelect : public QDialog {
     QTableWidget* types_;
     QTableWidget* interfaces_;
     QPushButton* ok_;
+    QPushButton* cancel_;
     int pickedRow_ = kNone;
     int source_ = kNothing;
 };

@@ -5,8 +5,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <algorithm>
 
 #include "core/SettingsFiles.h"
+#include "gui/CellText.h"
+#include "gui/TitleRow.h"
 #include "link/Connect.h"
 #include "setup/SystemSetup.h"
 #include "setup/gui/CAnlageSelect.h"
@@ -50,9 +53,7 @@ CSheet_4Tab_0::CSheet_4Tab_0(Context& ctx, GuiLinkEvents& events, QWidget* paren
     table_->verticalHeader()->setMinimumSectionSize(15);
     table_->verticalHeader()->setDefaultSectionSize(15);
     table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    table_->horizontalHeader()->setFixedHeight(20);
-    table_->horizontalHeader()->setStyleSheet(
-        QStringLiteral("QHeaderView::section { background: rgb(255,170,120); }"));
+    StyleTitleRow(table_->horizontalHeader(), 20);
     table_->setStyleSheet(QStringLiteral("QTableWidget { background: rgb(255,200,150); }"));
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -61,7 +62,11 @@ CSheet_4Tab_0::CSheet_4Tab_0(Context& ctx, GuiLinkEvents& events, QWidget* paren
     table_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     for (int c = 1; c < kSystemTableColumns; ++c)
         table_->setColumnWidth(c, kColumnWidths[c]);
-    table_->setGeometry(5, 5, 686, 20 + 24 * 15 + 4);
+    FitColumns(titles);
+    int tableWidth = 2 * table_->frameWidth();
+    for (int c = 1; c < kSystemTableColumns; ++c)
+        tableWidth += table_->columnWidth(c);
+    table_->setGeometry(5, 5, tableWidth, 20 + 24 * 15 + 4);
 
     leds_ = new QTableWidget(kInstallations, 1, this);
     leds_->setHorizontalHeaderLabels({QStringLiteral("LED")});
@@ -69,19 +74,18 @@ CSheet_4Tab_0::CSheet_4Tab_0(Context& ctx, GuiLinkEvents& events, QWidget* paren
     leds_->verticalHeader()->setMinimumSectionSize(15);
     leds_->verticalHeader()->setDefaultSectionSize(15);
     leds_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    leds_->horizontalHeader()->setFixedHeight(20);
-    leds_->horizontalHeader()->setStyleSheet(
-        QStringLiteral("QHeaderView::section { background: rgb(255,170,120); }"));
+    StyleTitleRow(leds_->horizontalHeader(), 20);
     leds_->setColumnWidth(0, 35);
     leds_->setSelectionMode(QAbstractItemView::NoSelection);
     leds_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     leds_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     leds_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    leds_->setGeometry(694, 5, 39, 20 + 24 * 15 + 4);
+    const int ledsLeft = 5 + tableWidth + 3;
+    leds_->setGeometry(ledsLeft, 5, 39, 20 + 24 * 15 + 4);
     for (int r = 0; r < kInstallations; ++r)
         leds_->setItem(r, 0, new QTableWidgetItem);
 
-    const int x = 760;
+    const int x = ledsLeft + 39 + 26;
     save_ = Button(this, Tx(t, Section::TxtMain, 84), x, 10);
     load_ = Button(this, Tx(t, Section::TxtMain, 85), x, 45);
     connect_ = Button(this, Tx(t, Section::TxtMain, 83), x, 80);
@@ -105,7 +109,12 @@ CSheet_4Tab_0::CSheet_4Tab_0(Context& ctx, GuiLinkEvents& events, QWidget* paren
     connect(load_, &QPushButton::clicked, this, &CSheet_4Tab_0::Load);
     connect(connect_, &QPushButton::clicked, this, &CSheet_4Tab_0::Reconnect);
     connect(login_, &QPushButton::clicked, this, &CSheet_4Tab_0::Login);
-    connect(passCode_, &QLineEdit::returnPressed, this, &CSheet_4Tab_0::Login);
+    // Return logs in as "Eingabe" does, but only with something typed: an empty field would
+    // otherwise drop the user to level 0 by a stray key press.
+    connect(passCode_, &QLineEdit::returnPressed, this, [this] {
+        if (!passCode_->text().isEmpty())
+            Login();
+    });
     connect(logout_, &QPushButton::clicked, this, &CSheet_4Tab_0::Logout);
     connect(headerText_, &QPushButton::clicked, this, &CSheet_4Tab_0::OpenHeaderText);
     connect(table_, &QTableWidget::cellClicked, this, [this](int row, int column) {
@@ -129,9 +138,31 @@ void CSheet_4Tab_0::BuildTable() {
             if (c == 2 || c == 5)
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             table_->setItem(r, c, item);
+            UpdateCellToolTip(table_, item);
         }
     }
     selectedColumn_ = kNone;
+}
+
+void CSheet_4Tab_0::FitColumns(const QStringList& titles) {
+    // The type names, the addresses of the configured network and the interface names show
+    // whole; the page's buttons keep their place to the right of the table.
+    constexpr int kMostForNames = 300;
+    constexpr int kMostForInterfaces = 200;
+    const CText& t = ctx_.texts;
+    QStringList names{titles[3], Tx(t, Section::TxtAnlage, kUnconfiguredKind)};
+    for (int type = 0; type < kUnconfiguredKind; ++type)
+        names << Tx(t, Section::TxtAnlage, type);
+    QStringList addresses{titles[4], QString::fromStdString(ctx_.settings.network) + QStringLiteral(".125")};
+    QStringList interfaces{titles[7]};
+    for (int k = 0; k < 4; ++k)
+        interfaces << Tx(t, Section::TxtAnlage, 30 + k);
+    const QFont font = table_->font();
+    table_->setColumnWidth(3,
+                           std::clamp(ColumnWidthFor(table_, font, names), kColumnWidths[3], kMostForNames));
+    table_->setColumnWidth(4, std::max(ColumnWidthFor(table_, font, addresses), kColumnWidths[4]));
+    table_->setColumnWidth(
+        7, std::clamp(ColumnWidthFor(table_, font, interfaces), kColumnWidths[7], kMostForInterfaces));
 }
 
 QColor CSheet_4Tab_0::IndicatorColour(int row) const {
@@ -240,7 +271,7 @@ void CSheet_4Tab_0::OpenSelection(int row, int column) {
         return;
     const int target = row;
     CAnlageSelect dialog(
-        ctx_.texts, [this, target](int choice) { SetInstallationType(target, choice); },
+        ctx_, [this, target](int choice) { SetInstallationType(target, choice); },
         [this, target](int k) { SetInterfaceType(target, k); }, this);
     ModalRunner::Exec(dialog);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
 
 #include "core/Context.h"
@@ -59,6 +60,7 @@ class CSheet_4Tab_0 : public QWidget {
     void OpenSelection(int row, int column);
     void OpenHeaderText();
     void ShowLevel();
+    void FitColumns(const QStringList& titles);
 
     Context& ctx_;
     GuiLinkEvents& events_;

@@ -4,16 +4,22 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstdio>
 
 #include "core/SettingsFiles.h"
+#include "gui/CellText.h"
+#include "gui/ShownTextLabel.h"
 #include "protocols/gui/CGraphic_1.h"
 #include "setup/gui/CSheet_4Tab_0.h"
 #include "shell/CDisplay.h"
@@ -68,16 +74,15 @@ CKalvent2Dlg::CKalvent2Dlg(Context& ctx, GuiLinkEvents& events, QWidget* parent)
     overview_->verticalHeader()->setDefaultSectionSize(16);
     overview_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     overview_->setColumnHidden(0, true);
-    overview_->setColumnWidth(1, 95);
-    overview_->setColumnWidth(2, 95);
     overview_->setSelectionBehavior(QAbstractItemView::SelectRows);
     overview_->setSelectionMode(QAbstractItemView::SingleSelection);
     overview_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    overview_->setFont(Fonts::Normal(13));
     overview_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     overview_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     overview_->setStyleSheet(QStringLiteral("QTableWidget { background: rgb(255,200,150); }"));
-    overview_->setGeometry(246, 5, 194, kOverviewRows * 16 + 2);
+    // The whole room between the number displays and the graph.
+    overview_->setGeometry(246, 5, 465 - 3 - 246, kOverviewRows * 16 + 2);
+    FitOverviewColumns();
     const auto labels = OverviewLabels(t);
     for (int r = 0; r < kOverviewRows; ++r) {
         overview_->setItem(r, 1, new QTableWidgetItem(ToQString(labels[static_cast<std::size_t>(r)])));
@@ -85,21 +90,24 @@ CKalvent2Dlg::CKalvent2Dlg(Context& ctx, GuiLinkEvents& events, QWidget* parent)
         value->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         overview_->setItem(r, 2, value);
     }
+    UpdateCellToolTips(overview_);
 
     // Live graph.
     graph_ = new CGraphic_1(ctx_, this);
     graph_->move(465, 5);
 
     selector_ = new QComboBox(this);
-    selector_->setGeometry(465, 167, 250, 22);
-    selector_->setFont(Fonts::Normal(13));
+    selector_->setFont(Fonts::Normal(12));
     connect(selector_, &QComboBox::currentIndexChanged, this, &CKalvent2Dlg::SelectorChanged);
-    unit_ = new QLabel(this);
-    unit_->setGeometry(722, 167, 90, 22);
-    caption_ = new QLabel(this);
-    caption_->setGeometry(815, 167, 194, 22);
-    caption_->setText(graph_->Caption());
-    connect(graph_, &CGraphic_1::CaptionChanged, caption_, &QLabel::setText);
+    // A size smaller than the selector's: the row below the graph leaves the caption of the
+    // curves little room beside a selector wide enough for every installation type.
+    unit_ = new ShownTextLabel(Tx(t, Section::TxtContext, 14), this);
+    unit_->setFont(Fonts::Normal(11));
+    caption_ = new ShownTextLabel(Tx(t, Section::TxtContext, 8), this);
+    caption_->setFont(Fonts::Normal(11));
+    LayoutSelectorRow();
+    caption_->SetFullText(graph_->Caption());
+    connect(graph_, &CGraphic_1::CaptionChanged, caption_, &ShownTextLabel::SetFullText);
     connect(graph_, &CGraphic_1::TemperatureUnitChosen, this, &CKalvent2Dlg::SetTemperatureUnit);
 
     // Property sheets; the system sheet shows first.
@@ -145,9 +153,71 @@ void CKalvent2Dlg::SetButtonFace(QPushButton* button, const QColor& colour) {
     QPalette palette = button->palette();
     palette.setColor(QPalette::Button, colour);
     button->setPalette(palette);
+    // A border of its own makes the style paint the face flat in exactly this colour; with a
+    // background alone the platform style shades it.
     button->setStyleSheet(
-        QStringLiteral("QPushButton { background-color: %1; } QPushButton:disabled { color: gray; }")
+        QStringLiteral("QPushButton { background-color: %1; border: 1px solid rgb(120,120,120);"
+                       " border-radius: 2px; }"
+                       " QPushButton:pressed { border: 2px solid rgb(80,80,80); }"
+                       " QPushButton:disabled { color: gray; }")
             .arg(colour.name()));
+}
+
+void CKalvent2Dlg::FitOverviewColumns() {
+    // The labels and every step function name whole; a smaller type only where a translation
+    // would not fit otherwise, and what still does not fit shows its whole text as a tool tip.
+    QStringList labels;
+    for (const auto& label : OverviewLabels(ctx_.texts))
+        labels << ToQString(label);
+    labels << QStringLiteral("BNr: 999") << QStringLiteral("BNr: -1");
+    QStringList values;
+    for (const auto& name : AllStepFunctionNames(ctx_.texts))
+        values << ToQString(name);
+    values << QStringLiteral("PNr: 65535");
+    const int room = overview_->width() - 2 * overview_->frameWidth();
+    QFont font;
+    int labelWidth = 0;
+    for (int pixels : {13, 12, 11}) {
+        font = Fonts::Normal(pixels);
+        labelWidth = ColumnWidthFor(overview_, font, labels);
+        if (labelWidth + ColumnWidthFor(overview_, font, values) <= room)
+            break;
+    }
+    overview_->setFont(font);
+    overview_->setColumnWidth(1, labelWidth);
+    overview_->setColumnWidth(2, room - labelWidth);
+}
+
+void CKalvent2Dlg::LayoutSelectorRow() {
+    // Below the graph: the selector wide enough for every installation type, the unit, and the
+    // caption of the curves in the rest of the row.
+    constexpr int kLeft = 465;
+    constexpr int kRight = 1009;
+    constexpr int kTop = 167;
+    constexpr int kHeight = 22;
+    constexpr int kGap = 4;
+    constexpr int kLeastForCaption = 100;
+    const QFontMetrics selectorMetrics(selector_->font());
+    int widest = 0;
+    for (int type = 0; type < kUnconfiguredKind; ++type) {
+        widest = std::max(widest, selectorMetrics.horizontalAdvance(
+                                      QStringLiteral("24   ") + Tx(ctx_.texts, Section::TxtAnlage, type)));
+    }
+    QStyleOptionComboBox option;
+    option.initFrom(selector_);
+    // Two pixels either side: the style draws the item text inset by one.
+    const QSize wanted = selector_->style()->sizeFromContents(
+        QStyle::CT_ComboBox, &option, QSize(widest + 4, selectorMetrics.height()), selector_);
+    const QFontMetrics unitMetrics(unit_->font());
+    const int unitWidth = std::max(unitMetrics.horizontalAdvance(Tx(ctx_.texts, Section::TxtContext, 15)),
+                                   unitMetrics.horizontalAdvance(Tx(ctx_.texts, Section::TxtContext, 16))) +
+                          2;
+    const int selectorWidth =
+        std::min(wanted.width(), kRight - kLeft - 2 * kGap - unitWidth - kLeastForCaption);
+    selector_->setGeometry(kLeft, kTop, selectorWidth, kHeight);
+    unit_->setGeometry(kLeft + selectorWidth + kGap, kTop, unitWidth, kHeight);
+    const int captionLeft = kLeft + selectorWidth + kGap + unitWidth + kGap;
+    caption_->setGeometry(captionLeft, kTop, kRight - captionLeft, kHeight);
 }
 
 void CKalvent2Dlg::ShowSheet(int sheet) {
@@ -204,6 +274,7 @@ void CKalvent2Dlg::FillSelector() {
         if (i == selected)
             current = selector_->count();
         selector_->addItem(text);
+        selector_->setItemData(selector_->count() - 1, text, Qt::ToolTipRole);
     }
     if (current < 0 && selector_->count() > 0) {
         // The remembered installation is gone: follow the first configured one.
@@ -225,7 +296,7 @@ void CKalvent2Dlg::SelectorChanged(int index) {
 }
 
 void CKalvent2Dlg::UpdateUnitLabel() {
-    unit_->setText(Tx(ctx_.texts, Section::TxtContext, ctx_.temperatureUnit.load() == 1 ? 16 : 15));
+    unit_->SetFullText(Tx(ctx_.texts, Section::TxtContext, ctx_.temperatureUnit.load() == 1 ? 16 : 15));
 }
 
 void CKalvent2Dlg::SetTemperatureUnit(int unit) {
@@ -245,12 +316,16 @@ void CKalvent2Dlg::RefreshOverview() {
     for (int r = 0; r < kOverviewRows; ++r) {
         QString value = ToQString(rows.values[static_cast<std::size_t>(r)]);
         QTableWidgetItem* item = overview_->item(r, 2);
-        if (item->text() != value)
+        if (item->text() != value) {
             item->setText(value);
+            UpdateCellToolTip(overview_, item);
+        }
     }
     QString batch = ToQString(rows.labels[7]);
-    if (overview_->item(7, 1)->text() != batch)
+    if (overview_->item(7, 1)->text() != batch) {
         overview_->item(7, 1)->setText(batch);
+        UpdateCellToolTip(overview_, overview_->item(7, 1));
+    }
     overview_->setUpdatesEnabled(true);
 }
 
@@ -354,9 +429,9 @@ void CKalvent2Dlg::ShowAbout() {
     box.setWindowTitle(QStringLiteral("About Kalvent2"));
     auto* layout = new QVBoxLayout(&box);
     layout->addWidget(new QLabel(QStringLiteral("Kalvent2, Version 1.0"), &box));
-    auto* ok = new QPushButton(QStringLiteral("OK"), &box);
-    connect(ok, &QPushButton::clicked, &box, &QDialog::accept);
-    layout->addWidget(ok);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &box);
+    connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
+    layout->addWidget(buttons);
     ModalRunner::Exec(box);
 }
 

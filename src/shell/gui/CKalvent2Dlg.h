@@ -20,6 +20,7 @@ class CNumberDisplay;
 class CSheet;
 class CSheet_4Tab_0;
 class GuiLinkEvents;
+class ShownTextLabel;
 
 // The main window: the four property sheets, the overview list and the five number displays of
 // the selected installation, the live graph, the installation selector and "ENDE".
@@ -66,8 +67,8 @@ class CKalvent2Dlg : public QWidget {
     CSheet* Sheet(int sheet) const { return sheets_[static_cast<std::size_t>(sheet - 1)]; }
     CSheet_4Tab_0* SystemPage() const { return systemPage_; }
     QComboBox* Selector() const { return selector_; }
-    QLabel* UnitLabel() const { return unit_; }
-    QLabel* CaptionLabel() const { return caption_; }
+    ShownTextLabel* UnitLabel() const { return unit_; }
+    ShownTextLabel* CaptionLabel() const { return caption_; }
     QTableWidget* Overview() const { return overview_; }
     CNumberDisplay* Display(int k) const { return displays_[static_cast<std::size_t>(k)]; }
     CGraphic_1* Graph() const { return graph_; }
@@ -98,6 +99,8 @@ class CKalvent2Dlg : public QWidget {
     void SelectorChanged(int index);
     void UpdateUnitLabel();
     void SetButtonFace(QPushButton* button, const QColor& colour);
+    void FitOverviewColumns();
+    void LayoutSelectorRow();
 
     Context& ctx_;
     GuiLinkEvents& events_;
@@ -110,8 +113,8 @@ class CKalvent2Dlg : public QWidget {
     CSheet_4Tab_0* systemPage_ = nullptr;
     QPushButton* end_ = nullptr;
     QComboBox* selector_ = nullptr;
-    QLabel* unit_ = nullptr;
-    QLabel* caption_ = nullptr;
+    ShownTextLabel* unit_ = nullptr;
+    ShownTextLabel* caption_ = nullptr;
     QTableWidget* overview_ = nullptr;
     CGraphic_1* graph_ = nullptr;
     QTimer poll_;

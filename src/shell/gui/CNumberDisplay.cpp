@@ -15,6 +15,7 @@ CNumberDisplay::CNumberDisplay(const QString& label, QWidget* parent) : QWidget(
     // Only this widget paints its area: Qt double-buffers it, so the once-a-second update
     // does not flicker.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    EnableAccessibility();
 }
 
 void CNumberDisplay::SetBarColour(const QColor& colour) {
@@ -29,6 +30,7 @@ void CNumberDisplay::SetValueText(const QString& text) {
         return;
     value_ = text;
     update(ValueRect());
+    AnnounceValueChange(this, value_);
 }
 
 void CNumberDisplay::paintEvent(QPaintEvent*) {

@@ -4,11 +4,14 @@
 #include <QString>
 #include <QWidget>
 
+#include "gui/ShownText.h"
+
 namespace kalvent {
 
 // One of the five large number displays of the main window: label on the left, a colour bar at
-// the left edge, the value right-aligned in the value rectangle on a yellow ground.
-class CNumberDisplay : public QWidget {
+// the left edge, the value right-aligned in the value rectangle on a yellow ground. It draws its
+// text itself, so it tells assistive tools the label as its name and the value shown.
+class CNumberDisplay : public QWidget, public ShownText {
     Q_OBJECT
   public:
     CNumberDisplay(const QString& label, QWidget* parent = nullptr);
@@ -21,6 +24,9 @@ class CNumberDisplay : public QWidget {
     QString Label() const { return label_; }
     QString ValueText() const { return value_; }
     QColor BarColour() const { return bar_; }
+
+    QString ShownName() const override { return label_; }
+    QString ShownValue() const override { return value_; }
 
     static constexpr int kWidth = 239;
     static constexpr int kHeight = 34;

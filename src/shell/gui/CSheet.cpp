@@ -1,6 +1,8 @@
 #include "shell/gui/CSheet.h"
 
+#include <QProxyStyle>
 #include <QTabBar>
+#include <algorithm>
 
 #include "setup/gui/CSheet_4Tab_0.h"
 #include "setup/gui/CSheet_4Tab_2.h"
@@ -10,6 +12,39 @@
 namespace kalvent {
 
 namespace {
+
+// The platform style leaves more room beside a tab's caption than the eight tabs of a model sheet
+// can afford on the sheet's width; half of it is enough to set the caption apart.
+class NarrowTabStyle : public QProxyStyle {
+  public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+        const int value = QProxyStyle::pixelMetric(metric, option, widget);
+        return metric == PM_TabBarTabHSpace ? std::min(value, kCaptionRoom) : value;
+    }
+
+  private:
+    static constexpr int kCaptionRoom = 12;
+};
+
+// Tabs are at least as wide as the sheet asks and wider where the caption needs it.
+class MinimumWidthTabBar : public QTabBar {
+  public:
+    MinimumWidthTabBar(int minimumWidth, QWidget* parent) : QTabBar(parent), minimumWidth_(minimumWidth) {
+        auto* style = new NarrowTabStyle;
+        style->setParent(this);
+        setStyle(style);
+    }
+
+  protected:
+    QSize tabSizeHint(int index) const override {
+        QSize size = QTabBar::tabSizeHint(index);
+        size.setWidth(std::max(size.width(), minimumWidth_));
+        return size;
+    }
+
+  private:
+    int minimumWidth_;
+};
 
 // The model pages that later parts of the program build, in tab order.
 const char* const kModelPageNotes[8] = {
@@ -28,14 +63,13 @@ const char* const kModelPageNotes[8] = {
 CSheet::CSheet(int sheet, Context& ctx, GuiLinkEvents& events, QWidget* parent)
     : QTabWidget(parent), sheet_(sheet) {
     const CText& t = ctx.texts;
+    setTabBar(new MinimumWidthTabBar(MinimumTabWidth(sheet), this));
     if (sheet >= 1 && sheet <= 3) {
-        tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { min-width: 115px; }"));
         for (int page = 0; page < 8; ++page) {
             addTab(new PlaceholderPage(QString::fromUtf8(kModelPageNotes[page])),
                    Tx(t, Section::TxtTab, 8 * (sheet - 1) + page));
         }
     } else {
-        tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { min-width: 239px; }"));
         addTab(new CSheet_4Tab_0(ctx, events), Tx(t, Section::TxtTab, 24));
         addTab(new PlaceholderPage, Tx(t, Section::TxtTab, 25));
         addTab(new CSheet_4Tab_2(ctx), Tx(t, Section::TxtTab, 26));

@@ -16,6 +16,9 @@ class CSheet : public QTabWidget {
     // family 1..3 for the model sheets, 4 for the system sheet.
     CSheet(int sheet, Context& ctx, GuiLinkEvents& events, QWidget* parent = nullptr);
     int SheetNumber() const { return sheet_; }
+    // The narrowest a tab of the sheet is: four tabs of the system sheet share the width that
+    // eight tabs of a model sheet take.
+    static constexpr int MinimumTabWidth(int sheet) { return sheet == 4 ? 247 : 123; }
 
   private:
     int sheet_;

@@ -6,8 +6,10 @@
 #include <memory>
 
 #include "core/TextCodec.h"
+#include "gui/QtTranslations.h"
 #include "platform/ProcessPriority.h"
 #include "shell/gui/CKalvent2Dlg.h"
+#include "shell/gui/CSheet.h"
 #include "shell/gui/EventLoopProbe.h"
 #include "shell/gui/GuiLinkEvents.h"
 #include "shell/gui/GuiOperator.h"
@@ -42,6 +44,7 @@ int RunDesktop(int& argc, char** argv, const RuntimeSettings& settings,
     SystemClock clock;
     Context ctx(settings, op, clock);
     ctx.texts.Load(ctx.paths.LanguageFile(), op);
+    InstallQtTranslations(ctx.texts.Language());
     GuiLinkEvents events;
     std::shared_ptr<void> services;  // declared before the engine: outlives it
     Engine engine(ctx);
@@ -77,6 +80,9 @@ int RunDesktop(int& argc, char** argv, const RuntimeSettings& settings,
                 window.grab().save(QStringLiteral("%1-sheet%2.png").arg(stem).arg(sheet));
             }
             window.ShowSheet(4);
+            window.Sheet(4)->setCurrentIndex(2);  // the database page
+            window.grab().save(QStringLiteral("%1-database.png").arg(stem));
+            window.Sheet(4)->setCurrentIndex(0);
         });
     }
     app.exec();

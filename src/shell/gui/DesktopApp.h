@@ -18,7 +18,7 @@ using ServiceInstaller = std::function<std::shared_ptr<void>(Engine&, Context&, 
 
 // Documentation aid: save a picture of the main window (and of its sheets) after a delay.
 struct ScreenshotRequest {
-    std::string file;  // empty: none; "<name>.png" also writes "<name>-sheet<k>.png" for k = 1..3
+    std::string file;  // empty: none; "<name>.png" also "<name>-sheet<k>.png" (k 1..3), "<name>-database.png"
     int afterSeconds = 5;
 };
 

@@ -63,11 +63,17 @@ bool GuiOperator::Run(const Request& request) {
         log.ShowMessage(ToU16(request.caption), ToU16(request.text), request.icon);
         return false;
     }
-    QMessageBox box(BoxIcon(request.icon), request.caption, request.text,
-                    request.question ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::Ok);
+    return MakeBox(request)->exec() == QMessageBox::Yes;
+}
+
+std::unique_ptr<QMessageBox> GuiOperator::MakeBox(const Request& request) {
+    // Standard buttons: their texts come from the toolkit's translation of the program's language.
+    auto box = std::make_unique<QMessageBox>(
+        BoxIcon(request.icon), request.caption, request.text,
+        request.question ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::Ok);
     if (request.question)
-        box.setDefaultButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
+        box->setDefaultButton(QMessageBox::No);
+    return box;
 }
 
 void GuiOperator::ShowMessage(std::u16string_view caption, std::u16string_view text, MessageIcon icon) {

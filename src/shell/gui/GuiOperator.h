@@ -2,8 +2,11 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 
 #include "core/Operator.h"
+
+class QMessageBox;
 
 namespace kalvent {
 
@@ -30,6 +33,8 @@ class GuiOperator final : public Operator {
 
     // Runs a request on the calling (user-interface) thread.
     static bool Run(const Request& request);
+    // The message box Run shows for a request.
+    static std::unique_ptr<QMessageBox> MakeBox(const Request& request);
 };
 
 }  // namespace kalvent

@@ -1,0 +1,142 @@
+// One language: the toolkit's standard buttons and dialogs speak the language of the texts, and a
+// language file written from the built-in texts shows them as they are.
+#include <QAbstractButton>
+#include <QColorDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QtTest>
+#include <filesystem>
+#include <fstream>
+
+#include "gui/QtTranslations.h"
+#include "setup/gui/CAnlageSelect.h"
+#include "setup/gui/CSheet_4Tab_2.h"
+#include "support/GuiHarness.h"
+#include "support/RecordingOperator.h"
+#include "support/TempDir.h"
+#include "texts/LanguageFileWriter.h"
+
+using namespace kalvent;
+using kalvent::test::GuiHarness;
+
+namespace {
+
+QString Plain(QAbstractButton* button) {
+    return button->text().remove(QLatin1Char('&'));
+}
+
+QStringList QuestionButtons() {
+    auto box =
+        GuiOperator::MakeBox({QStringLiteral("F R A G E"), QStringLiteral("?"), MessageIcon::Question, true});
+    return {Plain(box->button(QMessageBox::Yes)), Plain(box->button(QMessageBox::No))};
+}
+
+}  // namespace
+
+class LanguageTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void cleanup() { InstallQtTranslations("en"); }
+    void standardButtonsSpeakTheTextsLanguage_data();
+    void standardButtonsSpeakTheTextsLanguage();
+    void germanByDefault();
+    void laterLanguageReplacesEarlier();
+    void databasePageFromExportedLanguageFile_data();
+    void databasePageFromExportedLanguageFile();
+};
+
+void LanguageTest::standardButtonsSpeakTheTextsLanguage_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("loaded");
+    QTest::addColumn<QStringList>("question");
+    QTest::addColumn<QString>("ok");
+    QTest::addColumn<QString>("cancel");
+    QTest::addColumn<QString>("colourTitle");
+    QTest::newRow("German") << "de" << true << QStringList{"Ja", "Nein"} << "OK"
+                            << "Abbrechen"
+                            << "Farbauswahl";
+    QTest::newRow("English") << "en" << true << QStringList{"Yes", "No"} << "OK"
+                             << "Cancel"
+                             << "Select Color";
+    QTest::newRow("no catalogue") << "xx" << false << QStringList{"Yes", "No"} << "OK"
+                                  << "Cancel"
+                                  << "Select Color";
+}
+
+void LanguageTest::standardButtonsSpeakTheTextsLanguage() {
+    QFETCH(QString, language);
+    QFETCH(bool, loaded);
+    QFETCH(QStringList, question);
+    QFETCH(QString, ok);
+    QFETCH(QString, cancel);
+    QFETCH(QString, colourTitle);
+    QCOMPARE(InstallQtTranslations(language.toStdString()), loaded);
+    QCOMPARE(QuestionButtons(), question);
+    auto message = GuiOperator::MakeBox({QString(), QStringLiteral("!"), MessageIcon::None, false});
+    QCOMPARE(Plain(message->button(QMessageBox::Ok)), ok);
+    GuiHarness h;
+    CAnlageSelect select(
+        h.Ctx(), [](int) {}, [](int) {});
+    QCOMPARE(Plain(select.OkButton()), ok);
+    QCOMPARE(Plain(select.CancelButton()), cancel);
+    QColorDialog colours;
+    QCOMPARE(colours.windowTitle(), colourTitle);
+}
+
+void LanguageTest::germanByDefault() {
+    // The built-in texts are German, and so is the language the program loads for them.
+    GuiHarness h;
+    QVERIFY(InstallQtTranslations(h.Ctx().texts.Language()));
+    QCOMPARE(QuestionButtons(), (QStringList{"Ja", "Nein"}));
+}
+
+void LanguageTest::laterLanguageReplacesEarlier() {
+    QVERIFY(InstallQtTranslations("de"));
+    QVERIFY(InstallQtTranslations("en_GB"));
+    QCOMPARE(QuestionButtons(), (QStringList{"Yes", "No"}));
+    QVERIFY(InstallQtTranslations("de_AT"));
+    QCOMPARE(QuestionButtons(), (QStringList{"Ja", "Nein"}));
+}
+
+void LanguageTest::databasePageFromExportedLanguageFile_data() {
+    QTest::addColumn<int>("encoding");
+    QTest::newRow("UTF-16") << int(LanguageFileEncoding::Utf16);
+    QTest::newRow("ISO 8859-1") << int(LanguageFileEncoding::Latin1);
+}
+
+void LanguageTest::databasePageFromExportedLanguageFile() {
+    // The demo's language file: the page shows every multi-line text once, not doubled.
+    QFETCH(int, encoding);
+    GuiHarness h;
+    std::vector<std::byte> bytes;
+    std::string error;
+    QVERIFY(MakeLanguageFile(CText(), static_cast<LanguageFileEncoding>(encoding), bytes, error));
+    test::TempDir dir;
+    const auto file = dir.Path() / "Language.txt";
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    test::RecordingOperator op;
+    h.Ctx().texts.Load(file, op);
+    QVERIFY(op.Messages().empty());
+    CSheet_4Tab_2 page(h.Ctx());
+    const CText builtIn;
+    QStringList buttons;
+    for (auto* button : page.findChildren<QPushButton*>())
+        buttons << button->text();
+    for (int entry : {0, 3, 5, 8, 10})
+        QVERIFY2(buttons.contains(Tx(builtIn, Section::TxtSQL, entry)),
+                 qPrintable(Tx(builtIn, Section::TxtSQL, entry)));
+    QString info;
+    for (auto* label : page.findChildren<QLabel*>()) {
+        if (label->text().contains(QStringLiteral("SQL-Express")))
+            info = label->text();
+    }
+    QCOMPARE(info.count(QStringLiteral("Informationen zum Einrichten")), 1);
+    QCOMPARE(info.count(QStringLiteral("Microsoft SQL Express 2008")), 1);
+    QCOMPARE(info.count(QLatin1Char('\n')), 6);
+}
+
+QTEST_MAIN(LanguageTest)
+#include "LanguageTest.moc"
