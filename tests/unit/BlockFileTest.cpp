@@ -7,7 +7,7 @@
 
 #include "core/CTemplate.h"
 #include "support/RecordingOperator.h"
-#include "support/SpecialFiles.h"
+#include "support/NonRegularFiles.h"
 #include "support/TempDir.h"
 
 namespace kalvent {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/FileIo.h"
-#include "support/SpecialFiles.h"
+#include "support/NonRegularFiles.h"
 #include "support/TempDir.h"
 
 namespace kalvent {

@@ -9,7 +9,7 @@
 
 #include "protocols/ProtocolReader.h"
 #include "protocols/ProtocolView.h"
-#include "support/SpecialFiles.h"
+#include "support/NonRegularFiles.h"
 #include "support/TempDir.h"
 
 namespace kalvent {
