@@ -1,4 +1,5 @@
 #include "platform/AppendFile.h"
+#include "platform/NativeFile.h"
 
 #include "platform/FileIo.h"
 
@@ -116,22 +117,11 @@ void AppendFile::Close() {
 
 bool AppendFile::Open(const std::filesystem::path& path) {
     Close();
-    // O_NONBLOCK: opening a FIFO for writing would otherwise wait for a reader, and the
-    // recorder runs in the supervisor's beat. Only regular files are protocols.
-    int fd;
-    do {
-        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0644);
-    } while (fd < 0 && errno == EINTR);
+    // The recorder runs in the supervisor's beat: a FIFO at the name must not stall it, and only
+    // regular files are protocols.
+    const int fd = OpenRegularFile(path, O_WRONLY | O_CREAT | O_APPEND, 0644);
     if (fd < 0)
         return false;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return false;
-    }
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0)
-        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     fd_ = fd;
     // A new file's name must survive a power cut as well as its lines.
     int dir =

@@ -51,19 +51,10 @@ bool SeekToStart(NativeFile::Native file) {
 #else
 
 ReadStatus OpenRegular(const std::filesystem::path& path, NativeFile& out) {
-    // O_NONBLOCK makes the open of a FIFO return at once instead of waiting for a writer; the
-    // type check below then refuses it. Cleared again so that reads of the file behave normally.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = OpenRegularFile(path, O_RDONLY);
     if (fd < 0)
         return errno == ENOENT || errno == ENOTDIR ? ReadStatus::Missing : ReadStatus::Unreadable;
-    NativeFile opened(fd);
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
-        return ReadStatus::Unreadable;
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
-        return ReadStatus::Unreadable;
-    out = std::move(opened);
+    out = NativeFile(fd);
     return ReadStatus::Ok;
 }
 

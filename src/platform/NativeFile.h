@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <utility>
 
 namespace kalvent {
@@ -43,5 +44,13 @@ class NativeFile {
   private:
     Native native_ = kNone;
 };
+
+#ifndef _WIN32
+// open(2) of a file that must be a regular file, never waiting: O_NONBLOCK makes the open of a
+// FIFO return at once (a reader would wait for a writer, a writer for a reader), anything but a
+// regular file is then refused, and the flag is cleared again so that reads and writes behave
+// normally. A descriptor, or -1 with errno set (EINVAL for what is not a regular file).
+int OpenRegularFile(const std::filesystem::path& path, int flags, unsigned mode = 0);
+#endif
 
 }  // namespace kalvent
