@@ -7,9 +7,9 @@
 #include <atomic>
 #include <filesystem>
 
+#include "gui/GuiOperator.h"
+#include "gui/ModalRunner.h"
 #include "shell/gui/CKalvent2Dlg.h"
-#include "shell/gui/GuiOperator.h"
-#include "shell/gui/ModalRunner.h"
 #include "shell/gui/TerminationWatch.h"
 #include "support/GuiHarness.h"
 

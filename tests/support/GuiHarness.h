@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "core/SettingsFiles.h"
-#include "shell/gui/GuiLinkEvents.h"
-#include "shell/gui/GuiOperator.h"
-#include "shell/gui/ModalRunner.h"
-#include "shell/gui/QtText.h"
+#include "gui/GuiLinkEvents.h"
+#include "gui/GuiOperator.h"
+#include "gui/ModalRunner.h"
+#include "gui/QtText.h"
 #include "support/TestContext.h"
 
 namespace kalvent::test {

@@ -8,9 +8,9 @@
 #include <QVBoxLayout>
 
 #include "gui/CellText.h"
+#include "gui/QtText.h"
 #include "gui/TitleRow.h"
 #include "setup/SystemSetup.h"
-#include "shell/gui/QtText.h"
 
 namespace kalvent {
 

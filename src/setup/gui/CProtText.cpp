@@ -7,7 +7,7 @@
 #include <QStyleOptionFrame>
 #include <QVBoxLayout>
 
-#include "shell/gui/QtText.h"
+#include "gui/QtText.h"
 
 namespace kalvent {
 

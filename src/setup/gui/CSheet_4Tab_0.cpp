@@ -9,15 +9,15 @@
 
 #include "core/SettingsFiles.h"
 #include "gui/CellText.h"
+#include "gui/GuiLinkEvents.h"
+#include "gui/GuiOperator.h"
+#include "gui/ModalRunner.h"
+#include "gui/QtText.h"
 #include "gui/TitleRow.h"
 #include "link/Connect.h"
 #include "setup/SystemSetup.h"
 #include "setup/gui/CAnlageSelect.h"
 #include "setup/gui/CProtText.h"
-#include "shell/gui/GuiLinkEvents.h"
-#include "shell/gui/GuiOperator.h"
-#include "shell/gui/ModalRunner.h"
-#include "shell/gui/QtText.h"
 
 namespace kalvent {
 

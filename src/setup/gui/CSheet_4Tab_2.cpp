@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "shell/gui/QtText.h"
+#include "gui/QtText.h"
 
 namespace kalvent {
 

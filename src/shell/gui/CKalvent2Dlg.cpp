@@ -19,6 +19,11 @@
 
 #include "core/SettingsFiles.h"
 #include "gui/CellText.h"
+#include "gui/Fonts.h"
+#include "gui/GuiLinkEvents.h"
+#include "gui/GuiOperator.h"
+#include "gui/ModalRunner.h"
+#include "gui/QtText.h"
 #include "gui/ShownTextLabel.h"
 #include "protocols/gui/CGraphic_1.h"
 #include "setup/gui/CSheet_4Tab_0.h"
@@ -26,11 +31,6 @@
 #include "shell/OverviewRows.h"
 #include "shell/gui/CNumberDisplay.h"
 #include "shell/gui/CSheet.h"
-#include "shell/gui/Fonts.h"
-#include "shell/gui/GuiLinkEvents.h"
-#include "shell/gui/GuiOperator.h"
-#include "shell/gui/ModalRunner.h"
-#include "shell/gui/QtText.h"
 
 namespace kalvent {
 

@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "shell/gui/Fonts.h"
+#include "gui/Fonts.h"
 
 namespace kalvent {
 

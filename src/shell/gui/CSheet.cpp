@@ -4,10 +4,10 @@
 #include <QTabBar>
 #include <algorithm>
 
+#include "gui/QtText.h"
 #include "setup/gui/CSheet_4Tab_0.h"
 #include "setup/gui/CSheet_4Tab_2.h"
 #include "shell/gui/PlaceholderPage.h"
-#include "shell/gui/QtText.h"
 
 namespace kalvent {
 

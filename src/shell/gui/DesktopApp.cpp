@@ -6,13 +6,13 @@
 #include <memory>
 
 #include "core/TextCodec.h"
+#include "gui/GuiLinkEvents.h"
+#include "gui/GuiOperator.h"
 #include "gui/QtTranslations.h"
 #include "platform/ProcessPriority.h"
 #include "shell/gui/CKalvent2Dlg.h"
 #include "shell/gui/CSheet.h"
 #include "shell/gui/EventLoopProbe.h"
-#include "shell/gui/GuiLinkEvents.h"
-#include "shell/gui/GuiOperator.h"
 #include "shell/gui/TerminationWatch.h"
 
 namespace kalvent {

@@ -3,8 +3,8 @@
 #include <mutex>
 #include <thread>
 
+#include "gui/ModalRunner.h"
 #include "platform/TerminationSignal.h"
-#include "shell/gui/ModalRunner.h"
 
 namespace kalvent {
 

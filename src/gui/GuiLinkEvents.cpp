@@ -1,4 +1,4 @@
-#include "shell/gui/GuiLinkEvents.h"
+#include "gui/GuiLinkEvents.h"
 
 namespace kalvent {
 

@@ -1,4 +1,4 @@
-#include "shell/gui/Fonts.h"
+#include "gui/Fonts.h"
 
 namespace kalvent {
 

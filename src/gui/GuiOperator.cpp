@@ -1,4 +1,4 @@
-#include "shell/gui/GuiOperator.h"
+#include "gui/GuiOperator.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>
@@ -6,8 +6,8 @@
 #include <mutex>
 
 #include "core/StderrOperator.h"
-#include "shell/gui/ModalRunner.h"
-#include "shell/gui/QtText.h"
+#include "gui/ModalRunner.h"
+#include "gui/QtText.h"
 
 namespace kalvent {
 

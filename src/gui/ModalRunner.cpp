@@ -1,4 +1,4 @@
-#include "shell/gui/ModalRunner.h"
+#include "gui/ModalRunner.h"
 
 #include <QApplication>
 #include <QWidget>
