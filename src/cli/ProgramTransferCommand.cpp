@@ -185,7 +185,7 @@ int RunProgramTransfer(Context& ctx, const ProgramOptions& o, bool upload) {
         // download has them (the transfer itself leaves the names of the image alone).
         images.cmod3.ReadProgramFile(ctx.paths.ProgramStore(n, true));
     }
-    ProgramTransfer transfer(ctx);
+    ProgramTransfer transfer(ctx, images);
     const TransferOrigin origin = OriginOf(model);
     if (!(upload ? transfer.StartUpload(i, origin) : transfer.StartDownload(i, origin)))
         return 1;

@@ -46,7 +46,7 @@ bool ProgramTransfer::StartDownload(int installation, TransferOrigin origin) {
     }
     // The record's areas are filled before the channel can see the transfer armed, so that no
     // block goes out from a half-copied area.
-    ProgramImages& images = ctx_.Programs();
+    ProgramImages& images = images_;
     switch (origin) {
         case TransferOrigin::Toka4700:
             images.cmod1.ExportToInstallation(installation);
@@ -122,7 +122,7 @@ bool ProgramTransfer::Arm(int installation, TransferOrigin origin, int direction
 bool ProgramTransfer::Poll() {
     if (!running_ || ctx_.globals.transferDone.load() == 0)
         return false;
-    ProgramImages& images = ctx_.Programs();
+    ProgramImages& images = images_;
     if (direction_ == 0) {
         statusLine_ = ctx_.texts.Get(Section::TxtMain, kTxtDownloadDone);
         // What the controller now holds; the batch recorder reads program names from it. A

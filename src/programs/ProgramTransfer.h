@@ -5,6 +5,7 @@
 namespace kalvent {
 
 class Context;
+struct ProgramImages;
 
 // Which editor image a transfer serves (the transfer fields' `transferOrigin`).
 enum class TransferOrigin : int { Toka4700 = 1, Toka4700Klima = 2, Toka2700 = 3 };
@@ -19,7 +20,7 @@ enum class TransferOrigin : int { Toka4700 = 1, Toka4700Klima = 2, Toka2700 = 3 
 // thread: call it every 20 ms or so; the completion steps then run in the caller's thread.
 class ProgramTransfer {
   public:
-    explicit ProgramTransfer(Context& ctx) : ctx_(ctx) {}
+    ProgramTransfer(Context& ctx, ProgramImages& images) : ctx_(ctx), images_(images) {}
 
     // Copies the origin image into the installation record and arms the download. Refused with
     // "Programmeingabe oder Automatik aktiv!" while the controller is in program entry or
@@ -52,6 +53,7 @@ class ProgramTransfer {
     void PrepareNamesForUpload(int installation);
 
     Context& ctx_;
+    ProgramImages& images_;
     bool running_ = false;
     int installation_ = -1;
     int direction_ = -1;

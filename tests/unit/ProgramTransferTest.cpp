@@ -69,7 +69,7 @@ class Transfer : public ::testing::Test {
     test::TestContext tc;
     Context& ctx = *tc.ctx;
     ProgramImages& images = ctx.Programs();
-    ProgramTransfer transfer{ctx};
+    ProgramTransfer transfer{ctx, images};
 
     void SetUp() override { std::filesystem::create_directories(ctx.paths.Root()); }
 
