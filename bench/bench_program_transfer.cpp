@@ -8,10 +8,10 @@
 #include <string>
 #include <thread>
 
-#include "core/Context.h"
 #include "core/StderrOperator.h"
 #include "link/Channel.h"
 #include "link/LinkShared.h"
+#include "plant/Context.h"
 #include "programs/ProgramImages.h"
 #include "programs/ProgramTransfer.h"
 #include "sim/PlantDescription.h"
@@ -61,7 +61,8 @@ int main() {
     while (ctx.Record(0).status.Load().controllerVariant == 0)
         std::this_thread::sleep_for(milliseconds(5));
 
-    ProgramTransfer transfer(ctx);
+    ProgramImages images(ctx);
+    ProgramTransfer transfer(ctx, images);
     const auto start = steady_clock::now();
     transfer.StartDownload(0, TransferOrigin::Toka4700);
     while (!transfer.Poll())

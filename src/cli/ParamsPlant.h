@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "core/Context.h"
 #include "core/StderrOperator.h"
 #include "parameters/CStructures.h"
 #include "parameters/ParameterStore.h"
+#include "plant/Context.h"
 
 namespace kalvent::cli {
 

@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "cli/CommandOptions.h"
@@ -7,9 +8,9 @@
 #include "cli/ProgramStoreGuard.h"
 #include "cli/ProgramTransferCommand.h"
 #include "cli/TerminalText.h"
-#include "core/Context.h"
 #include "core/StderrOperator.h"
 #include "core/TextCodec.h"
+#include "plant/Context.h"
 #include "programs/ProgramImages.h"
 
 namespace kalvent::cli {
@@ -24,7 +25,8 @@ int Init(Context& ctx, const ProgramOptions& o) {
     std::filesystem::path path = FilePath(o.file);
     if (RefuseProgramStoreName(ctx, path))
         return 1;
-    ProgramImages& images = ctx.Programs();
+    auto owned = std::make_unique<ProgramImages>(ctx);
+    ProgramImages& images = *owned;
     bool ok = false;
     if (o.model == ModelFamily::Toka2700) {
         images.cmod3.InitialiseWithDefaults(o.type.value_or(16));
@@ -50,7 +52,8 @@ void PrintRow(const StepRow& row) {
 
 int Show(Context& ctx, const ProgramOptions& o) {
     std::filesystem::path path = FilePath(o.file);
-    ProgramImages& images = ctx.Programs();
+    auto owned = std::make_unique<ProgramImages>(ctx);
+    ProgramImages& images = *owned;
     TemperatureUnit unit = o.fahrenheit ? TemperatureUnit::Fahrenheit : TemperatureUnit::Celsius;
     ModelFamily model = o.model;
     bool small = model == ModelFamily::Toka2700;

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "core/Context.h"
+#include "plant/Context.h"
 
 namespace kalvent::cli {
 

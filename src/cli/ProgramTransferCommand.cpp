@@ -4,6 +4,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <memory>
 #include <thread>
 
 #include "cli/ProgramStoreGuard.h"
@@ -112,7 +113,8 @@ int RunProgramTransfer(Context& ctx, const ProgramOptions& o, bool upload) {
     const int n = o.installation;
     const int i = n - 1;
     const ModelFamily model = o.model;
-    ProgramImages& images = ctx.Programs();
+    auto owned = std::make_unique<ProgramImages>(ctx);
+    ProgramImages& images = *owned;
     LargeProgramImage& large =
         model == ModelFamily::Toka4700 ? static_cast<LargeProgramImage&>(images.cmod1) : images.cmod2;
     const bool small = model == ModelFamily::Toka2700;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cli/ProgramOptions.h"
-#include "core/Context.h"
+#include "plant/Context.h"
 
 namespace kalvent::cli {
 

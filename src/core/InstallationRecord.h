@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "core/Published.h"
-#include "link/StatusRecord.h"
+#include "core/StatusRecord.h"
 
 namespace kalvent {
 

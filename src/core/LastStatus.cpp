@@ -1,6 +1,5 @@
 #include "core/LastStatus.h"
 
-#include "core/CTemplate.h"
 #include "core/TextCodec.h"
 
 namespace kalvent {

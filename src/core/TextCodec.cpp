@@ -98,4 +98,12 @@ std::u16string FromLatin1(std::string_view bytes) {
     return out;
 }
 
+std::u16string PathText(const std::filesystem::path& path) {
+#ifdef _WIN32
+    return std::u16string(path.native().begin(), path.native().end());
+#else
+    return FromUtf8(path.string());
+#endif
+}
+
 }  // namespace kalvent

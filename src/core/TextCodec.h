@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -20,5 +21,8 @@ std::u16string FromLatin1(std::string_view bytes);
 inline std::u16string U16(std::string_view utf8) {
     return FromUtf8(utf8);
 }
+
+// The path as the operator reads it (UTF-16).
+std::u16string PathText(const std::filesystem::path& path);
 
 }  // namespace kalvent

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <span>
 
-#include "core/Context.h"
 #include "core/InstallationRecord.h"
+#include "plant/Context.h"
 
 namespace kalvent {
 

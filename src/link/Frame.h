@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <span>
 
+#include "core/StatusRecord.h"
 #include "link/LinkEvents.h"
-#include "link/StatusRecord.h"
 
 namespace kalvent {
 

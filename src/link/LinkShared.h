@@ -3,9 +3,9 @@
 #include <atomic>
 #include <cstdint>
 
-#include "core/Context.h"
 #include "link/ChannelTransport.h"
 #include "link/LinkEvents.h"
+#include "plant/Context.h"
 
 namespace kalvent {
 

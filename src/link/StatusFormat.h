@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/StatusRecord.h"
 #include "link/LinkEvents.h"
-#include "link/StatusRecord.h"
 #include "texts/CText.h"
 
 namespace kalvent {

@@ -5,11 +5,11 @@
 #include <span>
 #include <string>
 
-#include "core/Context.h"
 #include "link/DispatchParameterRequest.h"
 #include "link/LinkEvents.h"
 #include "link/ParameterLayout.h"
 #include "parameters/CStructures.h"
+#include "plant/Context.h"
 
 namespace kalvent {
 

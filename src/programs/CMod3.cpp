@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <mutex>
 
-#include "core/Context.h"
+#include "plant/Context.h"
 #include "programs/CMod0.h"
 #include "programs/ProgramFileIo.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <mutex>
 
-#include "core/Context.h"
+#include "plant/Context.h"
 #include "programs/CMod0.h"
 #include "programs/ProgramFileIo.h"
 
@@ -47,7 +47,7 @@ bool LargeProgramImage::StepInProgram() const {
 bool LargeProgramImage::LoadStep() {
     int slot = StepInProgram() ? SlotNumber(currentProgram, currentStep) : -1;
     if (slot >= 0) {
-        stepBuffer = slots[static_cast<std::size_t>(slot)];
+        stepBuffer = stepSlots[static_cast<std::size_t>(slot)];
         if (stepBuffer.ChecksOk())
             return false;
     }
@@ -79,7 +79,7 @@ void LargeProgramImage::StoreStep() {
     // A step number beyond the program would write into another program's slot.
     int slot = StepInProgram() ? SlotNumber(currentProgram, currentStep) : -1;
     if (slot >= 0)
-        slots[static_cast<std::size_t>(slot)] = b;
+        stepSlots[static_cast<std::size_t>(slot)] = b;
 }
 
 bool LargeProgramImage::InsertStep() {
@@ -92,9 +92,9 @@ bool LargeProgramImage::InsertStep() {
     int e = OrderIndex(p, currentStep);
     if (e < 0 || e >= static_cast<int>(kLast) || currentStep > dir.stepCount)
         return true;
-    auto freeSlot = std::find_if(slots.begin(), slots.end(),
+    auto freeSlot = std::find_if(stepSlots.begin(), stepSlots.end(),
                                  [](const StepSlot& s) { return s.owner == StepSlot::kFree; });
-    if (freeSlot == slots.end())
+    if (freeSlot == stepSlots.end())
         return true;  // only in an image that breaks the invariants
 
     std::copy_backward(orderTable.begin() + e, orderTable.begin() + kLast, orderTable.end());
@@ -103,7 +103,7 @@ bool LargeProgramImage::InsertStep() {
     ++dir.stepCount;
     ++currentStep;
     freeSlot->owner = static_cast<std::uint8_t>(p);
-    orderTable[static_cast<std::size_t>(e + 1)] = static_cast<std::uint16_t>(freeSlot - slots.begin());
+    orderTable[static_cast<std::size_t>(e + 1)] = static_cast<std::uint16_t>(freeSlot - stepSlots.begin());
     StoreStep();
     return false;
 }
@@ -129,8 +129,8 @@ void LargeProgramImage::DeleteStep() {
     --dir.stepCount;
     int slot = SlotNumber(p, currentStep);
     if (slot >= 0) {
-        slots[static_cast<std::size_t>(slot)] = StepSlot{};
-        slots[static_cast<std::size_t>(slot)].owner = StepSlot::kFree;
+        stepSlots[static_cast<std::size_t>(slot)] = StepSlot{};
+        stepSlots[static_cast<std::size_t>(slot)].owner = StepSlot::kFree;
     }
     --currentStep;
     for (int q = p + 1; q < kPrograms; ++q)
@@ -160,8 +160,8 @@ void LargeProgramImage::Initialise() {
         directory[static_cast<std::size_t>(p)] = {1, static_cast<std::uint16_t>(p), 0, 0};
     for (std::size_t k = 0; k < orderTable.size(); ++k) {
         orderTable[k] = k < kPrograms ? static_cast<std::uint16_t>(k) : kUnusedOrder;
-        slots[k] = StepSlot{};
-        slots[k].owner = k < kPrograms ? static_cast<std::uint8_t>(k) : StepSlot::kFree;
+        stepSlots[k] = StepSlot{};
+        stepSlots[k].owner = k < kPrograms ? static_cast<std::uint8_t>(k) : StepSlot::kFree;
     }
 }
 
@@ -178,7 +178,7 @@ std::vector<std::uint8_t> LargeProgramImage::EncodeFile() const {
         CMod0::EncodeWord(w, c);
         c += 4;
     }
-    for (const auto& slot : slots) {
+    for (const auto& slot : stepSlots) {
         for (std::uint8_t b : slot.Bytes()) {
             CMod0::EncodeByte(b, c);
             c += 2;
@@ -204,7 +204,7 @@ bool LargeProgramImage::DecodeFile(std::span<const std::uint8_t> content) {
         w = CMod0::DecodeWord(c);
         c += 4;
     }
-    for (auto& slot : slots) {
+    for (auto& slot : stepSlots) {
         std::uint8_t b[StepSlot::kSize];
         for (auto& x : b) {
             x = CMod0::DecodeByte(c);
@@ -244,8 +244,8 @@ void LargeProgramImage::ExportToInstallation(int installation) {
     }
     for (std::size_t k = 0; k < orderTable.size(); ++k)
         PutWordLe(area.stepOrder.data() + 2 * k, orderTable[k]);
-    for (std::size_t k = 0; k < slots.size(); ++k) {
-        auto b = slots[k].Bytes();
+    for (std::size_t k = 0; k < stepSlots.size(); ++k) {
+        auto b = stepSlots[k].Bytes();
         std::copy(b.begin(), b.end(), area.stepSlots.begin() + static_cast<long>(StepSlot::kSize * k));
     }
     for (int p = 0; p < kPrograms; ++p) {
@@ -265,8 +265,8 @@ void LargeProgramImage::ImportFromInstallation(int installation) {
     }
     for (std::size_t k = 0; k < orderTable.size(); ++k)
         orderTable[k] = WordLe(area.stepOrder.data() + 2 * k);
-    for (std::size_t k = 0; k < slots.size(); ++k)
-        slots[k] = StepSlot::FromBytes(area.stepSlots.data() + StepSlot::kSize * k);
+    for (std::size_t k = 0; k < stepSlots.size(); ++k)
+        stepSlots[k] = StepSlot::FromBytes(area.stepSlots.data() + StepSlot::kSize * k);
     for (int p = 0; p < kPrograms; ++p)
         names.FromBytes(p, area.programNames.data() + (kNameChars + 1) * static_cast<std::size_t>(p));
 }

@@ -41,7 +41,7 @@ class LargeProgramImage {
     std::array<ProgramDirectoryEntry, kPrograms> directory{};
     std::array<std::uint16_t, kLargeSlots> orderTable{};
     ProgramNames names;
-    std::array<StepSlot, kLargeSlots> slots{};
+    std::array<StepSlot, kLargeSlots> stepSlots{};
     std::uint8_t currentProgram = 1;  // 1..99; program 0 is carried, never edited
     std::uint8_t currentStep = 1;     // 1-based within currentProgram
     StepSlot stepBuffer;

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "core/Context.h"
 #include "core/TextCodec.h"
+#include "plant/Context.h"
 #include "platform/FileIo.h"
 #include "programs/ProgramFileFormat.h"
 

@@ -8,7 +8,8 @@ namespace kalvent {
 
 class Context;
 
-// The three program images of a plant, one per model, owned by the Context for its whole life.
+// The three program images of a plant, one per model. The program that edits or transfers programs
+// owns one for its whole run; they keep a reference to the Context that must outlive them.
 struct ProgramImages {
     explicit ProgramImages(Context& ctx) : cmod1(ctx), cmod2(ctx), cmod3(ctx) {}
 

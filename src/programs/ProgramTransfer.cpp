@@ -4,7 +4,7 @@
 #include <mutex>
 #include <vector>
 
-#include "core/Context.h"
+#include "plant/Context.h"
 #include "platform/FileIo.h"
 #include "programs/ProgramImages.h"
 

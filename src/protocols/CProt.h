@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/Context.h"
 #include "link/LinkEvents.h"
+#include "plant/Context.h"
 #include "platform/AppendFile.h"
 #include "protocols/ProtocolOutput.h"
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "core/Clock.h"
-#include "link/StatusRecord.h"
+#include "core/StatusRecord.h"
 #include "texts/CText.h"
 
 namespace kalvent {

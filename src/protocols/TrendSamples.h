@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "link/StatusRecord.h"
+#include "core/StatusRecord.h"
 
 namespace kalvent {
 

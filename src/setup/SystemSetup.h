@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "core/Context.h"
+#include "plant/Context.h"
 
 namespace kalvent {
 

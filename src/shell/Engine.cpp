@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "core/SettingsFiles.h"
+#include "plant/SettingsFiles.h"
 
 namespace kalvent {
 

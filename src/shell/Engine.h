@@ -3,7 +3,7 @@
 #include <functional>
 #include <vector>
 
-#include "core/Context.h"
+#include "plant/Context.h"
 
 namespace kalvent {
 

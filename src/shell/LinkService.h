@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/Context.h"
 #include "link/LinkEvents.h"
+#include "plant/Context.h"
 #include "shell/Engine.h"
 
 namespace kalvent {

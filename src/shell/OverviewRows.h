@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "link/StatusRecord.h"
+#include "core/StatusRecord.h"
 #include "texts/CText.h"
 
 namespace kalvent {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "core/Context.h"
 #include "core/StderrOperator.h"
 #include "core/TextCodec.h"
+#include "plant/Context.h"
 #include "platform/CommandLine.h"
 #include "platform/InstanceLock.h"
 #include "platform/TerminationSignal.h"

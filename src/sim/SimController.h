@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "link/StatusRecord.h"
+#include "core/StatusRecord.h"
 #include "sim/ControllerDef.h"
 #include "sim/SimMemory.h"
 #include "sim/SimProgram.h"

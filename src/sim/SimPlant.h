@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "link/StatusRecord.h"
+#include "core/StatusRecord.h"
 #include "platform/UdpSocket.h"
 #include "sim/ControllerDef.h"
 #include "sim/FaultSettings.h"

@@ -7,8 +7,8 @@
 #include <span>
 #include <vector>
 
-#include "core/CTemplate.h"
 #include "platform/FileIo.h"
+#include "texts/CTemplate.h"
 #include "texts/CText.h"
 #include "texts/LanguageJoins.h"
 #include "texts/LanguageLines.h"

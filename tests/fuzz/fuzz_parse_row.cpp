@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/Context.h"
 #include "core/TextCodec.h"
+#include "plant/Context.h"
 #include "programs/ProgramImages.h"
 
 namespace {
@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
 
-    ProgramImages& images = Ctx().Programs();
+    static ProgramImages images(Ctx());
     Context& ctx = Ctx();
     std::vector<std::uint8_t> before = images.cmod1.EncodeFile();
     images.cmod1.currentProgram = static_cast<std::uint8_t>(program);
@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         bool changed =
             !std::equal(before.begin() + static_cast<long>(at), before.begin() + static_cast<long>(at + 24),
                         after.begin() + static_cast<long>(at));
-        if (changed && images.cmod1.slots[static_cast<std::size_t>(slot)].owner != program)
+        if (changed && images.cmod1.stepSlots[static_cast<std::size_t>(slot)].owner != program)
             std::abort();
     }
     return 0;

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "core/Context.h"
+#include "plant/Context.h"
 #include "programs/ProgramImages.h"
 
 namespace {
@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size >= kProgramFileSize)
         file.assign(data, data + kProgramFileSize);
 
-    ProgramImages& images = Ctx().Programs();
+    static ProgramImages images(Ctx());
     if (!images.cmod1.DecodeFile(file) || !images.cmod3.DecodeFile(file))
         std::abort();
     std::vector<std::uint8_t> once = images.cmod1.EncodeFile();

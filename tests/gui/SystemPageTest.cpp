@@ -6,7 +6,7 @@
 #include <QtTest>
 #include <filesystem>
 
-#include "core/SettingsFiles.h"
+#include "plant/SettingsFiles.h"
 #include "setup/gui/CAnlageSelect.h"
 #include "setup/gui/CProtText.h"
 #include "setup/gui/CSheet_4Tab_0.h"

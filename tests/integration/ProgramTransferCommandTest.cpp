@@ -162,7 +162,7 @@ class RoundTrip : public ProgramTransferCommand, public ::testing::WithParamInte
 // About 52 s for the 516 blocks each way of the first case: the link's pauses are the protocol's.
 TEST_P(RoundTrip, DownloadThenUploadReproducesTheFile) {
     const Case& c = GetParam();
-    ProgramImages& images = ctx.Programs();
+    ProgramImages& images = tc.Programs();
     const auto path = tc.dir.Path() / c.file;
     if (std::string(c.model) == "2700") {
         images.cmod3.InitialiseWithDefaults(17);
@@ -203,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(Models, RoundTrip,
 
 TEST_F(ProgramTransferCommand, RefusalsAreClearErrors) {
     const auto file = tc.dir.Path() / "a.PRG";
-    ASSERT_TRUE(ctx.Programs().cmod1.WriteProgramFile(file));
+    ASSERT_TRUE(tc.Programs().cmod1.WriteProgramFile(file));
     // Automatic operation: the download is refused before anything is sent.
     EXPECT_EQ(Ctl({"download", "--installation", "4", "--model", "4700", file.string()}), 1);
     EXPECT_FALSE(std::filesystem::exists(ctx.paths.ProgramStore(4, false)));
@@ -268,7 +268,7 @@ class FaultyAnswers : public ProgramTransferCommand {
         return child.Wait(60000);
     }
     std::filesystem::path Prepared() {
-        ProgramImages& images = ctx.Programs();
+        ProgramImages& images = tc.Programs();
         images.cmod3.InitialiseWithDefaults(17);
         for (int p = 1; p < kPrograms; p += 7) {
             images.cmod3.currentProgram = static_cast<std::uint8_t>(p);
@@ -305,7 +305,7 @@ TEST_F(CutAnswers, EndTheUploadWithAnErrorAndKeepTheBackup) {
     const auto store = ReadAll(ctx.paths.ProgramStore(3, true));
     // A good backup from before must survive an upload that cannot complete.
     const auto backup = tc.dir.Path() / "backup.PG1";
-    ASSERT_TRUE(ctx.Programs().cmod3.WriteProgramFile(backup));
+    ASSERT_TRUE(tc.Programs().cmod3.WriteProgramFile(backup));
     const std::string good = ReadAll(backup);
     EXPECT_EQ(ExecuteControlCommand(*sim, "truncate 3 90"), "ok");
     std::string out;
@@ -324,7 +324,7 @@ class StoreGuard : public ProgramTransferCommand {
 TEST_F(StoreGuard, UploadNeverWritesAProgramStore) {
     const auto store = ctx.paths.ProgramStore(2, false);
     std::filesystem::create_directories(store.parent_path());
-    ASSERT_TRUE(ctx.Programs().cmod1.WriteProgramFile(store));
+    ASSERT_TRUE(tc.Programs().cmod1.WriteProgramFile(store));
     const std::string before = ReadAll(store);
     EXPECT_EQ(Ctl({"upload", "--installation", "1", "--model", "4700", "--out", store.string()}), 1);
     EXPECT_TRUE(ReadAll(store) == before);

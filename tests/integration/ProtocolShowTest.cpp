@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/SettingsFiles.h"
+#include "plant/SettingsFiles.h"
 #include "protocols/CProt.h"
 #include "protocols/ProtocolReader.h"
 #include "support/ChildProcess.h"

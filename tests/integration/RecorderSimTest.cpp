@@ -7,9 +7,9 @@
 #include <fstream>
 #include <thread>
 
-#include "core/SettingsFiles.h"
 #include "link/ChannelTransport.h"
 #include "link/Supervisor.h"
+#include "plant/SettingsFiles.h"
 #include "platform/FileIo.h"
 #include "protocols/CProt.h"
 #include "protocols/ProtocolFormat.h"

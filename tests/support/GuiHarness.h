@@ -3,11 +3,11 @@
 #include <QString>
 #include <vector>
 
-#include "core/SettingsFiles.h"
 #include "gui/GuiLinkEvents.h"
 #include "gui/GuiOperator.h"
 #include "gui/ModalRunner.h"
 #include "gui/QtText.h"
+#include "plant/SettingsFiles.h"
 #include "support/TestContext.h"
 
 namespace kalvent::test {

@@ -2,7 +2,8 @@
 
 #include <memory>
 
-#include "core/Context.h"
+#include "plant/Context.h"
+#include "programs/ProgramImages.h"
 #include "support/RecordingOperator.h"
 #include "support/TempDir.h"
 
@@ -32,6 +33,16 @@ struct TestContext {
         s.bindAddress = "127.0.0.1";
         ctx = std::make_unique<Context>(s, op, clock);
     }
+
+    // The program images of this plant, made on first use.
+    ProgramImages& Programs() {
+        if (!programs)
+            programs = std::make_unique<ProgramImages>(*ctx);
+        return *programs;
+    }
+
+  private:
+    std::unique_ptr<ProgramImages> programs;
 };
 
 }  // namespace kalvent::test

@@ -5,10 +5,10 @@
 #include <fstream>
 #include <iterator>
 
-#include "core/CTemplate.h"
-#include "support/RecordingOperator.h"
 #include "support/NonRegularFiles.h"
+#include "support/RecordingOperator.h"
 #include "support/TempDir.h"
+#include "texts/CTemplate.h"
 
 namespace kalvent {
 namespace {

@@ -4,7 +4,7 @@
 #include <limits>
 #include <sstream>
 
-#include "core/SettingsFiles.h"
+#include "plant/SettingsFiles.h"
 #include "protocols/CProt.h"
 #include "protocols/ProtocolFormat.h"
 #include "protocols/ProtocolReader.h"

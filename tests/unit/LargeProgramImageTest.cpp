@@ -9,7 +9,7 @@ namespace {
 class LargeImage : public ::testing::Test {
   protected:
     test::TestContext tc;
-    CMod1& image = tc.ctx->Programs().cmod1;
+    CMod1& image = tc.Programs().cmod1;
 
     // Appends n steps to program p; the steps carry their position in the minutes byte.
     void Grow(int p, int n) {
@@ -38,7 +38,7 @@ class LargeImage : public ::testing::Test {
             for (int s = 0; s < d.stepCount; ++s) {
                 int slot = image.orderTable[static_cast<std::size_t>(next + s)];
                 ASSERT_LT(slot, kLargeSlots);
-                EXPECT_EQ(image.slots[static_cast<std::size_t>(slot)].owner, p);
+                EXPECT_EQ(image.stepSlots[static_cast<std::size_t>(slot)].owner, p);
                 ++uses[static_cast<std::size_t>(slot)];
             }
             next += d.stepCount;
@@ -46,7 +46,7 @@ class LargeImage : public ::testing::Test {
         for (int k = next; k < kLargeSlots; ++k)
             EXPECT_EQ(image.orderTable[static_cast<std::size_t>(k)], 0x55AA);
         for (int k = 0; k < kLargeSlots; ++k) {
-            bool free = image.slots[static_cast<std::size_t>(k)].owner == StepSlot::kFree;
+            bool free = image.stepSlots[static_cast<std::size_t>(k)].owner == StepSlot::kFree;
             EXPECT_EQ(uses[static_cast<std::size_t>(k)], free ? 0 : 1) << "slot " << k;
         }
     }
@@ -123,7 +123,7 @@ TEST_F(LargeImage, DeletingStepOneKeepsItsSlotAndFreesStepTwos) {
     image.DeleteStep();
     EXPECT_EQ(image.StepCount(9), 2);
     EXPECT_EQ(image.orderTable[first], slot1);
-    EXPECT_EQ(image.slots[slot2].owner, StepSlot::kFree);
+    EXPECT_EQ(image.stepSlots[slot2].owner, StepSlot::kFree);
     EXPECT_EQ(Minutes(9, 1), 2);
     EXPECT_EQ(Minutes(9, 2), 3);
     EXPECT_EQ(image.directory[10].firstOrderIndex, first + 2);
@@ -186,21 +186,21 @@ TEST_F(LargeImage, DamagedSlotReadsAsEmptyStepButIsNotRewritten) {
     image.stepBuffer = StepSlot{};
     image.stepBuffer.chamberTemp = 70;
     image.StoreStep();
-    image.slots[6].negSum ^= 1;
-    StepSlot damaged = image.slots[6];
+    image.stepSlots[6].negSum ^= 1;
+    StepSlot damaged = image.stepSlots[6];
     EXPECT_TRUE(image.LoadStep());
     EXPECT_EQ(image.stepBuffer, (StepSlot{6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(image.slots[6], damaged);
+    EXPECT_EQ(image.stepSlots[6], damaged);
 }
 
 TEST_F(LargeImage, StepBeyondTheProgramTouchesNoOtherProgram) {
-    auto slotsBefore = image.slots;
+    auto slotsBefore = image.stepSlots;
     image.currentProgram = 6;
     image.currentStep = 2;  // program 6 has one step; step 2 would be program 7's slot
     image.stepBuffer = StepSlot{};
     image.stepBuffer.chamberTemp = 99;
     image.StoreStep();
-    EXPECT_EQ(image.slots, slotsBefore);
+    EXPECT_EQ(image.stepSlots, slotsBefore);
     EXPECT_TRUE(image.LoadStep());
 }
 
@@ -231,7 +231,7 @@ TEST_F(LargeImage, ExportImportRoundTripsThroughTheInstallationRecord) {
     EXPECT_EQ(area.programNames[26 + 25], 0);
     std::vector<std::uint8_t> file = image.EncodeFile();
 
-    CMod2& other = tc.ctx->Programs().cmod2;
+    CMod2& other = tc.Programs().cmod2;
     other.ImportFromInstallation(3);
     EXPECT_EQ(other.EncodeFile(), file);
     EXPECT_EQ(other.names.Get(1), u"Kochschinken");

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "core/StatusRecord.h"
 #include "link/BuildRequest.h"
 #include "link/DispatchParameterRequest.h"
-#include "link/StatusRecord.h"
 #include "parameters/ParameterStore.h"
 #include "parameters/ParameterText.h"
 #include "support/TestContext.h"

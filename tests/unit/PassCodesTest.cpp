@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "core/PassCodes.h"
-#include "core/SettingsFiles.h"
+#include "plant/SettingsFiles.h"
 #include "support/TestContext.h"
 
 namespace kalvent {

@@ -25,7 +25,7 @@ void WriteAll(const std::filesystem::path& p, const std::string& content) {
 class ProgramFile : public ::testing::Test {
   protected:
     test::TestContext tc;
-    ProgramImages& images = tc.ctx->Programs();
+    ProgramImages& images = tc.Programs();
     std::filesystem::path Path(const char* name) { return tc.dir.Path() / name; }
 };
 

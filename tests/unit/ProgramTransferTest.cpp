@@ -68,7 +68,7 @@ class Transfer : public ::testing::Test {
     static constexpr int kI = 4;
     test::TestContext tc;
     Context& ctx = *tc.ctx;
-    ProgramImages& images = ctx.Programs();
+    ProgramImages& images = tc.Programs();
     ProgramTransfer transfer{ctx, images};
 
     void SetUp() override { std::filesystem::create_directories(ctx.paths.Root()); }

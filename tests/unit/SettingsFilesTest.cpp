@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "core/SettingsFiles.h"
+#include "plant/SettingsFiles.h"
 #include "support/TestContext.h"
 
 namespace kalvent {

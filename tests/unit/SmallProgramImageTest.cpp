@@ -9,7 +9,7 @@ namespace {
 class SmallImage : public ::testing::Test {
   protected:
     test::TestContext tc;
-    CMod3& image = tc.ctx->Programs().cmod3;
+    CMod3& image = tc.Programs().cmod3;
 
     void ExpectChecks(int p) {
         unsigned sum = 0;

@@ -28,9 +28,9 @@ std::vector<std::string> Utf8(const StepRow& row) {
 class StepRows : public ::testing::Test {
   protected:
     test::TestContext tc;
-    CMod1& cmod1 = tc.ctx->Programs().cmod1;
-    CMod2& cmod2 = tc.ctx->Programs().cmod2;
-    CMod3& cmod3 = tc.ctx->Programs().cmod3;
+    CMod1& cmod1 = tc.Programs().cmod1;
+    CMod2& cmod2 = tc.Programs().cmod2;
+    CMod3& cmod3 = tc.Programs().cmod3;
     StepTexts t4700 = test::German4700();
     StepTexts klima = test::GermanKlima();
 

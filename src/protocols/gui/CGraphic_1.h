@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "core/Context.h"
+#include "plant/Context.h"
 #include "protocols/TrendSamples.h"
 
 class QMenu;

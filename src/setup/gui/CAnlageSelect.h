@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <functional>
 
-#include "core/Context.h"
+#include "plant/Context.h"
 
 class QTableWidget;
 class QPushButton;

@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-#include "core/Context.h"
+#include "plant/Context.h"
 
 class QLineEdit;
 class QPushButton;

@@ -7,7 +7,6 @@
 #include <QTableWidget>
 #include <algorithm>
 
-#include "core/SettingsFiles.h"
 #include "gui/CellText.h"
 #include "gui/GuiLinkEvents.h"
 #include "gui/GuiOperator.h"
@@ -15,6 +14,7 @@
 #include "gui/QtText.h"
 #include "gui/TitleRow.h"
 #include "link/Connect.h"
+#include "plant/SettingsFiles.h"
 #include "setup/SystemSetup.h"
 #include "setup/gui/CAnlageSelect.h"
 #include "setup/gui/CProtText.h"

@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <QWidget>
 
-#include "core/Context.h"
+#include "plant/Context.h"
 
 class QTableWidget;
 class QLineEdit;

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "core/Context.h"
+#include "plant/Context.h"
 
 class QLineEdit;
 

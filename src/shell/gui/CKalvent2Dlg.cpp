@@ -17,7 +17,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "core/SettingsFiles.h"
 #include "gui/CellText.h"
 #include "gui/Fonts.h"
 #include "gui/GuiLinkEvents.h"
@@ -25,6 +24,7 @@
 #include "gui/ModalRunner.h"
 #include "gui/QtText.h"
 #include "gui/ShownTextLabel.h"
+#include "plant/SettingsFiles.h"
 #include "protocols/gui/CGraphic_1.h"
 #include "setup/gui/CSheet_4Tab_0.h"
 #include "shell/CDisplay.h"

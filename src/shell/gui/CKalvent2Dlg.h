@@ -6,7 +6,7 @@
 #include <array>
 #include <functional>
 
-#include "core/Context.h"
+#include "plant/Context.h"
 
 class QComboBox;
 class QLabel;

@@ -2,7 +2,7 @@
 
 #include <QTabWidget>
 
-#include "core/Context.h"
+#include "plant/Context.h"
 
 namespace kalvent {
 

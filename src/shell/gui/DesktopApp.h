@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "core/Context.h"
 #include "link/LinkEvents.h"
+#include "plant/Context.h"
 #include "platform/RuntimeSettings.h"
 #include "shell/Engine.h"
 

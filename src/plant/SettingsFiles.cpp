@@ -1,4 +1,4 @@
-#include "core/SettingsFiles.h"
+#include "plant/SettingsFiles.h"
 
 #include <filesystem>
 

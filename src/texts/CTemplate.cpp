@@ -1,4 +1,4 @@
-#include "core/CTemplate.h"
+#include "texts/CTemplate.h"
 
 #include <cstring>
 #include <vector>
@@ -7,14 +7,6 @@
 #include "platform/FileIo.h"
 
 namespace kalvent {
-
-std::u16string PathText(const std::filesystem::path& path) {
-#ifdef _WIN32
-    return std::u16string(path.native().begin(), path.native().end());
-#else
-    return FromUtf8(path.string());
-#endif
-}
 
 std::u16string CTemplate::FileMessage(int messageNumber, const std::filesystem::path& path) const {
     return texts_.Get(Section::TxtError, messageNumber) + u"\n\n>> " + PathText(path) + u" <<";

@@ -6,7 +6,6 @@
 #include <mutex>
 
 #include "core/CGlobals.h"
-#include "core/CTemplate.h"
 #include "core/Clock.h"
 #include "core/InstallationRecord.h"
 #include "core/InstallationTable.h"
@@ -15,11 +14,10 @@
 #include "core/PassCodes.h"
 #include "platform/DataPaths.h"
 #include "platform/RuntimeSettings.h"
+#include "texts/CTemplate.h"
 #include "texts/CText.h"
 
 namespace kalvent {
-
-struct ProgramImages;
 
 inline constexpr int kRelayParameterSize = 1920;
 inline constexpr int kParameterFileSize = 2850;
@@ -60,13 +58,9 @@ class Context {
 
     CTemplate& Template() { return template_; }
 
-    // The program images of the three models (editor pages, transfers, the command line).
-    ProgramImages& Programs() { return *programs_; }
-
   private:
     std::unique_ptr<std::array<InstallationRecord, kInstallations>> records_;
     CTemplate template_;
-    std::unique_ptr<ProgramImages> programs_;
 };
 
 }  // namespace kalvent

@@ -45,7 +45,4 @@ class CTemplate {
     Operator& op_;
 };
 
-// The path as the operator reads it (UTF-16).
-std::u16string PathText(const std::filesystem::path& path);
-
 }  // namespace kalvent

@@ -1,6 +1,4 @@
-#include "core/Context.h"
-
-#include "programs/ProgramImages.h"
+#include "plant/Context.h"
 
 namespace kalvent {
 
@@ -10,8 +8,7 @@ Context::Context(RuntimeSettings s, Operator& o, const Clock& c)
       op(o),
       clock(c),
       records_(std::make_unique<std::array<InstallationRecord, kInstallations>>()),
-      template_(texts, o),
-      programs_(std::make_unique<ProgramImages>(*this)) {
+      template_(texts, o) {
     lastStatus.SetDefaults(paths);
 }
 
