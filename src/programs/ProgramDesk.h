@@ -1,8 +1,8 @@
 #pragma once
 
-#include "programs/ProgramImages.h"
-
 namespace kalvent {
+
+struct ProgramImages;
 
 // What the three program editor pages share: the program images they edit and one
 // program-modified flag. The flag is one for all three because leaving any page saves the page

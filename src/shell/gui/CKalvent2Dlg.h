@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "core/Context.h"
+#include "programs/ProgramDesk.h"
 
 class QComboBox;
 class QLabel;
@@ -60,7 +61,8 @@ class CKalvent2Dlg : public QWidget {
     int CurrentFamily() const { return currentFamily_; }
     int TemperatureLimit() const { return temperatureLimit_; }
     bool Finished() const { return finished_; }
-    int programModified = 0;
+    // The program images the editors edit and their shared program-modified flag.
+    ProgramDesk& Desk() { return desk_; }
 
     QPushButton* EndButton() const { return end_; }
     QPushButton* SheetButton(int sheet) const { return sheetButtons_[static_cast<std::size_t>(sheet - 1)]; }
@@ -104,6 +106,7 @@ class CKalvent2Dlg : public QWidget {
 
     Context& ctx_;
     GuiLinkEvents& events_;
+    ProgramDesk desk_;
     int currentFamily_ = -1;
     int temperatureLimit_ = 250;
     std::array<QPushButton*, 4> sheetButtons_{};
