@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
     if (!std::filesystem::exists(small)) {
         images.cmod3.InitialiseWithDefaults(16);
         const StepTexts t = StepTexts::Toka2700(ctx.texts, 0);
-        bench::FillSmall(images.cmod3, 1, 16, t, u"Bruehwurst heissgeraeuchert");
+        bench::FillSmall(images.cmod3, 1, 16, t, u"Brühwurst heißgeräuchert");
         ok = images.cmod3.WriteProgramFile(small) && ok;
     }
     return ok ? 0 : 1;

@@ -679,6 +679,11 @@ void ProgramPage::RefreshAfterUpload() {
     ShowProgramAgain(selectedProgramIndex_ + 1);
 }
 
+void ProgramPage::UnitChanged() {
+    if (initialised_ && Enabled(PageControl::ProgramList))
+        ShowProgramAgain(selectedProgramIndex_ + 1);
+}
+
 ShownProgram ProgramPage::Shown() {
     ShownProgram shown;
     shown.model = static_cast<int>(model_.family);

@@ -97,6 +97,9 @@ class ProgramPage {
     bool UpDownAllowed();
     // A transfer filled the image: the program list and steps show it again.
     void RefreshAfterUpload();
+    // The temperature unit changed: the rows show the new unit, and an open edit row (typed in
+    // the old one) is closed so that it cannot be stored in the wrong unit.
+    void UnitChanged();
 
     // State.
     const ProgramPageModel& Model() const { return model_; }

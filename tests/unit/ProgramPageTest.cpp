@@ -467,3 +467,17 @@ TEST(ProgramPage, UpDownNeedsLevel3) {
     f.Ctx().globals.userLevel = 3;
     EXPECT_TRUE(f.page.UpDownAllowed());
 }
+
+TEST(ProgramPage, UnitChangeShowsTheNewUnitAndClosesAnOpenRow) {
+    PageFixture f(ModelFamily::Toka4700);
+    f.page.Initialise();
+    f.page.SelectRow(0, false);
+    f.page.SetField(0, u"100");
+    ASSERT_TRUE(f.page.Apply());
+    f.page.SelectRow(0, false);
+    f.Ctx().temperatureUnit = 1;
+    f.page.UnitChanged();
+    EXPECT_FALSE(f.page.RowOpen());
+    EXPECT_FALSE(f.page.Apply());
+    EXPECT_EQ(f.Cell(0, 1), "212");
+}

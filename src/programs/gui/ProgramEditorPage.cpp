@@ -277,6 +277,11 @@ void ProgramEditorPage::RefreshAfterUpload() {
     ShowProgramName();
 }
 
+void ProgramEditorPage::UnitChanged() {
+    page_->UnitChanged();
+    Mirror();
+}
+
 bool ProgramEditorPage::eventFilter(QObject* watched, QEvent* event) {
     if (watched == steps_->viewport() && event->type() == QEvent::MouseButtonPress) {
         auto* mouse = static_cast<QMouseEvent*>(event);

@@ -72,6 +72,8 @@ class ProgramEditorPage : public QWidget {
   public slots:
     // A transfer filled the image: the program list and the steps show it again.
     void RefreshAfterUpload();
+    // The temperature unit changed: the steps show in the new unit.
+    void UnitChanged();
 
   protected:
     void showEvent(QShowEvent* event) override;

@@ -25,6 +25,7 @@
 #include "gui/ModalRunner.h"
 #include "gui/QtText.h"
 #include "gui/ShownTextLabel.h"
+#include "programs/gui/ProgramEditorPage.h"
 #include "protocols/gui/CGraphic_1.h"
 #include "setup/gui/CSheet_4Tab_0.h"
 #include "shell/CDisplay.h"
@@ -120,6 +121,8 @@ CKalvent2Dlg::CKalvent2Dlg(Context& ctx, GuiLinkEvents& events, QWidget* parent)
     for (int family = 1; family <= 3; ++family) {
         CSheet* sheet = sheets_[static_cast<std::size_t>(family - 1)];
         SetProgramEditorLeave(family, [sheet] { sheet->LeaveProgramEditor(); });
+        connect(this, &CKalvent2Dlg::TemperatureUnitChanged, sheet->ProgramEditor(),
+                &ProgramEditorPage::UnitChanged);
     }
     systemPage_ = qobject_cast<CSheet_4Tab_0*>(sheets_[3]->widget(0));
     connect(systemPage_, &CSheet_4Tab_0::TableChanged, this, &CKalvent2Dlg::RefreshAfterSetup);
