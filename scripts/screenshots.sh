@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Pictures of the running desktop program for the README: the demo plant under a virtual display
 # (Xvfb); kalvent2 saves its window itself once the simulated values have been flowing a while.
-#   scripts/screenshots.sh            writes docs/kalvent2.png, docs/kalvent2-sheet<k>.png and
+#   scripts/screenshots.sh            writes docs/kalvent2.png, docs/kalvent2-sheet<k>.png (the
+#                                     program editor of each model with a demo program) and
 #                                     docs/kalvent2-database.png
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -9,6 +10,11 @@ root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 out=$PWD/docs/kalvent2.png
 rm -f docs/kalvent2*.png
+build=${BUILD_DIR:-build}
+# The editor pages open on the demo plant's current program files: real-looking programs.
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" --target demo_program_files
+"$build/bench/demo_program_files" "$root/Kalvent-demo"
 export DEMO_PORT_BASE=${DEMO_PORT_BASE:-47000}
 export KALVENT2_ARGS="--screenshot $out --screenshot-after ${SHOT_AFTER:-75}"
 # The demo ends when the window closes; here a timer sends the orderly-end signal after the pictures.

@@ -25,6 +25,8 @@
 #include "gui/QtText.h"
 #include "gui/ShownTextLabel.h"
 #include "plant/SettingsFiles.h"
+#include "programs/ProgramImages.h"
+#include "programs/gui/ProgramEditorPage.h"
 #include "protocols/gui/CGraphic_1.h"
 #include "setup/gui/CSheet_4Tab_0.h"
 #include "shell/CDisplay.h"
@@ -54,7 +56,11 @@ QColor FromColourRef(std::int32_t value) {
 }  // namespace
 
 CKalvent2Dlg::CKalvent2Dlg(Context& ctx, GuiLinkEvents& events, QWidget* parent)
-    : QWidget(parent), ctx_(ctx), events_(events) {
+    : QWidget(parent),
+      ctx_(ctx),
+      events_(events),
+      images_(std::make_unique<ProgramImages>(ctx)),
+      desk_(*images_) {
     const CText& t = ctx_.texts;
     setWindowTitle(QStringLiteral("Kalvent2"));
     setFixedSize(1012, 716);
@@ -112,10 +118,16 @@ CKalvent2Dlg::CKalvent2Dlg(Context& ctx, GuiLinkEvents& events, QWidget* parent)
 
     // Property sheets; the system sheet shows first.
     for (int s = 1; s <= 4; ++s) {
-        auto* sheet = new CSheet(s, ctx_, events_, this);
+        auto* sheet = new CSheet(s, ctx_, events_, desk_, this);
         sheet->setGeometry(2, 190, 1008, 485);
         sheet->setVisible(s == 4);
         sheets_[static_cast<std::size_t>(s - 1)] = sheet;
+    }
+    for (int family = 1; family <= 3; ++family) {
+        CSheet* sheet = sheets_[static_cast<std::size_t>(family - 1)];
+        SetProgramEditorLeave(family, [sheet] { sheet->LeaveProgramEditor(); });
+        connect(this, &CKalvent2Dlg::TemperatureUnitChanged, sheet->ProgramEditor(),
+                &ProgramEditorPage::UnitChanged);
     }
     systemPage_ = qobject_cast<CSheet_4Tab_0*>(sheets_[3]->widget(0));
     connect(systemPage_, &CSheet_4Tab_0::TableChanged, this, &CKalvent2Dlg::RefreshAfterSetup);
@@ -239,14 +251,14 @@ void CKalvent2Dlg::SetProgramEditorLeave(int family, std::function<void()> leave
 }
 
 void CKalvent2Dlg::LeaveProgramEditor() {
-    if (programModified == 0)
+    if (desk_.programModified == 0)
         return;
     if (currentFamily_ >= 1 && currentFamily_ <= 3) {
         auto& leave = leaveEditor_[static_cast<std::size_t>(currentFamily_ - 1)];
         if (leave)
             leave();
     }
-    programModified = 0;
+    desk_.programModified = 0;
 }
 
 void CKalvent2Dlg::RefreshAfterSetup() {

@@ -5,8 +5,10 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <memory>
 
 #include "plant/Context.h"
+#include "programs/ProgramDesk.h"
 
 class QComboBox;
 class QLabel;
@@ -60,7 +62,8 @@ class CKalvent2Dlg : public QWidget {
     int CurrentFamily() const { return currentFamily_; }
     int TemperatureLimit() const { return temperatureLimit_; }
     bool Finished() const { return finished_; }
-    int programModified = 0;
+    // The program images the editors edit and their shared program-modified flag.
+    ProgramDesk& Desk() { return desk_; }
 
     QPushButton* EndButton() const { return end_; }
     QPushButton* SheetButton(int sheet) const { return sheetButtons_[static_cast<std::size_t>(sheet - 1)]; }
@@ -104,6 +107,9 @@ class CKalvent2Dlg : public QWidget {
 
     Context& ctx_;
     GuiLinkEvents& events_;
+    // The program images of the three models, for the program pages and the transfer dialog.
+    std::unique_ptr<ProgramImages> images_;
+    ProgramDesk desk_;
     int currentFamily_ = -1;
     int temperatureLimit_ = 250;
     std::array<QPushButton*, 4> sheetButtons_{};

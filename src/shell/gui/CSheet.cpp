@@ -5,6 +5,9 @@
 #include <algorithm>
 
 #include "gui/QtText.h"
+#include "programs/gui/CSheet_1Tab_0.h"
+#include "programs/gui/CSheet_2Tab_0.h"
+#include "programs/gui/CSheet_3Tab_0.h"
 #include "setup/gui/CSheet_4Tab_0.h"
 #include "setup/gui/CSheet_4Tab_2.h"
 #include "shell/gui/PlaceholderPage.h"
@@ -58,14 +61,27 @@ const char* const kModelPageNotes[8] = {
     "",
 };
 
+ProgramEditorPage* MakeProgramEditor(int sheet, Context& ctx, ProgramDesk& desk) {
+    switch (sheet) {
+        case 1:
+            return new CSheet_1Tab_0(ctx, desk);
+        case 2:
+            return new CSheet_2Tab_0(ctx, desk);
+        default:
+            return new CSheet_3Tab_0(ctx, desk);
+    }
+}
+
 }  // namespace
 
-CSheet::CSheet(int sheet, Context& ctx, GuiLinkEvents& events, QWidget* parent)
+CSheet::CSheet(int sheet, Context& ctx, GuiLinkEvents& events, ProgramDesk& desk, QWidget* parent)
     : QTabWidget(parent), sheet_(sheet) {
     const CText& t = ctx.texts;
     setTabBar(new MinimumWidthTabBar(MinimumTabWidth(sheet), this));
     if (sheet >= 1 && sheet <= 3) {
-        for (int page = 0; page < 8; ++page) {
+        programEditor_ = MakeProgramEditor(sheet, ctx, desk);
+        addTab(programEditor_, Tx(t, Section::TxtTab, 8 * (sheet - 1)));
+        for (int page = 1; page < 8; ++page) {
             addTab(new PlaceholderPage(QString::fromUtf8(kModelPageNotes[page])),
                    Tx(t, Section::TxtTab, 8 * (sheet - 1) + page));
         }
@@ -76,6 +92,20 @@ CSheet::CSheet(int sheet, Context& ctx, GuiLinkEvents& events, QWidget* parent)
         addTab(new PlaceholderPage, Tx(t, Section::TxtTab, 27));
     }
     setCurrentIndex(0);
+    connect(this, &QTabWidget::currentChanged, this, &CSheet::TabChanged);
+}
+
+void CSheet::TabChanged(int index) {
+    // The tab is already switched when this runs; the save still comes before anything is done
+    // on the new page.
+    if (shownTab_ == 0 && index != 0)
+        LeaveProgramEditor();
+    shownTab_ = index;
+}
+
+void CSheet::LeaveProgramEditor() {
+    if (programEditor_)
+        programEditor_->Leave();
 }
 
 }  // namespace kalvent

@@ -3,10 +3,12 @@
 #include <QTabWidget>
 
 #include "plant/Context.h"
+#include "programs/ProgramDesk.h"
 
 namespace kalvent {
 
 class GuiLinkEvents;
+class ProgramEditorPage;
 
 // One of the four property sheets of the main window: sheets 1..3 for the three controller
 // models, sheet 4 for the system set-up. The sheets only hold their pages.
@@ -14,14 +16,23 @@ class CSheet : public QTabWidget {
     Q_OBJECT
   public:
     // family 1..3 for the model sheets, 4 for the system sheet.
-    CSheet(int sheet, Context& ctx, GuiLinkEvents& events, QWidget* parent = nullptr);
+    CSheet(int sheet, Context& ctx, GuiLinkEvents& events, ProgramDesk& desk, QWidget* parent = nullptr);
     int SheetNumber() const { return sheet_; }
+    // The program editor on the first tab of a model sheet; nullptr on the system sheet.
+    ProgramEditorPage* ProgramEditor() const { return programEditor_; }
+    // The sheet is left (another sheet is shown or the program ends): the program editor saves a
+    // pending change first.
+    void LeaveProgramEditor();
     // The narrowest a tab of the sheet is: four tabs of the system sheet share the width that
     // eight tabs of a model sheet take.
     static constexpr int MinimumTabWidth(int sheet) { return sheet == 4 ? 247 : 123; }
 
   private:
+    void TabChanged(int index);
+
     int sheet_;
+    int shownTab_ = 0;
+    ProgramEditorPage* programEditor_ = nullptr;
 };
 
 }  // namespace kalvent

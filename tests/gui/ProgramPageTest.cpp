@@ -1,0 +1,266 @@
+// The program editor pages clicked through for each model: installation, program, edit, apply,
+// insert, delete, save under a new name, reopen; and the save when the page is left.
+
+#include "programs/ProgramPage.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QtTest>
+#include <filesystem>
+#include <fstream>
+
+#include "gui/ListColours.h"
+#include "programs/gui/CSheet_1Tab_0.h"
+#include "programs/gui/CSheet_2Tab_0.h"
+#include "programs/gui/CSheet_3Tab_0.h"
+#include "programs/gui/ClickableLabel.h"
+#include "shell/gui/CKalvent2Dlg.h"
+#include "shell/gui/CSheet.h"
+#include "support/FreshProgramFiles.h"
+#include "support/GuiHarness.h"
+
+using namespace kalvent;
+using kalvent::test::GuiHarness;
+
+namespace {
+
+std::string ReadText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Two installations of the model and a fresh file TEST as its current program file.
+std::filesystem::path PreparePlant(GuiHarness& h, ModelFamily family) {
+    const int first = ProgramPageModel::Of(family).firstType;
+    h.Configure(2, first);
+    h.Configure(6, first + 1);
+    const bool small = family == ModelFamily::Toka2700;
+    const auto file = h.Ctx().paths.ProgFiles(family) / (small                             ? "TEST.PG1"
+                                                         : family == ModelFamily::Toka4700 ? "TEST.PRG"
+                                                                                           : "TEST.PRGk");
+    std::ofstream(file, std::ios::binary) << (small ? test::FreshSmallFile(16) : test::FreshLargeFile());
+    h.Ctx().lastStatus.SetProgramFile(static_cast<int>(family), file.u16string());
+    return file;
+}
+
+QPoint CellCentre(QTableWidget* list, int row) {
+    list->scrollToItem(list->item(row, 0));
+    return list->visualItemRect(list->item(row, 1)).center();
+}
+
+void ClickRow(ProgramEditorPage& page, int row, Qt::MouseButton button = Qt::LeftButton) {
+    QTest::mouseClick(page.StepList()->viewport(), button, {}, CellCentre(page.StepList(), row));
+}
+
+void Type(QLineEdit* edit, const QString& text) {
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, text);
+}
+
+// Right click on the row and choose the item with that text; returns the texts the menu offered.
+QStringList ChooseFromMenu(ProgramEditorPage& page, int row, const QString& item) {
+    QStringList offered;
+    ProgramEditorPage::SetMenuHook([&](QMenu& menu) -> QAction* {
+        QAction* chosen = nullptr;
+        for (QAction* a : menu.actions()) {
+            offered << a->text();
+            if (a->text() == item)
+                chosen = a;
+        }
+        return chosen;
+    });
+    ClickRow(page, row, Qt::RightButton);
+    ProgramEditorPage::SetMenuHook({});
+    return offered;
+}
+
+QString Cell(ProgramEditorPage& page, int row, int column) {
+    return page.StepList()->item(row, column)->text();
+}
+
+}  // namespace
+
+class ProgramPageTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void clickThrough_data();
+    void clickThrough();
+    void letterInChamberFieldIsRefusedAtOnce();
+    void leavingThePageSaves();
+    void upDownBelowLevel3IsRefused();
+};
+
+void ProgramPageTest::clickThrough_data() {
+    QTest::addColumn<int>("family");
+    QTest::newRow("Toka 4700") << 1;
+    QTest::newRow("Toka 4700 Klima") << 2;
+    QTest::newRow("Toka 2700") << 3;
+}
+
+void ProgramPageTest::clickThrough() {
+    QFETCH(int, family);
+    const auto model = static_cast<ModelFamily>(family);
+    GuiHarness h;
+    const auto file = PreparePlant(h, model);
+    ProgramDesk desk(h.plant.Programs());
+    ProgramEditorPage page(h.Ctx(), desk, model);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+
+    QCOMPARE(page.InstallationList()->count(), 2);
+    page.InstallationList()->setCurrentIndex(1);
+    QCOMPARE(page.Logic().PageInstallationIndex(), 6);
+    QVERIFY(page.ProgramList()->isEnabled());
+    page.ProgramList()->setCurrentIndex(4);
+    emit page.ProgramList()->activated(4);
+    QTRY_COMPARE(page.ProgramList()->currentText(), page.ProgramList()->currentText().left(25));
+    QCOMPARE(page.ProgramNumber()->text(), QStringLiteral("5"));
+    const int rows = model == ModelFamily::Toka2700 ? 9 : 1;
+    QCOMPARE(page.StepList()->rowCount(), rows);
+
+    // Edit step 1 and apply.
+    QVERIFY(!page.Field(0)->isEnabled());
+    ClickRow(page, 0);
+    QVERIFY(page.Field(0)->isEnabled());
+    QVERIFY(page.ApplyButton()->isEnabled());
+    QCOMPARE(page.StepNumber()->text(), QStringLiteral("1"));
+    Type(page.Field(0), QStringLiteral("77"));
+    QVERIFY(h.plant.op.Messages().empty());
+    QTest::mouseClick(page.ApplyButton(), Qt::LeftButton);
+    QCOMPARE(Cell(page, 0, 1), QStringLiteral("77"));
+    QVERIFY(!page.ApplyButton()->isEnabled());
+    QVERIFY(page.SaveButton()->isEnabled());
+    QCOMPARE(desk.programModified, 1);
+
+    if (model != ModelFamily::Toka2700) {
+        // Insert a copy of step 1 after it (marked green), change the copy, delete step 1.
+        const QStringList offered = ChooseFromMenu(page, 0, h.T(Section::TxtContext, 0));
+        QCOMPARE(offered, QStringList({h.T(Section::TxtContext, 0), h.T(Section::TxtContext, 2)}));
+        QCOMPARE(page.StepList()->rowCount(), 2);
+        QCOMPARE(Cell(page, 1, 0), QStringLiteral("2+"));
+        QCOMPARE(Cell(page, 1, 1), QStringLiteral("77"));
+        QCOMPARE(page.StepList()->item(1, 0)->background().color(), ListColours::Marked());
+        ClickRow(page, 1);
+        QCOMPARE(page.StepList()->item(1, 0)->background().style(), Qt::NoBrush);
+        Type(page.Field(2), QStringLiteral("55"));
+        QTest::mouseClick(page.ApplyButton(), Qt::LeftButton);
+        h.plant.op.SetAnswer(true);
+        ChooseFromMenu(page, 0, h.T(Section::TxtContext, 1));
+        QCOMPARE(page.StepList()->rowCount(), 1);
+        QCOMPARE(Cell(page, 0, 0), QStringLiteral("1~"));
+    } else {
+        // No insert on the Toka 2700; delete clears the step.
+        const QStringList offered = ChooseFromMenu(page, 2, QString());
+        QCOMPARE(offered, QStringList({h.T(Section::TxtContext, 1), h.T(Section::TxtContext, 2)}));
+        ClickRow(page, 1);
+        Type(page.Field(0), QStringLiteral("66"));
+        QTest::mouseClick(page.ApplyButton(), Qt::LeftButton);
+        h.plant.op.SetAnswer(true);
+        ChooseFromMenu(page, 1, h.T(Section::TxtContext, 1));
+        QCOMPARE(page.StepList()->rowCount(), 9);
+        QCOMPARE(Cell(page, 1, 1), QStringLiteral("0"));
+        ClickRow(page, 0);
+        Type(page.Field(2), QStringLiteral("55"));
+        QTest::mouseClick(page.ApplyButton(), Qt::LeftButton);
+    }
+    QCOMPARE(Cell(page, 0, 1), QStringLiteral("77"));
+    QCOMPARE(Cell(page, 0, 3), QStringLiteral("55"));
+
+    // Save under a new name.
+    h.plant.op.Clear();
+    Type(page.FileList()->lineEdit(), QStringLiteral("NEU"));
+    QTest::mouseClick(page.SaveButton(), Qt::LeftButton);
+    QCOMPARE(h.plant.op.Messages().size(), 1u);
+    QCOMPARE(QString::fromStdString(h.plant.op.Messages()[0].text), h.T(Section::TxtMain, 26));
+    const auto written = file.parent_path() / ("NEU" + file.extension().string());
+    QVERIFY(std::filesystem::exists(written));
+    QVERIFY(ReadText(written) != ReadText(file));
+    QCOMPARE(desk.programModified, 0);
+    QVERIFY(!page.SaveButton()->isEnabled());
+
+    // Open TEST, then NEU again: the change is in the file.
+    page.FileList()->showPopup();
+    page.FileList()->hidePopup();
+    QCOMPARE(page.FileList()->count(), 2);
+    QCOMPARE(page.FileList()->itemText(0), QStringLiteral("NEU"));
+    emit page.FileList()->activated(1);
+    QCOMPARE(Cell(page, 0, 1), QStringLiteral("0"));
+    emit page.FileList()->activated(0);
+    emit page.ProgramList()->activated(4);
+    QCOMPARE(Cell(page, 0, 1), QStringLiteral("77"));
+    QCOMPARE(Cell(page, 0, 3), QStringLiteral("55"));
+}
+
+void ProgramPageTest::letterInChamberFieldIsRefusedAtOnce() {
+    GuiHarness h;
+    PreparePlant(h, ModelFamily::Toka4700);
+    ProgramDesk desk(h.plant.Programs());
+    CSheet_1Tab_0 page(h.Ctx(), desk);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    ClickRow(page, 0);
+    Type(page.Field(0), QStringLiteral("12"));
+    QVERIFY(h.plant.op.Messages().empty());
+    QTest::keyClicks(page.Field(0), QStringLiteral("a"));
+    QCOMPARE(h.plant.op.Messages().size(), 1u);
+    QCOMPARE(QString::fromStdString(h.plant.op.Messages()[0].text), h.T(Section::TxtMain, 12));
+    QTest::mouseClick(page.ApplyButton(), Qt::LeftButton);
+    QCOMPARE(Cell(page, 0, 1), QStringLiteral("0"));
+    QCOMPARE(desk.programModified, 0);
+}
+
+void ProgramPageTest::leavingThePageSaves() {
+    GuiHarness h;
+    const auto file = PreparePlant(h, ModelFamily::Toka4700);
+    CKalvent2Dlg w(h.Ctx(), h.events);
+    w.show();
+    w.ShowSheet(1);
+    ProgramEditorPage* page = w.Sheet(1)->ProgramEditor();
+    QVERIFY(page);
+    QVERIFY(QTest::qWaitForWindowExposed(page));
+    ClickRow(*page, 0);
+    Type(page->Field(0), QStringLiteral("60"));
+    QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
+    QCOMPARE(w.Desk().programModified, 1);
+    h.plant.op.SetAnswer(true);  // overwrite TEST
+    const std::string before = ReadText(file);
+    w.Sheet(1)->setCurrentIndex(1);
+    QVERIFY(ReadText(file) != before);
+    QCOMPARE(w.Desk().programModified, 0);
+
+    // Leaving the sheet saves too.
+    w.Sheet(1)->setCurrentIndex(0);
+    ClickRow(*page, 0);
+    Type(page->Field(0), QStringLiteral("61"));
+    QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
+    const std::string second = ReadText(file);
+    w.ShowSheet(4);
+    QVERIFY(ReadText(file) != second);
+    QCOMPARE(w.Desk().programModified, 0);
+}
+
+void ProgramPageTest::upDownBelowLevel3IsRefused() {
+    GuiHarness h;
+    PreparePlant(h, ModelFamily::Toka2700);
+    ProgramDesk desk(h.plant.Programs());
+    CSheet_3Tab_0 page(h.Ctx(), desk);
+    page.show();
+    QSignalSpy requested(&page, &ProgramEditorPage::UpDownRequested);
+    QTest::mouseClick(page.UpDownButton(), Qt::LeftButton);
+    QCOMPARE(requested.count(), 0);
+    QCOMPARE(QString::fromStdString(h.plant.op.Messages().at(0).text), h.T(Section::TxtMain, 96));
+    h.Ctx().globals.userLevel = 3;
+    QTest::mouseClick(page.UpDownButton(), Qt::LeftButton);
+    QCOMPARE(requested.count(), 1);
+    QCOMPARE(requested[0][0].toInt(), 3);
+    QCOMPARE(requested[0][1].toInt(), 2);
+}
+
+QTEST_MAIN(ProgramPageTest)
+#include "ProgramPageTest.moc"
