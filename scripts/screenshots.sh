@@ -2,8 +2,8 @@
 # Pictures of the running desktop program for the README: the demo plant under a virtual display
 # (Xvfb); kalvent2 saves its window itself once the simulated values have been flowing a while.
 #   scripts/screenshots.sh            writes docs/kalvent2.png, docs/kalvent2-sheet<k>.png (the
-#                                     program editor of each model with a demo program) and
-#                                     docs/kalvent2-database.png
+#                                     program editor of each model with a demo program),
+#                                     docs/kalvent2-database.png and docs/kalvent2-updown.png
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(mktemp -d)
@@ -29,4 +29,11 @@ xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
     [ -f "$DEMO_PID_FILE" ] && kill -TERM "$(cat "$DEMO_PID_FILE")" || true
     wait "$demo"
 ' _ "$root/Kalvent-demo" "$out"
+
+# The program transfer dialog during a download: its GUI test runs it against the simulator
+# in-process (loopback, its own ports) and saves the dialog half way through.
+build=${BUILD_DIR:-build}
+cmake --build "$build" -j2 --target UpDownDialogTest
+xvfb-run -a -s "-screen 0 1280x800x24" env QT_QPA_PLATFORM=xcb KALVENT_SHOT_UPDOWN="$PWD/docs/kalvent2-updown.png" \
+    "$build/tests/UpDownDialogTest" programFileGoesDownAndComesBackUp
 ls -l docs/kalvent2*.png

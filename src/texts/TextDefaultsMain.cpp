@@ -363,6 +363,9 @@ void FillError(CText::Table& t) {
     t[30] = u"Protokoll %s kann nicht geschrieben werden !";
     t[31] = u"Anlage %d: %s kann nicht geöffnet werden (%s)";
     t[32] = u"Anlagen %s (Gateway): %s kann nicht geöffnet werden (%s)";
+    // The program transfer dialog: a transfer that stands still, and the time left of one running.
+    t[44] = u"Übertragung steht still seit %s";
+    t[45] = u"noch %s";
 }
 
 void FillContext(CText::Table& t) {

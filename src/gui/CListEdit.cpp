@@ -1,0 +1,69 @@
+#include "gui/CListEdit.h"
+
+#include <QAbstractItemView>
+#include <QCursor>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+
+#include "gui/QtText.h"
+
+namespace kalvent {
+
+CListEdit::CListEdit(QObject* parent) : QObject(parent) {}
+
+CListEdit::~CListEdit() {
+    delete box_;
+}
+
+void CListEdit::BeginEdit(QAbstractItemView* list, std::span<const int> kinds, QWidget* parent, int mode) {
+    const QPoint at = list->viewport()->mapFromGlobal(QCursor::pos());
+    BeginEdit(list, list->indexAt(at), kinds, parent, mode);
+}
+
+void CListEdit::BeginEdit(QAbstractItemView* list, const QModelIndex& cell, std::span<const int> kinds,
+                          QWidget* parent, int mode) {
+    // A second box would leave the first one orphaned over its cell.
+    EndEdit();
+    const QString text = cell.isValid() ? cell.data(Qt::DisplayRole).toString() : QString();
+    const int kind = state_.Begin(cell.isValid() ? cell.row() : -1, cell.column(), kinds, mode, ToU16(text));
+    if (kind == 0)
+        return;
+    list_ = list;
+    QRect area = list->visualRect(cell);
+    area.moveTopLeft(parent->mapFromGlobal(list->viewport()->mapToGlobal(area.topLeft())));
+
+    box_ = new QLineEdit(parent);
+    box_->setObjectName(QStringLiteral("cellEditBox"));
+    box_->setFrame(true);
+    box_->setGeometry(area);
+    box_->setAccessibleName(list->model()->headerData(cell.column(), Qt::Horizontal).toString());
+    if (kind == kCellDigits) {
+        box_->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), box_));
+    }
+    box_->setText(text);
+    box_->show();
+    box_->raise();
+    box_->setFocus();
+    box_->selectAll();
+}
+
+void CListEdit::EndEdit() {
+    if (!state_.BoxOpen())
+        return;
+    const QString typed = box_ ? box_->text() : QString();
+    auto ending = state_.End(ToU16(typed));
+    if (box_) {
+        // Later: the page may end the edit from a signal of the box itself.
+        box_->hide();
+        box_->deleteLater();
+        box_ = nullptr;
+    }
+    if (!ending || !list_)
+        return;
+    QAbstractItemModel* model = list_->model();
+    model->setData(model->index(ending->row, ending->column), ToQString(ending->text), Qt::EditRole);
+    list_->viewport()->update();
+}
+
+}  // namespace kalvent
