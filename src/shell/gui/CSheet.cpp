@@ -5,6 +5,9 @@
 #include <algorithm>
 
 #include "gui/QtText.h"
+#include "protocols/gui/CSheet_1Tab_1.h"
+#include "protocols/gui/CSheet_2Tab_1.h"
+#include "protocols/gui/CSheet_3Tab_1.h"
 #include "setup/gui/CSheet_4Tab_0.h"
 #include "setup/gui/CSheet_4Tab_2.h"
 #include "shell/gui/PlaceholderPage.h"
@@ -58,6 +61,14 @@ const char* const kModelPageNotes[8] = {
     "",
 };
 
+QWidget* ProtocolPageOf(int sheet, Context& ctx) {
+    if (sheet == 1)
+        return new CSheet_1Tab_1(ctx);
+    if (sheet == 2)
+        return new CSheet_2Tab_1(ctx);
+    return new CSheet_3Tab_1(ctx);
+}
+
 }  // namespace
 
 CSheet::CSheet(int sheet, Context& ctx, GuiLinkEvents& events, QWidget* parent)
@@ -66,7 +77,8 @@ CSheet::CSheet(int sheet, Context& ctx, GuiLinkEvents& events, QWidget* parent)
     setTabBar(new MinimumWidthTabBar(MinimumTabWidth(sheet), this));
     if (sheet >= 1 && sheet <= 3) {
         for (int page = 0; page < 8; ++page) {
-            addTab(new PlaceholderPage(QString::fromUtf8(kModelPageNotes[page])),
+            addTab(page == 1 ? ProtocolPageOf(sheet, ctx)
+                             : new PlaceholderPage(QString::fromUtf8(kModelPageNotes[page])),
                    Tx(t, Section::TxtTab, 8 * (sheet - 1) + page));
         }
     } else {
