@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Pictures of the running desktop program for the README: the demo plant under a virtual display
 # (Xvfb); kalvent2 saves its window itself once the simulated values have been flowing a while.
-#   scripts/screenshots.sh            writes docs/kalvent2.png, docs/kalvent2-sheet<k>.png and
-#                                     docs/kalvent2-database.png
+#   scripts/screenshots.sh            writes docs/kalvent2.png, docs/kalvent2-sheet<k>.png,
+#                                     docs/kalvent2-protocols.png, docs/kalvent2-database.png and
+#                                     docs/protocol-sample.pdf (the newest demo protocol printed)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(mktemp -d)
@@ -23,4 +24,10 @@ xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
     [ -f "$DEMO_PID_FILE" ] && kill -TERM "$(cat "$DEMO_PID_FILE")" || true
     wait "$demo"
 ' _ "$root/Kalvent-demo" "$out"
-ls -l docs/kalvent2*.png
+# The newest protocol the demo recorded for installation 1, printed as a printer prints it.
+newest=$(ls -t "$root"/Kalvent-demo/LOGS/E1/*.XLS 2>/dev/null | head -1 || true)
+if [ -n "$newest" ]; then
+    "${BUILD_DIR:-build}/src/kalventctl" --data-root "$root/Kalvent-demo" protocol print "$newest" --grid 1 \
+        --pdf docs/protocol-sample.pdf
+fi
+ls -l docs/kalvent2*.png docs/protocol-sample.pdf

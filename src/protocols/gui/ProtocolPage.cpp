@@ -67,32 +67,33 @@ ProtocolPage::ProtocolPage(Context& ctx, int model, QWidget* parent)
     count_ = new QLabel(Tx(t, Section::TxtMain, 55), panel);
     count_->setGeometry(5, 59, 260, 20);
     files_ = new QListWidget(panel);
-    files_->setGeometry(5, 81, 260, 330);
+    files_->setGeometry(5, 81, 260, 215);
     files_->setStyleSheet(QStringLiteral("QListWidget { %1 }").arg(kPageColour));
     files_->setSelectionMode(QAbstractItemView::SingleSelection);
     files_->setUniformItemSizes(true);
     noneFound_ = new QLabel(Tx(t, Section::TxtMain, 67), panel);
-    noneFound_->setGeometry(files_->geometry().adjusted(10, 60, -10, -120));
+    noneFound_->setGeometry(files_->geometry().adjusted(10, 30, -10, -30));
     noneFound_->setAlignment(Qt::AlignCenter);
     noneFound_->setWordWrap(true);
     noneFound_->setFont(Fonts::Heavy(16));
     noneFound_->hide();
 
-    Caption(panel, Tx(t, Section::TxtMain, 56), 5, 418);
+    Caption(panel, Tx(t, Section::TxtMain, 56), 5, 300);
     date_ = new QDateEdit(QDate::currentDate(), panel);
-    date_->setGeometry(130, 424, 135, 24);
+    date_->setGeometry(130, 306, 135, 24);
     date_->setCalendarPopup(true);
     date_->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    Caption(panel, Tx(t, Section::TxtMain, 57), 5, 458);
+    Caption(panel, Tx(t, Section::TxtMain, 57), 5, 338);
     grid_ = new QSpinBox(panel);
-    grid_->setGeometry(130, 464, 60, 24);
+    grid_->setGeometry(130, 344, 60, 24);
     grid_->setRange(1, 20);
     grid_->setValue(5);
-    showAll_ = Button(panel, Tx(t, Section::TxtMain, 58), 5, 500);
-    open_ = Button(panel, Tx(t, Section::TxtMain, 59), 140, 500);
-    print_ = Button(panel, Tx(t, Section::TxtMain, 64), 5, 536);
-    graph_ = Button(panel, Tx(t, Section::TxtMain, 65), 140, 536);
-    panel->setMinimumHeight(572);
+    showAll_ = Button(panel, Tx(t, Section::TxtMain, 58), 5, 378);
+    open_ = Button(panel, Tx(t, Section::TxtMain, 59), 140, 378);
+    print_ = Button(panel, Tx(t, Section::TxtMain, 64), 5, 412);
+    graph_ = Button(panel, Tx(t, Section::TxtMain, 65), 140, 412);
+    // Fits the page area of the main window (about 450 pixels high).
+    panel->setMinimumHeight(446);
 
     text_ = new QPlainTextEdit(this);
     text_->setReadOnly(true);
