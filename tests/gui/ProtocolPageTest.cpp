@@ -16,9 +16,11 @@
 
 #include "core/CTemplate.h"
 #include "protocols/CProt.h"
+#include "protocols/ProtocolReader.h"
 #include "protocols/gui/CSheet_1Tab_1.h"
 #include "protocols/gui/CSheet_3Tab_1.h"
 #include "support/GuiHarness.h"
+#include "support/SimEnginePlant.h"
 
 using namespace kalvent;
 using kalvent::test::GuiHarness;
@@ -86,6 +88,7 @@ class ProtocolPageTest : public QObject {
     void labHandOff();
     void printThroughTheDialog();
     void unreadableProtocolIsTold();
+    void protocolRecordedAgainstTheSimulator();
 };
 
 void ProtocolPageTest::installationsOfTheModelOnly() {
@@ -237,6 +240,36 @@ void ProtocolPageTest::unreadableProtocolIsTold() {
     QCOMPARE(told.size(), std::size_t{1});
     QCOMPARE(told[0].text, std::string("Kann Protokoll-Datei nicht öffnen !"));
     QVERIFY(!page.FileLoaded());
+}
+
+// Ports 34500.. of this test's own range.
+void ProtocolPageTest::protocolRecordedAgainstTheSimulator() {
+    test::SimEnginePlant plant(34500, "1 4700 direct program=1", 60, true);  // a program minute a second
+    QVERIFY2(plant.Ready(), plant.error.c_str());
+    CreateFolderTree(plant.ctx.paths);
+    auto dataLines = [&plant] {
+        const fs::path open = plant.recorder->OpenProtocolPath(0);
+        ProtocolFileLines file;
+        return !open.empty() && ReadProtocolFile(open, file) ? static_cast<int>(file.lines.size()) - 5 : 0;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(dataLines() >= 7, 30000);
+    const fs::path protocol = plant.recorder->OpenProtocolPath(0);
+
+    CSheet_1Tab_1 page(plant.ctx);
+    page.Date()->setDate(QDate(2026, 12, 12));  // the test clock names the protocol
+    QCOMPARE(Items(page.Files()), QStringList{QString::fromStdString(protocol.filename().string())});
+    ChooseFile(page, 0);
+    QTest::mouseClick(page.OpenButton(), Qt::LeftButton);
+    const QStringList grid5 = Minutes(page.Text());
+    QVERIFY(grid5.size() >= 3);
+    QCOMPARE(grid5.front(), QStringLiteral("1"));
+    QCOMPARE(grid5[1], QStringLiteral("6"));
+    page.Grid()->setValue(1);
+    QTRY_VERIFY(Minutes(page.Text()).size() >= 7);
+    const QStringList grid1 = Minutes(page.Text());
+    for (qsizetype k = 0; k < grid1.size(); ++k)
+        QCOMPARE(grid1[k], QString::number(k + 1));
+    QVERIFY(plant.t.op.Messages().empty());
 }
 
 QTEST_MAIN(ProtocolPageTest)
