@@ -98,6 +98,11 @@ void ProtocolPageTest::installationsOfTheModelOnly() {
     QCOMPARE(page.Installations()->count(), 2);
     QCOMPARE(page.Installations()->itemText(1), QStringLiteral("  5   ") + p.h.T(Section::TxtAnlage, 0));
     QCOMPARE(page.Folder()->text(), ToQString(PathText(p.h.Ctx().paths.ProtocolFolder(1))));
+    // A type changed on the system sheet shows when the page is shown again.
+    p.h.Configure(2, 1);
+    page.show();
+    QCOMPARE(page.Installations()->count(), 3);
+    QCOMPARE(page.Installations()->itemText(1), QStringLiteral("  3   ") + p.h.T(Section::TxtAnlage, 1));
     CSheet_3Tab_1 small(p.h.Ctx());
     QCOMPARE(small.Installations()->count(), 1);
     QCOMPARE(small.Folder()->text(), ToQString(PathText(p.h.Ctx().paths.ProtocolFolder(8))));

@@ -179,6 +179,15 @@ TEST_F(PrintCommandTest, UnreadableProtocolFailsWithoutAFile) {
     EXPECT_FALSE(fs::exists(pdf));
 }
 
+TEST_F(PrintCommandTest, PdfThatCannotBeWrittenFails) {
+    const fs::path protocol = Record(2);
+    const fs::path nowhere = tc.dir.Path() / "missing" / "out.pdf";
+    EXPECT_EQ(
+        Ctl("protocol print " + test::Quoted(protocol.string()) + " --pdf " + test::Quoted(nowhere.string()))
+            .code,
+        1);
+}
+
 // The Toka 2700 shows four steps of program 99; the print shows those rows and no more.
 TEST_F(PrintCommandTest, ProgramPrintShowsTheRowsThePageShows) {
     const std::string file = (tc.dir.Path() / "t.PG1").string();

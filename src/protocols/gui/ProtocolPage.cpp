@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStyle>
+#include <algorithm>
 
 #include "core/CTemplate.h"
 #include "gui/Fonts.h"
@@ -143,6 +144,20 @@ void ProtocolPage::FillInstallations() {
     }
     folder_->setText(ToQString(PathText(folder_path_)));
     ListDay();
+}
+
+void ProtocolPage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The installation table may have changed on the system sheet meanwhile.
+    const auto now = DeskInstallations(ctx_.table, ctx_.texts, model_);
+    const bool same =
+        std::equal(now.begin(), now.end(), desk_.begin(), desk_.end(),
+                   [](const auto& a, const auto& b) { return a.index == b.index && a.text == b.text; });
+    if (!same) {
+        Reset();
+        text_->clear();
+        FillInstallations();
+    }
 }
 
 void ProtocolPage::ChooseInstallation(int entry) {

@@ -49,6 +49,9 @@ class ProtocolPage : public QWidget {
     // Tests start the laboratory program through this instead of a real process.
     static void SetStarterForTests(ProgramStarter starter);
 
+  protected:
+    void showEvent(QShowEvent* event) override;
+
   private:
     void ChooseInstallation(int entry);
     void ListDay();
