@@ -17,6 +17,7 @@
 #include "core/CTemplate.h"
 #include "protocols/CProt.h"
 #include "protocols/ProtocolReader.h"
+#include "protocols/ProtocolView.h"
 #include "protocols/gui/CSheet_1Tab_1.h"
 #include "protocols/gui/CSheet_3Tab_1.h"
 #include "support/GuiHarness.h"
@@ -244,6 +245,14 @@ void ProtocolPageTest::unreadableProtocolIsTold() {
     const auto told = p.h.plant.op.Messages();
     QCOMPARE(told.size(), std::size_t{1});
     QCOMPARE(told[0].text, std::string("Kann Protokoll-Datei nicht öffnen !"));
+    QVERIFY(!page.FileLoaded());
+
+    // A protocol beyond the size the page shows is refused the same way.
+    fs::remove(p.protocol);
+    std::ofstream(p.protocol) << "x";
+    fs::resize_file(p.protocol, kMaxShownProtocolBytes + 1);
+    QTest::mouseClick(page.OpenButton(), Qt::LeftButton);
+    QCOMPARE(p.h.plant.op.Messages().size(), std::size_t{2});
     QVERIFY(!page.FileLoaded());
 }
 

@@ -6,6 +6,7 @@
 #include "core/CTemplate.h"
 #include "core/TextCodec.h"
 #include "protocols/ProtocolDesk.h"
+#include "protocols/ProtocolView.h"
 #include "support/RecordingOperator.h"
 #include "support/TempDir.h"
 
@@ -80,6 +81,16 @@ TEST_F(ProtocolDeskTest, ListsNewestFirstAndOnlyFiles) {
     Put(dir.Path() / "E4");
     EXPECT_TRUE(ListProtocols(dir.Path() / "E4", std::nullopt).empty());
     EXPECT_EQ(ToUtf8(ProtocolCountText(texts, 2)), "Anzahl Protokolle: 2");
+}
+
+TEST_F(ProtocolDeskTest, SizeLimitRefusesOnlyLargerFiles) {
+    const fs::path file = dir.Path() / "E1_121226_101500.XLS";
+    Put(file);
+    fs::resize_file(file, kMaxShownProtocolBytes);
+    EXPECT_FALSE(ProtocolTooLarge(file));
+    fs::resize_file(file, kMaxShownProtocolBytes + 1);
+    EXPECT_TRUE(ProtocolTooLarge(file));
+    EXPECT_FALSE(ProtocolTooLarge(dir.Path() / "missing.XLS"));
 }
 
 TEST_F(ProtocolDeskTest, InstallationsOfTheModelInOrder) {
