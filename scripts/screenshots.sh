@@ -3,7 +3,9 @@
 # (Xvfb); kalvent2 saves its window itself once the simulated values have been flowing a while.
 #   scripts/screenshots.sh            writes docs/kalvent2.png, docs/kalvent2-sheet<k>.png (the
 #                                     program editor of each model with a demo program),
-#                                     docs/kalvent2-database.png and docs/kalvent2-updown.png
+#                                     docs/kalvent2-protocols.png, docs/kalvent2-database.png,
+#                                     docs/kalvent2-updown.png and docs/protocol-sample.pdf (the
+#                                     newest demo protocol printed)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(mktemp -d)
@@ -36,4 +38,10 @@ build=${BUILD_DIR:-build}
 cmake --build "$build" -j2 --target UpDownDialogTest
 xvfb-run -a -s "-screen 0 1280x800x24" env QT_QPA_PLATFORM=xcb KALVENT_SHOT_UPDOWN="$PWD/docs/kalvent2-updown.png" \
     "$build/tests/UpDownDialogTest" programFileGoesDownAndComesBackUp
-ls -l docs/kalvent2*.png
+# The newest protocol the demo recorded for installation 1, printed as a printer prints it.
+newest=$(ls -t "$root"/Kalvent-demo/LOGS/E1/*.XLS 2>/dev/null | head -1 || true)
+if [ -n "$newest" ]; then
+    "${BUILD_DIR:-build}/src/kalventctl" --data-root "$root/Kalvent-demo" protocol print "$newest" --grid 1 \
+        --pdf docs/protocol-sample.pdf
+fi
+ls -l docs/kalvent2*.png docs/protocol-sample.pdf

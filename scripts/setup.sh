@@ -8,6 +8,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
     xvfb xauth
+    poppler-utils
 )
 missing=()
 for p in "${packages[@]}"; do

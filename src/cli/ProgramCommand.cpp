@@ -4,9 +4,11 @@
 
 #include "cli/CommandOptions.h"
 #include "cli/Commands.h"
+#include "cli/PrintCommands.h"
 #include "cli/ProgramOptions.h"
 #include "cli/ProgramStoreGuard.h"
 #include "cli/ProgramTransferCommand.h"
+#include "cli/ShownProgramFile.h"
 #include "cli/TerminalText.h"
 #include "core/StderrOperator.h"
 #include "core/TextCodec.h"
@@ -51,47 +53,22 @@ void PrintRow(const StepRow& row) {
 }
 
 int Show(Context& ctx, const ProgramOptions& o) {
-    std::filesystem::path path = FilePath(o.file);
     auto owned = std::make_unique<ProgramImages>(ctx);
     ProgramImages& images = *owned;
-    TemperatureUnit unit = o.fahrenheit ? TemperatureUnit::Fahrenheit : TemperatureUnit::Celsius;
-    ModelFamily model = o.model;
-    bool small = model == ModelFamily::Toka2700;
-    LargeProgramImage& large =
-        model == ModelFamily::Toka4700 ? static_cast<LargeProgramImage&>(images.cmod1) : images.cmod2;
-    bool read = small ? images.cmod3.ReadProgramFile(path) : large.ReadProgramFile(path);
-    if (!read) {
-        std::fprintf(stderr, "kalventctl: cannot read program file %s\n", o.file.c_str());
+    if (!ReadProgramImage(ctx, images, o))
         return 1;
+    if (o.program) {
+        for (const StepRow& row : ShowProgram(ctx, images, o).rows)
+            PrintRow(row);
+        return 0;
     }
+    const bool small = o.model == ModelFamily::Toka2700;
+    LargeProgramImage& large =
+        o.model == ModelFamily::Toka4700 ? static_cast<LargeProgramImage&>(images.cmod1) : images.cmod2;
     const ProgramNames& names = small ? images.cmod3.names : large.names;
-    if (!o.program) {
-        for (int p = 1; p < kPrograms; ++p) {
-            int steps = small ? CMod3::ShownSteps(p) : large.StepCount(p);
-            std::printf("%d\t%s\t%d\n", p, TerminalText(names.Shown(p)).c_str(), steps);
-        }
-        return 0;
-    }
-    int p = *o.program;
-    if (small) {
-        CMod3& image = images.cmod3;
-        StepTexts texts = StepTexts::Toka2700(ctx.texts, o.group);
-        image.currentProgram = static_cast<std::uint8_t>(p);
-        for (int s = 1; s <= CMod3::ShownSteps(p); ++s) {
-            image.currentStep = static_cast<std::uint8_t>(s);
-            image.LoadStep();
-            PrintRow(FormatRow2700(image.stepBuffer, s, texts, o.group, unit));
-        }
-        return 0;
-    }
-    bool klima = model == ModelFamily::Toka4700Klima;
-    StepTexts texts = klima ? StepTexts::Klima(ctx.texts, o.group) : StepTexts::Toka4700(ctx.texts, o.group);
-    large.currentProgram = static_cast<std::uint8_t>(p);
-    for (int s = 1; s <= large.StepCount(p) && s <= kMaxStepsPerProgram; ++s) {
-        large.currentStep = static_cast<std::uint8_t>(s);
-        large.LoadStep();
-        PrintRow(klima ? FormatRowKlima(large.stepBuffer, s, texts, unit)
-                       : FormatRow4700(large.stepBuffer, s, texts, unit));
+    for (int p = 1; p < kPrograms; ++p) {
+        const int steps = small ? CMod3::ShownSteps(p) : large.StepCount(p);
+        std::printf("%d\t%s\t%d\n", p, TerminalText(names.Shown(p)).c_str(), steps);
     }
     return 0;
 }
@@ -130,6 +107,10 @@ Command AddProgramCommand(CLI::App& app) {
     AddModelOption(*download, o->model);
     download->add_option("FILE", o->file, "program file to send")->required()->check(CLI::ExistingFile);
 
+#ifdef KALVENT_HAVE_PRINT
+    CLI::App* print = AddProgramPrint(*program, *o);
+#endif
+
     return {program, [=](const RuntimeSettings& settings) {
                 if (init->parsed() && o->type && o->model != ModelFamily::Toka2700) {
                     std::fprintf(stderr, "kalventctl: --type applies to --model 2700 only\n");
@@ -144,6 +125,10 @@ Command AddProgramCommand(CLI::App& app) {
                     return Init(ctx, *o);
                 if (show->parsed())
                     return Show(ctx, *o);
+#ifdef KALVENT_HAVE_PRINT
+                if (print->parsed())
+                    return RunProgramPrint(ctx, *o);
+#endif
                 return RunProgramTransfer(ctx, *o, upload->parsed());
             }};
 }

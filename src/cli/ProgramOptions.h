@@ -17,6 +17,7 @@ struct ProgramOptions {
     int installation = 0;  // 1..24
     std::string out;
     std::string file;
+    std::string pdf;  // print: the PDF file to write
 };
 
 }  // namespace kalvent::cli

@@ -3,14 +3,13 @@
 #include <string>
 
 #include "cli/Commands.h"
+#include "cli/PrintCommands.h"
 #include "cli/TerminalText.h"
 #include "core/TextCodec.h"
 #include "platform/DataPaths.h"
 #include "protocols/ProtocolView.h"
 
 namespace kalvent::cli {
-
-namespace {
 
 namespace fs = std::filesystem;
 
@@ -32,8 +31,6 @@ fs::path ResolveProtocol(const std::string& arg, const RuntimeSettings& settings
     return DataPaths(settings.dataRoot, settings.labRoot).ProtocolFolder(n) / path;
 }
 
-}  // namespace
-
 Command AddProtocolCommand(CLI::App& app) {
     CLI::App* protocol = app.add_subcommand("protocol", "batch protocols")->require_subcommand(1);
     struct Options {
@@ -53,8 +50,15 @@ Command AddProtocolCommand(CLI::App& app) {
         ->capture_default_str()
         ->check(CLI::Range(1, 20));
     show->add_flag("--fahrenheit", o->view.fahrenheit, "temperatures in degrees Fahrenheit");
+#ifdef KALVENT_HAVE_PRINT
+    const Command print = AddProtocolPrint(*protocol);
+#else
+    const Command print{nullptr, nullptr};
+#endif
 
-    return {protocol, [o](const RuntimeSettings& settings) {
+    return {protocol, [o, print](const RuntimeSettings& settings) {
+                if (print.app && print.app->parsed())
+                    return print.run(settings);
                 const fs::path path = ResolveProtocol(o->file, settings);
                 // Printed as it is chosen: a protocol of any size is shown with the memory of a few
                 // lines. Control bytes of a damaged line are shown as '?', the columns' tabs stay.

@@ -40,7 +40,50 @@ bool ListDisplay(const LinePass& pass, const ProtocolViewOptions& options,
     return ok && pass([&](std::string_view line, bool complete) { builder.Take(line, complete, emit); });
 }
 
+bool Select(const LinePass& pass, const ProtocolViewOptions& options, std::size_t lineLimit,
+            ProtocolSelection& out) {
+    bool ok = false;
+    ProtocolLineSelector selector(options, lineLimit, LastMinuteOf(pass, lineLimit, ok));
+    std::string shown;
+    ok = ok && pass([&](std::string_view line, bool complete) {
+             shown.assign(line);
+             const auto role = selector.Take(shown, complete);
+             if (role == ProtocolLineSelector::Role::Data || role == ProtocolLineSelector::Role::Other) {
+                 out.body.push_back(shown);
+                 out.bodyIsData.push_back(role == ProtocolLineSelector::Role::Data);
+             }
+         });
+    out.head = selector.Head();
+    return ok;
+}
+
+PrintProtocolText PrintText(ProtocolSelection sel) {
+    PrintProtocolText out;
+    out.head = sel.head;
+    out.headBlock = sel.head;
+    auto& h = out.headBlock;
+    if (h.size() > 0) {
+        InsertTabs(h[0], 5, 1);
+        InsertTabs(h[0], 4, 1);
+        InsertTabs(h[0], 3, 1);
+        InsertTabs(h[0], 1, 3);
+    }
+    if (h.size() > 1)
+        InsertTabs(h[1], 5, 1);
+    if (h.size() > 4)
+        InsertTabs(h[4], ColumnTitleTabs(sel.head) > kWideTitleTabs ? 13 : 10, 1);
+    out.dataLines = static_cast<std::size_t>(std::count(sel.bodyIsData.begin(), sel.bodyIsData.end(), true));
+    out.body = std::move(sel.body);
+    return out;
+}
+
 }  // namespace
+
+bool ProtocolTooLarge(const std::filesystem::path& path) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    return !ec && size > kMaxShownProtocolBytes;
+}
 
 void LastDataMinute::Take(std::string_view line, bool complete) {
     if (seen_ < kProtocolHeadLines) {
@@ -75,20 +118,8 @@ ProtocolLineSelector::Role ProtocolLineSelector::Take(std::string& line, bool co
 
 ProtocolSelection SelectProtocolLines(const ProtocolFileLines& file, const ProtocolViewOptions& options,
                                       std::size_t lineLimit) {
-    const LinePass pass = PassOver(file);
-    bool ok = false;
-    ProtocolLineSelector selector(options, lineLimit, LastMinuteOf(pass, lineLimit, ok));
     ProtocolSelection out;
-    std::string shown;
-    pass([&](std::string_view line, bool complete) {
-        shown.assign(line);
-        const auto role = selector.Take(shown, complete);
-        if (role == ProtocolLineSelector::Role::Data || role == ProtocolLineSelector::Role::Other) {
-            out.body.push_back(shown);
-            out.bodyIsData.push_back(role == ProtocolLineSelector::Role::Data);
-        }
-    });
-    out.head = selector.Head();
+    Select(PassOver(file), options, lineLimit, out);
     return out;
 }
 
@@ -142,23 +173,20 @@ std::vector<std::string> ListDisplayLines(const ProtocolFileLines& file, const P
 }
 
 PrintProtocolText PrintProtocolLines(const ProtocolFileLines& file, const ProtocolViewOptions& options) {
-    ProtocolSelection sel = SelectProtocolLines(file, options, kPrintLineLimit);
-    PrintProtocolText out;
-    out.head = sel.head;
-    out.headBlock = sel.head;
-    auto& h = out.headBlock;
-    if (h.size() > 0) {
-        InsertTabs(h[0], 5, 1);
-        InsertTabs(h[0], 4, 1);
-        InsertTabs(h[0], 3, 1);
-        InsertTabs(h[0], 1, 3);
+    return PrintText(SelectProtocolLines(file, options, kPrintLineLimit));
+}
+
+bool PrintProtocolFile(const std::filesystem::path& path, const ProtocolViewOptions& options,
+                       PrintProtocolText& out) {
+    ProtocolFileReader reader;
+    ProtocolSelection sel;
+    if (!reader.Open(path) ||
+        !Select([&reader](const ProtocolLineSink& sink) { return reader.ForEachLine(sink); }, options,
+                kPrintLineLimit, sel)) {
+        return false;
     }
-    if (h.size() > 1)
-        InsertTabs(h[1], 5, 1);
-    if (h.size() > 4)
-        InsertTabs(h[4], ColumnTitleTabs(sel.head) > kWideTitleTabs ? 13 : 10, 1);
-    out.body = std::move(sel.body);
-    return out;
+    out = PrintText(std::move(sel));
+    return true;
 }
 
 }  // namespace kalvent

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -11,6 +12,12 @@
 #include "protocols/ProtocolReader.h"
 
 namespace kalvent {
+
+// The protocol page and printing refuse a file larger than this: a real protocol of a month is
+// a few megabytes, and the page shows and prints the whole protocol at once.
+inline constexpr std::uint64_t kMaxShownProtocolBytes = 16u * 1024 * 1024;
+// A regular file above that size (false when it is missing or cannot be examined).
+bool ProtocolTooLarge(const std::filesystem::path& path);
 
 // A protocol read for display, shared by the protocol page, printing and kalventctl: the five
 // head lines always, then the lines of the time grid.
@@ -94,7 +101,12 @@ struct PrintProtocolText {
     std::vector<std::string> head;       // as read, for measuring
     std::vector<std::string> headBlock;  // aligned
     std::vector<std::string> body;
+    std::size_t dataLines = 0;  // of the body; a protocol without any prints no page
 };
 PrintProtocolText PrintProtocolLines(const ProtocolFileLines& file, const ProtocolViewOptions& options);
+// The same from a file, read twice line by line; only the selected lines are kept. False when it
+// cannot be opened or read.
+bool PrintProtocolFile(const std::filesystem::path& path, const ProtocolViewOptions& options,
+                       PrintProtocolText& out);
 
 }  // namespace kalvent

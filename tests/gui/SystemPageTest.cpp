@@ -1,12 +1,15 @@
 // The system page: login, the refusal below level 3, the installation table and its dialogs.
 #include <QLabel>
 #include <QLineEdit>
+#include <QPageSetupDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QtTest>
 #include <filesystem>
 
 #include "plant/SettingsFiles.h"
+#include "protocols/PrintSetup.h"
 #include "setup/gui/CAnlageSelect.h"
 #include "setup/gui/CProtText.h"
 #include "setup/gui/CSheet_4Tab_0.h"
@@ -70,7 +73,7 @@ class SystemPageTest : public QObject {
     void returnWithTypedCodeLogsIn_data();
     void returnWithTypedCodeLogsIn();
     void headerTextHolds80Characters();
-    void printerSetupDisabled();
+    void printerSetupRemembersMargins();
 };
 
 void SystemPageTest::loginLevels_data() {
@@ -473,11 +476,34 @@ void SystemPageTest::headerTextHolds80Characters() {
     QVERIFY(h.Ctx().lastStatus.HeaderText().empty());
 }
 
-void SystemPageTest::printerSetupDisabled() {
+// "Setup Printer": cancel writes nothing; OK remembers the margins the dialog left.
+void SystemPageTest::printerSetupRemembersMargins() {
     GuiHarness h;
     CSheet_4Tab_0 page(h.Ctx(), h.events);
-    QVERIFY(!page.PrinterButton()->isEnabled());
-    QVERIFY(page.HeaderTextButton()->isEnabled());
+    QVERIFY(page.PrinterButton()->isEnabled());
+    PrintSetupFiles files(h.Ctx().paths, h.Ctx().texts, h.Ctx().op);
+    int shown = 0;
+    h.dialogHook = [&shown](QDialog& d) {
+        shown += qobject_cast<QPageSetupDialog*>(&d) ? 1 : 100;
+        return int{QDialog::Rejected};
+    };
+    QTest::mouseClick(page.PrinterButton(), Qt::LeftButton);
+    QCOMPARE(shown, 1);
+    QVERIFY(!std::filesystem::exists(files.PageSetupFile()));
+
+    h.dialogHook = [](QDialog& d) {
+        auto* dialog = qobject_cast<QPageSetupDialog*>(&d);
+        // The dialog opens on the remembered (default) margins of 1 mm.
+        const QMarginsF before = dialog->printer()->pageLayout().margins(QPageLayout::Millimeter);
+        if (qAbs(before.left() - 1.0) > 0.01)
+            return int{QDialog::Rejected};
+        dialog->printer()->setPageMargins(QMarginsF(15, 20, 10, 25), QPageLayout::Millimeter);
+        return int{QDialog::Accepted};
+    };
+    QTest::mouseClick(page.PrinterButton(), Qt::LeftButton);
+    QCOMPARE(files.LoadPageSetup(false).Margins(), (PageMargins{1500, 2000, 1000, 2500}));
+    QVERIFY(files.LoadPrinterMode().has_value());
+    QVERIFY(h.boxes.empty());
 }
 
 QTEST_MAIN(SystemPageTest)

@@ -85,6 +85,8 @@ TEST_F(ProtocolFileTest, FifoIsRefusedWithoutWaiting) {
     EXPECT_TRUE(test::FinishesWithoutWaiting([&] { opened = reader.Open(file); }, file));
     EXPECT_FALSE(opened);
     EXPECT_FALSE(ListProtocolFile(file, {}, [](const std::string&) {}));
+    PrintProtocolText printed;
+    EXPECT_FALSE(PrintProtocolFile(file, {}, printed));
 }
 
 std::string Data(int minute) {
@@ -135,6 +137,14 @@ TEST_P(ProtocolFileDisplay, ShowsWhatTheWholeProtocolShows) {
     ASSERT_TRUE(ListProtocolFile(file, {c.grid, true}, [&](const std::string& l) { streamed.push_back(l); }));
     EXPECT_EQ(streamed, ListDisplayLines(SplitProtocolLines(bytes), {c.grid, true}));
     EXPECT_EQ(ShownMinutes(streamed), c.shown);
+
+    // Printing reads the file the same way and keeps only the selected lines.
+    PrintProtocolText printed;
+    ASSERT_TRUE(PrintProtocolFile(file, {c.grid, true}, printed));
+    const PrintProtocolText whole = PrintProtocolLines(SplitProtocolLines(bytes), {c.grid, true});
+    EXPECT_EQ(printed.headBlock, whole.headBlock);
+    EXPECT_EQ(printed.body, whole.body);
+    EXPECT_EQ(printed.dataLines, whole.dataLines);
 }
 
 INSTANTIATE_TEST_SUITE_P(

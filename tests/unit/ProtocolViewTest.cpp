@@ -54,6 +54,18 @@ TEST(ProtocolSelectionTest, GridOneShowsEveryLineAndLastOnGridIsNotRepeated) {
     EXPECT_TRUE(SelectProtocolLines(Protocol(0), {5, false}, kListLineLimit).body.empty());
 }
 
+// Printing prints no page without a data line; a line still being written is none.
+TEST(ProtocolSelectionTest, PrintCountsTheSelectedDataLines) {
+    EXPECT_EQ(PrintProtocolLines(Protocol(23), {5, false}).dataLines, 6u);
+    EXPECT_EQ(PrintProtocolLines(Protocol(0), {5, false}).dataLines, 0u);
+    ProtocolFileLines writing = Protocol(0);
+    writing.lines.push_back(Data(1));
+    writing.lastLineComplete = false;
+    const PrintProtocolText text = PrintProtocolLines(writing, {5, false});
+    EXPECT_EQ(text.body.size(), 1u);
+    EXPECT_EQ(text.dataLines, 0u);
+}
+
 TEST(ProtocolSelectionTest, ShortFileShowsWhatItHas) {
     ProtocolFileLines p;
     p.lines = {kTitles, kValues};

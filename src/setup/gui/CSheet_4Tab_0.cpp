@@ -11,6 +11,7 @@
 #include "gui/GuiLinkEvents.h"
 #include "gui/GuiOperator.h"
 #include "gui/ModalRunner.h"
+#include "gui/PrinterDialogs.h"
 #include "gui/QtText.h"
 #include "gui/TitleRow.h"
 #include "link/Connect.h"
@@ -101,10 +102,9 @@ CSheet_4Tab_0::CSheet_4Tab_0(Context& ctx, GuiLinkEvents& events, QWidget* paren
     level_ = new QLabel(this);
     level_->setGeometry(x + 70, 255, 40, 20);
     printer_ = Button(this, QStringLiteral("Setup Printer"), x, 300);
-    // The printer set-up belongs to protocol printing, which this build does not have yet.
-    printer_->setEnabled(false);
     headerText_ = Button(this, QStringLiteral("Protokoll Text"), x, 335);
 
+    connect(printer_, &QPushButton::clicked, this, [this] { SetupPrinter(ctx_, this); });
     connect(save_, &QPushButton::clicked, this, &CSheet_4Tab_0::Save);
     connect(load_, &QPushButton::clicked, this, &CSheet_4Tab_0::Load);
     connect(connect_, &QPushButton::clicked, this, &CSheet_4Tab_0::Reconnect);

@@ -8,6 +8,9 @@
 #include "programs/gui/CSheet_1Tab_0.h"
 #include "programs/gui/CSheet_2Tab_0.h"
 #include "programs/gui/CSheet_3Tab_0.h"
+#include "protocols/gui/CSheet_1Tab_1.h"
+#include "protocols/gui/CSheet_2Tab_1.h"
+#include "protocols/gui/CSheet_3Tab_1.h"
 #include "setup/gui/CSheet_4Tab_0.h"
 #include "setup/gui/CSheet_4Tab_2.h"
 #include "shell/gui/PlaceholderPage.h"
@@ -72,6 +75,14 @@ ProgramEditorPage* MakeProgramEditor(int sheet, Context& ctx, ProgramDesk& desk)
     }
 }
 
+QWidget* ProtocolPageOf(int sheet, Context& ctx) {
+    if (sheet == 1)
+        return new CSheet_1Tab_1(ctx);
+    if (sheet == 2)
+        return new CSheet_2Tab_1(ctx);
+    return new CSheet_3Tab_1(ctx);
+}
+
 }  // namespace
 
 CSheet::CSheet(int sheet, Context& ctx, GuiLinkEvents& events, ProgramDesk& desk, QWidget* parent)
@@ -82,7 +93,8 @@ CSheet::CSheet(int sheet, Context& ctx, GuiLinkEvents& events, ProgramDesk& desk
         programEditor_ = MakeProgramEditor(sheet, ctx, desk);
         addTab(programEditor_, Tx(t, Section::TxtTab, 8 * (sheet - 1)));
         for (int page = 1; page < 8; ++page) {
-            addTab(new PlaceholderPage(QString::fromUtf8(kModelPageNotes[page])),
+            addTab(page == 1 ? ProtocolPageOf(sheet, ctx)
+                             : new PlaceholderPage(QString::fromUtf8(kModelPageNotes[page])),
                    Tx(t, Section::TxtTab, 8 * (sheet - 1) + page));
         }
     } else {

@@ -1,6 +1,7 @@
 #include "shell/gui/DesktopApp.h"
 
 #include <QApplication>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
 #include <memory>
@@ -10,6 +11,7 @@
 #include "gui/GuiOperator.h"
 #include "gui/QtTranslations.h"
 #include "platform/ProcessPriority.h"
+#include "protocols/gui/ProtocolPage.h"
 #include "shell/gui/CKalvent2Dlg.h"
 #include "shell/gui/CSheet.h"
 #include "shell/gui/EventLoopProbe.h"
@@ -78,6 +80,18 @@ int RunDesktop(int& argc, char** argv, const RuntimeSettings& settings,
                     continue;
                 window.ShowSheet(sheet);
                 window.grab().save(QStringLiteral("%1-sheet%2.png").arg(stem).arg(sheet));
+            }
+            if (window.SheetButton(1)->isEnabled()) {
+                // The protocol page showing the newest protocol of the first installation.
+                window.ShowSheet(1);
+                window.Sheet(1)->setCurrentIndex(1);
+                if (auto* page = qobject_cast<ProtocolPage*>(window.Sheet(1)->currentWidget())) {
+                    page->ShowAllButton()->click();
+                    page->Files()->setCurrentRow(0);
+                    page->OpenButton()->click();
+                }
+                window.grab().save(QStringLiteral("%1-protocols.png").arg(stem));
+                window.Sheet(1)->setCurrentIndex(0);
             }
             window.ShowSheet(4);
             window.Sheet(4)->setCurrentIndex(2);  // the database page

@@ -1,0 +1,110 @@
+#include "cli/PrintCommands.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "cli/ShownProgramFile.h"
+#include "cli/print/OffscreenGui.h"
+#include "core/StderrOperator.h"
+#include "core/TextCodec.h"
+#include "plant/SettingsFiles.h"
+#include "print/PdfOutput.h"
+#include "print/PrintDocument.h"
+
+namespace kalvent::cli {
+
+namespace {
+
+void LoadTexts(Context& ctx) {
+    if (std::filesystem::exists(ctx.paths.LanguageFile()))
+        ctx.texts.Load(ctx.paths.LanguageFile(), ctx.op);
+}
+
+// The header text that heads the pages is kept in the last-status block.
+PrintEnvironment Environment(Context& ctx) {
+    LoadLastStatus(ctx);
+    return {ctx.texts, ctx.op, ctx.paths, ctx.lastStatus.HeaderText()};
+}
+
+// Runs one print onto a PDF file that is created only when there is something to print.
+int PrintToPdf(const std::string& pdf, const char* title,
+               const std::function<PrintResult(const DeviceSource&)>& print) {
+    std::unique_ptr<QPdfWriter> writer;
+    const PrintResult result = print([&]() -> QPagedPaintDevice* {
+        writer = NewPdfWriter(QString::fromStdString(pdf), QString::fromUtf8(title));
+        return writer.get();
+    });
+    writer.reset();  // closes the file
+    switch (result) {
+        case PrintResult::Printed:
+            return 0;
+        case PrintResult::NoDataLines:
+            std::printf("The protocol has no data lines: nothing printed, no PDF written.\n");
+            return 0;
+        case PrintResult::DeviceFailed:
+            std::fprintf(stderr, "kalventctl: cannot write %s\n", pdf.c_str());
+            return 1;
+        default:
+            return 1;
+    }
+}
+
+}  // namespace
+
+Command AddProtocolPrint(CLI::App& protocol) {
+    struct Options {
+        std::string file;
+        ProtocolViewOptions view;
+        std::string pdf;
+    };
+    auto o = std::make_shared<Options>();
+    CLI::App* print = protocol.add_subcommand(
+        "print",
+        "print a batch protocol into a PDF file (A4, the remembered margins) as a printer prints it");
+    print
+        ->add_option("FILE", o->file,
+                     "protocol file; a bare name such as E3_121226_101500.XLS is looked up in "
+                     "<data root>/LOGS/E3")
+        ->required();
+    print->add_option("--grid", o->view.grid, "minutes between the data lines printed")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 20));
+    print->add_flag("--fahrenheit", o->view.fahrenheit, "temperatures in degrees Fahrenheit");
+    print->add_option("--pdf", o->pdf, "PDF file to write")->required();
+    return {print, [o](const RuntimeSettings& settings) {
+                OffscreenGui gui;
+                StderrOperator op;
+                SystemClock clock;
+                Context ctx(settings, op, clock);
+                LoadTexts(ctx);
+                const std::filesystem::path path = ResolveProtocol(o->file, settings);
+                return PrintToPdf(o->pdf, "Kalvent2 Protocol", [&](const DeviceSource& device) {
+                    return PrintProtocol(path, o->view, Environment(ctx), device);
+                });
+            }};
+}
+
+CLI::App* AddProgramPrint(CLI::App& program, ProgramOptions& o) {
+    CLI::App* print = program.add_subcommand(
+        "print", "print one program of a program file into a PDF file as its editor page prints it");
+    print->add_option("FILE", o.file, "program file")->required();
+    AddModelOption(*print, o.model);
+    print->add_option("--program", o.program, "program to print")->required()->check(CLI::Range(1, 99));
+    print->add_option("--group", o.group, "function group of the step texts")->check(CLI::Range(0, 7));
+    print->add_flag("--fahrenheit", o.fahrenheit, "temperatures in degrees Fahrenheit");
+    print->add_option("--pdf", o.pdf, "PDF file to write")->required();
+    return print;
+}
+
+int RunProgramPrint(Context& ctx, const ProgramOptions& o) {
+    OffscreenGui gui;
+    auto images = std::make_unique<ProgramImages>(ctx);
+    if (!ReadProgramImage(ctx, *images, o))
+        return 1;
+    const ShownProgram shown = ShowProgram(ctx, *images, o);
+    return PrintToPdf(o.pdf, "Kalvent2 Program", [&](const DeviceSource& device) {
+        return PrintProgram(shown, ctx.clock.Now(), Environment(ctx), device);
+    });
+}
+
+}  // namespace kalvent::cli

@@ -1,0 +1,262 @@
+#include "protocols/gui/ProtocolPage.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStyle>
+#include <algorithm>
+
+#include "texts/CTemplate.h"
+#include "gui/Fonts.h"
+#include "gui/PrinterDialogs.h"
+#include "gui/QtText.h"
+#include "print/PrintDocument.h"
+#include "protocols/ProtocolView.h"
+
+namespace kalvent {
+
+namespace {
+
+const QString kPageColour = QStringLiteral("background: rgb(255,200,150);");
+constexpr int kPanelWidth = 270;
+
+ProgramStarter& Starter() {
+    // The laboratory program gets a single blank as its argument list.
+    static ProgramStarter starter = [](const std::filesystem::path& program) {
+        return QProcess::startDetached(ToQString(PathText(program)), {QStringLiteral(" ")});
+    };
+    return starter;
+}
+
+QPushButton* Button(QWidget* parent, const QString& text, int x, int y) {
+    auto* button = new QPushButton(text, parent);
+    button->setGeometry(x, y, 125, 30);
+    return button;
+}
+
+QLabel* Caption(QWidget* parent, const QString& text, int x, int y) {
+    auto* label = new QLabel(text, parent);
+    label->setGeometry(x, y, 120, 36);
+    return label;
+}
+
+}  // namespace
+
+void ProtocolPage::SetStarterForTests(ProgramStarter starter) {
+    static const ProgramStarter real = Starter();
+    Starter() = starter ? std::move(starter) : real;
+}
+
+ProtocolPage::ProtocolPage(Context& ctx, int model, QWidget* parent)
+    : QWidget(parent), ctx_(ctx), model_(model), folder_path_(ctx.paths.ProtocolFolder(1)) {
+    const CText& t = ctx_.texts;
+    auto* panel = new QWidget(this);
+    panel->setFixedWidth(kPanelWidth);
+
+    installations_ = new QComboBox(panel);
+    installations_->setGeometry(5, 5, 260, 24);
+    folder_ = new QLineEdit(panel);
+    folder_->setGeometry(5, 33, 260, 22);
+    folder_->setReadOnly(true);
+    count_ = new QLabel(Tx(t, Section::TxtMain, 55), panel);
+    count_->setGeometry(5, 59, 260, 20);
+    files_ = new QListWidget(panel);
+    files_->setGeometry(5, 81, 260, 215);
+    files_->setStyleSheet(QStringLiteral("QListWidget { %1 }").arg(kPageColour));
+    files_->setSelectionMode(QAbstractItemView::SingleSelection);
+    files_->setUniformItemSizes(true);
+    noneFound_ = new QLabel(Tx(t, Section::TxtMain, 67), panel);
+    noneFound_->setGeometry(files_->geometry().adjusted(10, 30, -10, -30));
+    noneFound_->setAlignment(Qt::AlignCenter);
+    noneFound_->setWordWrap(true);
+    noneFound_->setFont(Fonts::Heavy(16));
+    noneFound_->hide();
+
+    Caption(panel, Tx(t, Section::TxtMain, 56), 5, 300);
+    date_ = new QDateEdit(QDate::currentDate(), panel);
+    date_->setGeometry(130, 306, 135, 24);
+    date_->setCalendarPopup(true);
+    date_->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    Caption(panel, Tx(t, Section::TxtMain, 57), 5, 338);
+    grid_ = new QSpinBox(panel);
+    grid_->setGeometry(130, 344, 60, 24);
+    grid_->setRange(1, 20);
+    grid_->setValue(5);
+    showAll_ = Button(panel, Tx(t, Section::TxtMain, 58), 5, 378);
+    open_ = Button(panel, Tx(t, Section::TxtMain, 59), 140, 378);
+    print_ = Button(panel, Tx(t, Section::TxtMain, 64), 5, 412);
+    graph_ = Button(panel, Tx(t, Section::TxtMain, 65), 140, 412);
+    // Fits the page area of the main window (about 450 pixels high).
+    panel->setMinimumHeight(446);
+
+    text_ = new QPlainTextEdit(this);
+    text_->setReadOnly(true);
+    text_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    text_->setStyleSheet(QStringLiteral("QPlainTextEdit { %1 }").arg(kPageColour));
+    text_->setTabStopDistance(8 * text_->fontMetrics().averageCharWidth());
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 5, 5);
+    layout->addWidget(panel, 0, Qt::AlignTop);
+    layout->addWidget(text_, 1);
+
+    connect(installations_, &QComboBox::activated, this, &ProtocolPage::ChooseInstallation);
+    connect(date_, &QDateEdit::dateChanged, this, [this] {
+        text_->clear();
+        Reset();
+        ListDay();
+    });
+    connect(showAll_, &QPushButton::clicked, this, &ProtocolPage::ListAll);
+    connect(files_, &QListWidget::itemSelectionChanged, this, &ProtocolPage::ChooseFile);
+    connect(files_, &QListWidget::itemDoubleClicked, this, [this] {
+        loaded_ = false;
+        ShowChosen();
+    });
+    connect(open_, &QPushButton::clicked, this, [this] {
+        loaded_ = false;
+        ShowChosen();
+    });
+    // The new grid is shown once the spin box has finished its own update.
+    connect(grid_, &QSpinBox::valueChanged, this,
+            [this] { QMetaObject::invokeMethod(this, &ProtocolPage::Redisplay, Qt::QueuedConnection); });
+    connect(print_, &QPushButton::clicked, this, &ProtocolPage::Print);
+    connect(graph_, &QPushButton::clicked, this, &ProtocolPage::StartGraph);
+
+    Reset();
+    FillInstallations();
+}
+
+void ProtocolPage::FillInstallations() {
+    installations_->clear();
+    desk_ = DeskInstallations(ctx_.table, ctx_.texts, model_);
+    for (const auto& d : desk_)
+        installations_->addItem(ToQString(d.text));
+    if (!desk_.empty()) {
+        installations_->setCurrentIndex(0);
+        folder_path_ = ctx_.paths.ProtocolFolder(desk_.front().index + 1);
+    }
+    folder_->setText(ToQString(PathText(folder_path_)));
+    ListDay();
+}
+
+void ProtocolPage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The installation table may have changed on the system sheet meanwhile.
+    const auto now = DeskInstallations(ctx_.table, ctx_.texts, model_);
+    const bool same =
+        std::equal(now.begin(), now.end(), desk_.begin(), desk_.end(),
+                   [](const auto& a, const auto& b) { return a.index == b.index && a.text == b.text; });
+    if (!same) {
+        Reset();
+        text_->clear();
+        FillInstallations();
+    }
+}
+
+void ProtocolPage::ChooseInstallation(int entry) {
+    if (entry < 0 || entry >= static_cast<int>(desk_.size()))
+        return;
+    Reset();
+    folder_path_ = ctx_.paths.ProtocolFolder(desk_[static_cast<std::size_t>(entry)].index + 1);
+    folder_->setText(ToQString(PathText(folder_path_)));
+    text_->clear();
+    ListDay();
+}
+
+void ProtocolPage::Reset() {
+    open_->setEnabled(false);
+    print_->setEnabled(false);
+    graph_->setEnabled(false);
+    loaded_ = false;
+}
+
+void ProtocolPage::ListDay() {
+    const QDate d = date_->date();
+    List(LocalTime{d.year(), d.month(), d.day()});
+}
+
+void ProtocolPage::ListAll() {
+    text_->clear();
+    Reset();
+    List(std::nullopt);
+}
+
+void ProtocolPage::List(const std::optional<LocalTime>& day) {
+    const std::vector<std::string> names = ListProtocols(folder_path_, day);
+    const QSignalBlocker block(files_);
+    files_->setUpdatesEnabled(false);
+    files_->clear();
+    const QIcon icon = style()->standardIcon(QStyle::SP_FileIcon);
+    for (const auto& name : names) {
+        auto* item = new QListWidgetItem(icon, QString::fromStdString(name));
+        item->setSizeHint(QSize(130, 17));
+        files_->addItem(item);
+    }
+    files_->setUpdatesEnabled(true);
+    noneFound_->setVisible(names.empty());
+    count_->setText(ToQString(ProtocolCountText(ctx_.texts, names.size())));
+}
+
+void ProtocolPage::ChooseFile() {
+    chosen_ = folder_path_;
+    const auto selected = files_->selectedItems();
+    if (selected.isEmpty()) {
+        Reset();
+        return;
+    }
+    chosen_ /= std::filesystem::path(ToU16(selected.front()->text()));
+    WriteLabHandOff(ctx_.paths, chosen_, ctx_.texts, ctx_.op);
+    open_->setEnabled(true);
+}
+
+void ProtocolPage::Redisplay() {
+    if (loaded_)
+        ShowChosen();
+}
+
+void ProtocolPage::ShowChosen() {
+    if (files_->selectedItems().isEmpty()) {
+        Reset();
+        return;
+    }
+    const ProtocolViewOptions view{grid_->value(), ctx_.temperatureUnit.load() == 1};
+    QString shown;
+    bool first = true;
+    const bool read =
+        !ProtocolTooLarge(chosen_) && ListProtocolFile(chosen_, view, [&](const std::string& line) {
+            if (!first)
+                shown += QLatin1Char('\n');
+            first = false;
+            shown += QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size()));
+        });
+    if (!read) {
+        TellProtocolUnreadable(ctx_.texts, ctx_.op);
+        return;
+    }
+    loaded_ = true;
+    print_->setEnabled(true);
+    graph_->setEnabled(true);
+    text_->setPlainText(shown);
+}
+
+void ProtocolPage::Print() {
+    const ProtocolViewOptions view{grid_->value(), ctx_.temperatureUnit.load() == 1};
+    const PrintEnvironment env{ctx_.texts, ctx_.op, ctx_.paths, ctx_.lastStatus.HeaderText()};
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(QStringLiteral("Kalvent2 Protocol"));
+    PrintProtocol(chosen_, view, env,
+                  [&]() -> QPagedPaintDevice* { return ChoosePrinter(ctx_, printer, this); });
+}
+
+void ProtocolPage::StartGraph() {
+    StartLabProgram(ctx_.paths, ctx_.texts, ctx_.op, Starter());
+}
+
+}  // namespace kalvent

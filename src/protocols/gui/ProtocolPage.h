@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QWidget>
+#include <filesystem>
+#include <vector>
+
+#include "plant/Context.h"
+#include "protocols/ProtocolDesk.h"
+
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QSpinBox;
+
+namespace kalvent {
+
+// The "Protokolle" page of a model sheet: the protocols of one installation of the model, of one
+// day or all, a chosen protocol shown on a time grid, printed, and handed to the laboratory program.
+class ProtocolPage : public QWidget {
+    Q_OBJECT
+  public:
+    // model: 1 Toka 4700, 2 Toka 4700 Klima, 3 Toka 2700.
+    ProtocolPage(Context& ctx, int model, QWidget* parent = nullptr);
+
+    // After a change of the installation table: the installations of the model afresh.
+    void FillInstallations();
+    // Shows the chosen file again, on the grid now set, when one is shown.
+    void Redisplay();
+
+    QComboBox* Installations() const { return installations_; }
+    QLineEdit* Folder() const { return folder_; }
+    QLabel* Count() const { return count_; }
+    QListWidget* Files() const { return files_; }
+    QLabel* NoneFound() const { return noneFound_; }
+    QDateEdit* Date() const { return date_; }
+    QSpinBox* Grid() const { return grid_; }
+    QPushButton* ShowAllButton() const { return showAll_; }
+    QPushButton* OpenButton() const { return open_; }
+    QPushButton* PrintButton() const { return print_; }
+    QPushButton* GraphButton() const { return graph_; }
+    QPlainTextEdit* Text() const { return text_; }
+    const std::filesystem::path& ChosenFile() const { return chosen_; }
+    bool FileLoaded() const { return loaded_; }
+
+    // Tests start the laboratory program through this instead of a real process.
+    static void SetStarterForTests(ProgramStarter starter);
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    void ChooseInstallation(int entry);
+    void ListDay();
+    void ListAll();
+    void List(const std::optional<LocalTime>& day);
+    void Reset();
+    void ChooseFile();
+    void ShowChosen();
+    void Print();
+    void StartGraph();
+
+    Context& ctx_;
+    int model_;
+    std::vector<DeskInstallation> desk_;
+    std::filesystem::path folder_path_;
+    std::filesystem::path chosen_;
+    bool loaded_ = false;
+
+    QComboBox* installations_;
+    QLineEdit* folder_;
+    QLabel* count_;
+    QListWidget* files_;
+    QLabel* noneFound_;
+    QDateEdit* date_;
+    QSpinBox* grid_;
+    QPushButton* showAll_;
+    QPushButton* open_;
+    QPushButton* print_;
+    QPushButton* graph_;
+    QPlainTextEdit* text_;
+};
+
+}  // namespace kalvent

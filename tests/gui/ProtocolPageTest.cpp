@@ -1,0 +1,290 @@
+// The protocol page: installations of the model, the day list and "Zeige Alle", a protocol the
+// recorder is writing shown on a time grid, printing, and the laboratory hand-off.
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QtTest>
+#include <filesystem>
+#include <fstream>
+
+#include "texts/CTemplate.h"
+#include "protocols/CProt.h"
+#include "protocols/ProtocolReader.h"
+#include "protocols/ProtocolView.h"
+#include "protocols/gui/CSheet_1Tab_1.h"
+#include "protocols/gui/CSheet_3Tab_1.h"
+#include "support/GuiHarness.h"
+#include "support/SimEnginePlant.h"
+
+using namespace kalvent;
+using kalvent::test::GuiHarness;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Installations 1 and 5 are Toka 4700s; installation 5 records a protocol of `lines` data lines
+// on 12.12.2026 at 10:15:00, which stays open as while its program runs.
+struct Plant {
+    GuiHarness h;
+    CProt prot{h.Ctx()};
+    fs::path protocol;
+
+    explicit Plant(int lines) {
+        h.Configure(0, 0);
+        h.Configure(4, 0);
+        StatusRecord s;
+        s.programState = 3;
+        s.programNumber = 4;
+        s.stepNumber = 1;
+        s.controllerVariant = 1;
+        s.analogValue[0] = 7250;
+        for (int m = 0; m <= lines; ++m) {
+            s.stepMinutes = static_cast<std::uint8_t>(m == 0 ? 0 : 1 + m % 2);
+            h.SetStatus(4, s);
+            prot.Tick(4);
+        }
+        protocol = prot.OpenProtocolPath(4);
+    }
+};
+
+QStringList Items(QListWidget* list) {
+    QStringList out;
+    for (int k = 0; k < list->count(); ++k)
+        out << list->item(k)->text();
+    return out;
+}
+
+QStringList Minutes(QPlainTextEdit* text) {
+    QStringList out;
+    const QStringList lines = text->toPlainText().split(QLatin1Char('\n'));
+    for (qsizetype k = 5; k < lines.size(); ++k)
+        out << lines[k].section(QLatin1Char('\t'), 0, 0).trimmed();
+    return out;
+}
+
+void ChooseInstallation(ProtocolPage& page, int entry) {
+    page.Installations()->setCurrentIndex(entry);
+    emit page.Installations()->activated(entry);
+}
+
+void ChooseFile(ProtocolPage& page, int row) {
+    page.Files()->setCurrentRow(row);
+}
+
+}  // namespace
+
+class ProtocolPageTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void installationsOfTheModelOnly();
+    void dayListAndShowAll();
+    void openShowsGridAndRedisplays();
+    void labHandOff();
+    void printThroughTheDialog();
+    void unreadableProtocolIsTold();
+    void protocolRecordedAgainstTheSimulator();
+};
+
+void ProtocolPageTest::installationsOfTheModelOnly() {
+    Plant p(3);
+    p.h.Configure(7, 16);  // a Toka 2700
+    CSheet_1Tab_1 page(p.h.Ctx());
+    QCOMPARE(page.Installations()->count(), 2);
+    QCOMPARE(page.Installations()->itemText(1), QStringLiteral("  5   ") + p.h.T(Section::TxtAnlage, 0));
+    QCOMPARE(page.Folder()->text(), ToQString(PathText(p.h.Ctx().paths.ProtocolFolder(1))));
+    // A type changed on the system sheet shows when the page is shown again.
+    p.h.Configure(2, 1);
+    page.show();
+    QCOMPARE(page.Installations()->count(), 3);
+    QCOMPARE(page.Installations()->itemText(1), QStringLiteral("  3   ") + p.h.T(Section::TxtAnlage, 1));
+    CSheet_3Tab_1 small(p.h.Ctx());
+    QCOMPARE(small.Installations()->count(), 1);
+    QCOMPARE(small.Folder()->text(), ToQString(PathText(p.h.Ctx().paths.ProtocolFolder(8))));
+}
+
+void ProtocolPageTest::dayListAndShowAll() {
+    Plant p(3);
+    const fs::path folder = p.h.Ctx().paths.ProtocolFolder(5);
+    // Another day's protocol whose time part reads like the chosen date.
+    std::ofstream(folder / "E5_011226_121226.XLS") << "x";
+    std::ofstream(folder / "E5_111226_090000.xls") << "x";
+    CSheet_1Tab_1 page(p.h.Ctx());
+    ChooseInstallation(page, 1);
+    QCOMPARE(page.Folder()->text(), ToQString(PathText(folder)));
+    page.Date()->setDate(QDate(2026, 12, 12));
+    QCOMPARE(Items(page.Files()), QStringList{QString::fromStdString(p.protocol.filename().string())});
+    QCOMPARE(page.Count()->text(), QStringLiteral("Anzahl Protokolle: 1"));
+    QVERIFY(page.NoneFound()->isHidden());
+
+    page.Date()->setDate(QDate(2026, 12, 13));
+    QCOMPARE(page.Files()->count(), 0);
+    QVERIFY(!page.NoneFound()->isHidden());
+    QCOMPARE(page.Count()->text(), QStringLiteral("Anzahl Protokolle: 0"));
+
+    QTest::mouseClick(page.ShowAllButton(), Qt::LeftButton);
+    QCOMPARE(Items(page.Files()),
+             (QStringList{QStringLiteral("E5_121226_101500.XLS"), QStringLiteral("E5_111226_090000.xls"),
+                          QStringLiteral("E5_011226_121226.XLS")}));
+    QVERIFY(page.NoneFound()->isHidden());
+    QVERIFY(!page.OpenButton()->isEnabled());
+}
+
+void ProtocolPageTest::openShowsGridAndRedisplays() {
+    Plant p(23);
+    CSheet_1Tab_1 page(p.h.Ctx());
+    ChooseInstallation(page, 1);
+    page.Date()->setDate(QDate(2026, 12, 12));
+    page.Grid()->setValue(1);
+    page.Grid()->setValue(5);  // no file shown: nothing happens
+    QVERIFY(page.Text()->toPlainText().isEmpty());
+    ChooseFile(page, 0);
+    QVERIFY(page.OpenButton()->isEnabled());
+    QVERIFY(!page.PrintButton()->isEnabled());
+    QTest::mouseClick(page.OpenButton(), Qt::LeftButton);
+    QVERIFY(page.FileLoaded());
+    QVERIFY(page.PrintButton()->isEnabled() && page.GraphButton()->isEnabled());
+    // The protocol is still open in the recorder: the lines written so far.
+    QCOMPARE(Minutes(page.Text()), (QStringList{"1", "6", "11", "16", "21", "23"}));
+
+    page.Grid()->setValue(10);
+    QTRY_COMPARE(Minutes(page.Text()), (QStringList{"1", "11", "21", "23"}));
+
+    // More lines arrive; opening again shows them.
+    StatusRecord s = p.h.Ctx().Record(4).status.Load();
+    for (int m = 24; m <= 31; ++m) {
+        s.stepMinutes = static_cast<std::uint8_t>(1 + m % 2);
+        p.h.SetStatus(4, s);
+        p.prot.Tick(4);
+    }
+    QTest::mouseClick(page.OpenButton(), Qt::LeftButton);
+    QCOMPARE(Minutes(page.Text()), (QStringList{"1", "11", "21", "31"}));
+
+    // A new date empties the text and the choice.
+    page.Date()->setDate(QDate(2026, 12, 11));
+    QVERIFY(page.Text()->toPlainText().isEmpty());
+    QVERIFY(!page.FileLoaded() && !page.PrintButton()->isEnabled());
+}
+
+void ProtocolPageTest::labHandOff() {
+    Plant p(3);
+    const DataPaths& paths = p.h.Ctx().paths;
+    CSheet_1Tab_1 page(p.h.Ctx());
+    ChooseInstallation(page, 1);
+    page.Date()->setDate(QDate(2026, 12, 12));
+    ChooseFile(page, 0);
+    std::ifstream in(paths.LabRoot() / "LabviewFile", std::ios::binary);
+    const std::string handed{std::istreambuf_iterator<char>(in), {}};
+    QCOMPARE(QString::fromStdString(handed), QString::fromStdString(p.protocol.string()));
+    QTest::mouseClick(page.OpenButton(), Qt::LeftButton);
+
+    std::vector<fs::path> started;
+    ProtocolPage::SetStarterForTests([&started](const fs::path& program) {
+        started.push_back(program);
+        return true;
+    });
+    QTest::mouseClick(page.GraphButton(), Qt::LeftButton);
+    const auto told = p.h.plant.op.Messages();
+    QCOMPARE(told.size(), std::size_t{1});
+    QCOMPARE(told[0].text,
+             "Das Programm " + (paths.LabRoot() / "TOSMAN.EXE").string() + "  existiert nicht !");
+    QVERIFY(started.empty());
+    std::ofstream(paths.LabRoot() / "TOSMAN.EXE") << "x";
+    QTest::mouseClick(page.GraphButton(), Qt::LeftButton);
+    QCOMPARE(started.size(), std::size_t{1});
+    std::ofstream(paths.LabOpenFile()) << "";
+    QTest::mouseClick(page.GraphButton(), Qt::LeftButton);
+    QCOMPARE(started.size(), std::size_t{1});
+    ProtocolPage::SetStarterForTests({});
+}
+
+void ProtocolPageTest::printThroughTheDialog() {
+    Plant p(12);
+    CSheet_1Tab_1 page(p.h.Ctx());
+    ChooseInstallation(page, 1);
+    page.Date()->setDate(QDate(2026, 12, 12));
+    ChooseFile(page, 0);
+    QTest::mouseClick(page.OpenButton(), Qt::LeftButton);
+    const fs::path pdf = p.h.plant.dir.Path() / "page.pdf";
+    int dialogs = 0;
+    p.h.dialogHook = [&](QDialog& d) {
+        auto* dialog = qobject_cast<QPrintDialog*>(&d);
+        if (!dialog)
+            return int{QDialog::Rejected};
+        ++dialogs;
+        dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+        dialog->printer()->setOutputFileName(QString::fromStdString(pdf.string()));
+        return int{QDialog::Accepted};
+    };
+    QTest::mouseClick(page.PrintButton(), Qt::LeftButton);
+    QCOMPARE(dialogs, 1);
+    QVERIFY(fs::exists(pdf));
+    QVERIFY(fs::file_size(p.h.Ctx().paths.Status() / "LASTPAGESETUP") == 84);
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QString::fromStdString(pdf.string()), QStringLiteral("-")});
+    QVERIFY(text.waitForFinished(20000));
+    QVERIFY(QString::fromLatin1(text.readAllStandardOutput()).contains(QStringLiteral("Seite 1 von 1")));
+    QVERIFY(p.h.plant.op.Messages().empty());
+}
+
+void ProtocolPageTest::unreadableProtocolIsTold() {
+    Plant p(3);
+    CSheet_1Tab_1 page(p.h.Ctx());
+    ChooseInstallation(page, 1);
+    page.Date()->setDate(QDate(2026, 12, 12));
+    ChooseFile(page, 0);
+    fs::remove(p.protocol);
+    fs::create_directory(p.protocol);  // a folder where the protocol was
+    QTest::mouseClick(page.OpenButton(), Qt::LeftButton);
+    const auto told = p.h.plant.op.Messages();
+    QCOMPARE(told.size(), std::size_t{1});
+    QCOMPARE(told[0].text, std::string("Kann Protokoll-Datei nicht öffnen !"));
+    QVERIFY(!page.FileLoaded());
+
+    // A protocol beyond the size the page shows is refused the same way.
+    fs::remove(p.protocol);
+    std::ofstream(p.protocol) << "x";
+    fs::resize_file(p.protocol, kMaxShownProtocolBytes + 1);
+    QTest::mouseClick(page.OpenButton(), Qt::LeftButton);
+    QCOMPARE(p.h.plant.op.Messages().size(), std::size_t{2});
+    QVERIFY(!page.FileLoaded());
+}
+
+// Ports 34500.. of this test's own range.
+void ProtocolPageTest::protocolRecordedAgainstTheSimulator() {
+    test::SimEnginePlant plant(34500, "1 4700 direct program=1", 60, true);  // a program minute a second
+    QVERIFY2(plant.Ready(), plant.error.c_str());
+    CreateFolderTree(plant.ctx.paths);
+    auto dataLines = [&plant] {
+        const fs::path open = plant.recorder->OpenProtocolPath(0);
+        ProtocolFileLines file;
+        return !open.empty() && ReadProtocolFile(open, file) ? static_cast<int>(file.lines.size()) - 5 : 0;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(dataLines() >= 7, 30000);
+    const fs::path protocol = plant.recorder->OpenProtocolPath(0);
+
+    CSheet_1Tab_1 page(plant.ctx);
+    page.Date()->setDate(QDate(2026, 12, 12));  // the test clock names the protocol
+    QCOMPARE(Items(page.Files()), QStringList{QString::fromStdString(protocol.filename().string())});
+    ChooseFile(page, 0);
+    QTest::mouseClick(page.OpenButton(), Qt::LeftButton);
+    const QStringList grid5 = Minutes(page.Text());
+    QVERIFY(grid5.size() >= 3);
+    QCOMPARE(grid5.front(), QStringLiteral("1"));
+    QCOMPARE(grid5[1], QStringLiteral("6"));
+    page.Grid()->setValue(1);
+    QTRY_VERIFY(Minutes(page.Text()).size() >= 7);
+    const QStringList grid1 = Minutes(page.Text());
+    for (qsizetype k = 0; k < grid1.size(); ++k)
+        QCOMPARE(grid1[k], QString::number(k + 1));
+    QVERIFY(plant.t.op.Messages().empty());
+}
+
+QTEST_MAIN(ProtocolPageTest)
+#include "ProtocolPageTest.moc"
