@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks that every include between the folders of src/ points down the layers:
-#   platform → core → texts → plant → link, programs → parameters, protocols, setup, gui
-#   → print and the pages (<subsystem>/gui) → sim, shell → cli.
+#   platform → core → texts → plant → link, programs → parameters, protocols, setup → print → gui
+#   (widget helpers) → the pages (<subsystem>/gui) → sim, shell, cli.
 # A folder may include its own files and any folder of a lower rank. Pages include the shared
 # widget helpers (gui/) and the layers below, never another page folder or the main window
 # (shell/gui); only shell/ knows the pages. A folder without a rank fails the check, so a new
@@ -12,8 +12,8 @@ cd "$src" || exit 2
 
 declare -A rank=(
     [platform]=0 [core]=1 [texts]=2 [plant]=3 [link]=4 [programs]=4
-    [parameters]=5 [protocols]=5 [setup]=5 [journal]=5 [reports]=5 [database]=5 [gui]=5
-    [print]=6 [pages]=7 [sim]=8 [shell]=9 [cli]=9 [installer]=9
+    [parameters]=5 [protocols]=5 [setup]=5 [journal]=5 [reports]=5 [database]=5
+    [print]=6 [gui]=7 [pages]=8 [sim]=8 [shell]=9 [cli]=9 [installer]=9
 )
 
 # The layer a folder or include path belongs to: "<subsystem>/gui" is a page folder.

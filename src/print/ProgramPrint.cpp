@@ -2,9 +2,9 @@
 
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QString>
 #include <algorithm>
 
-#include "gui/QtText.h"
 #include "print/PrintArea.h"
 #include "print/PrintFont.h"
 #include "print/TabbedText.h"
@@ -37,9 +37,9 @@ int RenderProgram(QPagedPaintDevice& device, const ProgramPrintJob& job, const C
         const QFontMetrics measure(PrintFont(kProgramMeasureHeight), &device);
         const TabbedText plain(measure);
         for (const auto& line : text.head)
-            widest = std::max(widest, plain.Width(ToQString(line)));
+            widest = std::max(widest, plain.Width(QString::fromStdU16String(line)));
         for (const auto& row : text.rows)
-            widest = std::max(widest, plain.Width(ToQString(row)));
+            widest = std::max(widest, plain.Width(QString::fromStdU16String(row)));
     }
     const int fontHeight = ProgramFontHeight(width, widest);
     const QFont font = PrintFont(fontHeight);
@@ -62,11 +62,11 @@ int RenderProgram(QPagedPaintDevice& device, const ProgramPrintJob& job, const C
             const std::u16string line = k == 0 ? ProgramPageLine(texts, job.header, page, paging.pages)
                                                : text.head[static_cast<std::size_t>(k)];
             headLayouts[static_cast<std::size_t>(k)].Draw(painter, left, ProgramLineY(top, textHeight, k),
-                                                          ToQString(line));
+                                                          QString::fromStdU16String(line));
         }
         for (int k = 0; k < paging.rowsPerPage && next < text.rows.size(); ++k)
             rowLayout.Draw(painter, left, ProgramLineY(top, textHeight, kProgramHeadLines + k),
-                           ToQString(text.rows[next++]));
+                           QString::fromStdU16String(text.rows[next++]));
     }
     painter.end();
     return pages;

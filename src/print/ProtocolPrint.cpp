@@ -2,9 +2,9 @@
 
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QString>
 #include <algorithm>
 
-#include "gui/QtText.h"
 #include "print/PrintArea.h"
 #include "print/PrintFont.h"
 #include "print/TabbedText.h"
@@ -41,7 +41,7 @@ int RenderProtocol(QPagedPaintDevice& device, const ProtocolPrintJob& job, const
     const TabbedText layout(metrics);
 
     // The widest of the header line, the head as read and the selected lines fills the width.
-    const QString header = ToQString(job.header);
+    const QString header = QString::fromStdU16String(job.header);
     int widest = layout.Width(header);
     for (const auto& line : text.head)
         widest = std::max(widest, layout.Width(Latin1(line)));
@@ -64,11 +64,11 @@ int RenderProtocol(QPagedPaintDevice& device, const ProtocolPrintJob& job, const
     for (std::size_t page = 0; page < sizes.size(); ++page) {
         if (page > 0)
             device.newPage();
-        std::vector<QString> lines{
-            header,
-            ToQString(FormatText(texts.Get(Section::TxtMain, kPageLineEntry), u"\t\t", job.grid,
-                                 u"\t\t\t\t\t\t\t", static_cast<int>(page) + 1, paging.pages)),
-            QString()};
+        std::vector<QString> lines{header,
+                                   QString::fromStdU16String(FormatText(
+                                       texts.Get(Section::TxtMain, kPageLineEntry), u"\t\t", job.grid,
+                                       u"\t\t\t\t\t\t\t", static_cast<int>(page) + 1, paging.pages)),
+                                   QString()};
         for (const auto& line : text.headBlock)
             lines.push_back(Latin1(line));
         for (int k = 0; k < sizes[page]; ++k)

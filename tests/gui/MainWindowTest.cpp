@@ -10,6 +10,8 @@
 #include <thread>
 
 #include "gui/ShownTextLabel.h"
+#include "programs/gui/CUpDn_1.h"
+#include "programs/gui/ProgramEditorPage.h"
 #include "protocols/gui/CGraphic_1.h"
 #include "shell/gui/CKalvent2Dlg.h"
 #include "shell/gui/CNumberDisplay.h"
@@ -39,6 +41,7 @@ class MainWindowTest : public QObject {
     void neverAnsweredInstallationShowsZeros();
     void graphMenuSwitchesTemperatureUnit();
     void aboutBox();
+    void programPageOpensTheTransferDialog();
 };
 
 void MainWindowTest::selectorTexts() {
@@ -318,6 +321,31 @@ void MainWindowTest::aboutBox() {
     w.ShowAbout();
     QCOMPARE(caption, QStringLiteral("About Kalvent2"));
     QCOMPARE(text, QStringLiteral("Kalvent2, Version 1.0"));
+}
+
+// "Up/Download" on a program page at level 3 opens the one transfer dialog of the window, set to
+// the page's installation.
+void MainWindowTest::programPageOpensTheTransferDialog() {
+    GuiHarness h;
+    h.Configure(6, 2);  // installation 7, a Toka 4700
+    h.Ctx().globals.userLevel = 3;
+    CKalvent2Dlg w(h.Ctx(), h.events);
+    QDialog* shown = nullptr;
+    QStringList labels;
+    h.dialogHook = [&](QDialog& d) {
+        shown = &d;
+        for (auto* label : d.findChildren<ShownTextLabel*>())
+            labels << label->FullText();
+        return 0;
+    };
+    w.show();
+    QTest::mouseClick(w.SheetButton(1), Qt::LeftButton);
+    ProgramEditorPage* page = w.Sheet(1)->ProgramEditor();
+    QVERIFY(page->isVisible());
+    QTest::mouseClick(page->UpDownButton(), Qt::LeftButton);
+    QVERIFY(shown != nullptr);
+    QCOMPARE(shown, static_cast<QDialog*>(w.TransferDialog()));
+    QVERIFY2(labels.contains(QStringLiteral("7")), qPrintable(labels.join(u'|')));
 }
 
 QTEST_MAIN(MainWindowTest)

@@ -1,7 +1,5 @@
 #include "programs/gui/ProgramEditorPage.h"
 
-#include "programs/ProgramPage.h"
-
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
@@ -11,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTableWidget>
@@ -18,8 +17,11 @@
 
 #include "gui/Fonts.h"
 #include "gui/ListColours.h"
+#include "gui/PrinterDialogs.h"
 #include "gui/QtText.h"
 #include "gui/TitleRow.h"
+#include "print/PrintDocument.h"
+#include "programs/ProgramPage.h"
 #include "programs/gui/ClickableLabel.h"
 
 namespace kalvent {
@@ -71,7 +73,7 @@ void ProgramEditorPage::SetMenuHook(MenuHook hook) {
 }
 
 ProgramEditorPage::ProgramEditorPage(Context& ctx, ProgramDesk& desk, ModelFamily family, QWidget* parent)
-    : QWidget(parent), page_(std::make_unique<ProgramPage>(ctx, desk, family)), texts_(ctx.texts) {
+    : QWidget(parent), ctx_(ctx), page_(std::make_unique<ProgramPage>(ctx, desk, family)), texts_(ctx.texts) {
     static_assert(kFields == kEditFields && kLists == kOptionLists);
     BuildControls();
 }
@@ -252,7 +254,16 @@ void ProgramEditorPage::BuildControls() {
         if (page_->UpDownAllowed())
             emit UpDownRequested(page_->Model().transferOrigin, page_->PageInstallationIndex());
     });
-    connect(print_, &ClickableLabel::clicked, this, &ProgramEditorPage::PrintRequested);
+    connect(print_, &ClickableLabel::clicked, this, &ProgramEditorPage::Print);
+}
+
+void ProgramEditorPage::Print() {
+    emit PrintRequested();
+    const PrintEnvironment env{ctx_.texts, ctx_.op, ctx_.paths, ctx_.lastStatus.HeaderText()};
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(QStringLiteral("Kalvent2 Program"));
+    PrintProgram(Shown(), ctx_.clock.Now(), env,
+                 [&]() -> QPagedPaintDevice* { return ChoosePrinter(ctx_, printer, this); });
 }
 
 void ProgramEditorPage::showEvent(QShowEvent* event) {

@@ -67,6 +67,7 @@ class ProgramEditorPage : public QWidget {
   signals:
     // "Up/Download" at a permitted level: the transfer dialog for this page's installation.
     void UpDownRequested(int origin, int installation);
+    // "Drucken": the program as shown goes to the printer chosen in the print dialog.
     void PrintRequested();
 
   public slots:
@@ -81,6 +82,7 @@ class ProgramEditorPage : public QWidget {
 
   private:
     void BuildControls();
+    void Print();
     void Mirror();
     void MirrorRows();
     void MirrorMark();
@@ -92,6 +94,7 @@ class ProgramEditorPage : public QWidget {
     void OpenContextMenu(const QPoint& globalPos);
     void FileNameEdited(const QString& text);
 
+    Context& ctx_;
     std::unique_ptr<ProgramPage> page_;
     const CText& texts_;
     QComboBox* installations_ = nullptr;

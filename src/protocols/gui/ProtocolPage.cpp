@@ -13,12 +13,13 @@
 #include <QStyle>
 #include <algorithm>
 
-#include "texts/CTemplate.h"
+#include "core/TextCodec.h"
 #include "gui/Fonts.h"
 #include "gui/PrinterDialogs.h"
 #include "gui/QtText.h"
 #include "print/PrintDocument.h"
 #include "protocols/ProtocolView.h"
+#include "texts/CTemplate.h"
 
 namespace kalvent {
 

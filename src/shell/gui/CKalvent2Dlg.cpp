@@ -26,6 +26,7 @@
 #include "gui/ShownTextLabel.h"
 #include "plant/SettingsFiles.h"
 #include "programs/ProgramImages.h"
+#include "programs/gui/CUpDn_1.h"
 #include "programs/gui/ProgramEditorPage.h"
 #include "protocols/gui/CGraphic_1.h"
 #include "setup/gui/CSheet_4Tab_0.h"
@@ -128,7 +129,15 @@ CKalvent2Dlg::CKalvent2Dlg(Context& ctx, GuiLinkEvents& events, QWidget* parent)
         SetProgramEditorLeave(family, [sheet] { sheet->LeaveProgramEditor(); });
         connect(this, &CKalvent2Dlg::TemperatureUnitChanged, sheet->ProgramEditor(),
                 &ProgramEditorPage::UnitChanged);
+        connect(sheet->ProgramEditor(), &ProgramEditorPage::UpDownRequested, this,
+                &CKalvent2Dlg::OpenTransfer);
     }
+    // One transfer dialog for the whole run; after an upload the page it came from shows the image.
+    transfer_ = new CUpDn_1(ctx_, *images_, this);
+    connect(transfer_, &CUpDn_1::UploadFinished, this, [this](int origin) {
+        if (origin >= 1 && origin <= 3)
+            Sheet(origin)->ProgramEditor()->RefreshAfterUpload();
+    });
     systemPage_ = qobject_cast<CSheet_4Tab_0*>(sheets_[3]->widget(0));
     connect(systemPage_, &CSheet_4Tab_0::TableChanged, this, &CKalvent2Dlg::RefreshAfterSetup);
 
@@ -259,6 +268,11 @@ void CKalvent2Dlg::LeaveProgramEditor() {
             leave();
     }
     desk_.programModified = 0;
+}
+
+void CKalvent2Dlg::OpenTransfer(int origin, int installation) {
+    transfer_->Prepare(installation, static_cast<TransferOrigin>(origin));
+    ModalRunner::Exec(*transfer_);
 }
 
 void CKalvent2Dlg::RefreshAfterSetup() {

@@ -21,6 +21,7 @@ class CGraphic_1;
 class CNumberDisplay;
 class CSheet;
 class CSheet_4Tab_0;
+class CUpDn_1;
 class GuiLinkEvents;
 class ShownTextLabel;
 
@@ -44,6 +45,8 @@ class CKalvent2Dlg : public QWidget {
 
     // Derives the installation kinds, enables the sheet buttons, refills the selector.
     void RefreshAfterSetup();
+    // "Up/Download" of a program page: the transfer dialog for the page's model and installation.
+    void OpenTransfer(int origin, int installation);
     void RefreshOverview();
     // The supervisor's second: number displays, one graph sample, indicators.
     void RefreshSecond();
@@ -69,6 +72,7 @@ class CKalvent2Dlg : public QWidget {
     QPushButton* SheetButton(int sheet) const { return sheetButtons_[static_cast<std::size_t>(sheet - 1)]; }
     CSheet* Sheet(int sheet) const { return sheets_[static_cast<std::size_t>(sheet - 1)]; }
     CSheet_4Tab_0* SystemPage() const { return systemPage_; }
+    CUpDn_1* TransferDialog() const { return transfer_; }
     QComboBox* Selector() const { return selector_; }
     ShownTextLabel* UnitLabel() const { return unit_; }
     ShownTextLabel* CaptionLabel() const { return caption_; }
@@ -117,6 +121,7 @@ class CKalvent2Dlg : public QWidget {
     std::array<CNumberDisplay*, 5> displays_{};
     std::array<std::function<void()>, 3> leaveEditor_{};
     CSheet_4Tab_0* systemPage_ = nullptr;
+    CUpDn_1* transfer_ = nullptr;
     QPushButton* end_ = nullptr;
     QComboBox* selector_ = nullptr;
     ShownTextLabel* unit_ = nullptr;
