@@ -2,7 +2,7 @@
 # Installs every Debian package the build, the tests and the demo need, only when missing.
 set -euo pipefail
 packages=(
-    build-essential cmake ninja-build pkg-config
+    build-essential cmake ninja-build pkg-config ccache
     qt6-base-dev libgl-dev qt6-translations-l10n
     libfmt-dev libsodium-dev libcli11-dev
     libgtest-dev libgmock-dev libbenchmark-dev
