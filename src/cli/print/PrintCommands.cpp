@@ -29,12 +29,16 @@ PrintEnvironment Environment(Context& ctx) {
 // Runs one print onto a PDF file that is created only when there is something to print.
 int PrintToPdf(const std::string& pdf, const char* title,
                const std::function<PrintResult(const DeviceSource&)>& print) {
-    std::unique_ptr<QPdfWriter> writer;
-    const PrintResult result = print([&]() -> QPagedPaintDevice* {
-        writer = NewPdfWriter(QString::fromStdString(pdf), QString::fromUtf8(title));
-        return writer.get();
+    PdfFile file(std::filesystem::path(FromUtf8(pdf)), QString::fromUtf8(title));
+    bool asked = false;
+    PrintResult result = print([&]() -> QPagedPaintDevice* {
+        asked = true;
+        return file.Device();
     });
-    writer.reset();  // closes the file
+    // A device that could not be made is no cancel: there is no dialog here. Only a whole print
+    // takes the file's name.
+    if ((asked && result == PrintResult::Cancelled) || (result == PrintResult::Printed && !file.Commit()))
+        result = PrintResult::DeviceFailed;
     switch (result) {
         case PrintResult::Printed:
             return 0;
