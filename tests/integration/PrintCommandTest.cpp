@@ -252,6 +252,33 @@ TEST_F(PrintCommandTest, PdfNameThatIsNoFileFailsAtOnce) {
     }
 }
 
+// A PDF named like the file printed (a slip on the command line) fails and leaves the protocol
+// or program file as it was, under its own name and through a link to it.
+TEST_F(PrintCommandTest, PdfNamedLikeThePrintedFileLeavesThatFile) {
+    const fs::path protocol = Record(2);
+    const fs::path program = tc.dir.Path() / "t.PRG";
+    ASSERT_EQ(Ctl("program init --model 4700 " + test::Quoted(program.string())).code, 0);
+    const fs::path link = tc.dir.Path() / "link.pdf";
+    fs::create_symlink(program, link);
+    struct Case {
+        fs::path printed;
+        std::string command;
+        fs::path pdf;
+    };
+    const Case cases[] = {
+        {protocol, "protocol print " + test::Quoted(protocol.string()), protocol},
+        {protocol, "protocol print " + test::Quoted(protocol.filename().string()), protocol},
+        {program, "program print " + test::Quoted(program.string()) + " --model 4700 --program 1", program},
+        {program, "program print " + test::Quoted(program.string()) + " --model 4700 --program 1", link},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command + " --pdf " + c.pdf.string());
+        const std::string before = FileText(c.printed);
+        EXPECT_EQ(Ctl(c.command + " --pdf " + test::Quoted(c.pdf.string())).code, 1);
+        EXPECT_EQ(FileText(c.printed), before);
+    }
+}
+
 // The Toka 2700 shows four steps of program 99; the print shows those rows and no more.
 TEST_F(PrintCommandTest, ProgramPrintShowsTheRowsThePageShows) {
     const std::string file = (tc.dir.Path() / "t.PG1").string();
