@@ -15,12 +15,12 @@
 #include <fstream>
 #include <functional>
 
-#include "texts/CTemplate.h"
 #include "plant/SettingsFiles.h"
 #include "print/PdfOutput.h"
 #include "print/PrintDocument.h"
 #include "protocols/gui/CSheet_1Tab_1.h"
 #include "support/TestContext.h"
+#include "texts/CTemplate.h"
 
 namespace {
 
@@ -108,11 +108,9 @@ int main(int argc, char** argv) {
     const fs::path pdf = plant.dir.Path() / "day.pdf";
     const PrintEnvironment env{ctx.texts, ctx.op, ctx.paths, u"Kalvent2"};
     const double print = SlowestMs([&] {
-        std::unique_ptr<QPdfWriter> writer;
-        PrintProtocol(day, {1, false}, env, [&]() -> QPagedPaintDevice* {
-            writer = NewPdfWriter(QString::fromStdString(pdf.string()), QStringLiteral("Kalvent2 Protocol"));
-            return writer.get();
-        });
+        PdfFile file(pdf, QStringLiteral("Kalvent2 Protocol"));
+        if (PrintProtocol(day, {1, false}, env, [&] { return file.Device(); }) == PrintResult::Printed)
+            file.Commit();
     });
 
     Report("list 10,000 protocols (Zeige Alle)", list, 100);

@@ -3,11 +3,16 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <regex>
 #include <sstream>
 
 #include "plant/SettingsFiles.h"
 #include "protocols/CProt.h"
+#include "protocols/PrintSetup.h"
+#include "support/FifoGuard.h"
+#include "support/FileSizeLimit.h"
 #include "support/RunCommand.h"
 #include "support/TestContext.h"
 
@@ -186,6 +191,92 @@ TEST_F(PrintCommandTest, PdfThatCannotBeWrittenFails) {
         Ctl("protocol print " + test::Quoted(protocol.string()) + " --pdf " + test::Quoted(nowhere.string()))
             .code,
         1);
+}
+
+std::string FileText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The disk fills up while the pages are written: the command fails and the PDF of an earlier
+// print stays as it was.
+TEST_F(PrintCommandTest, FullDiskFailsAndKeepsTheEarlierPdf) {
+    const fs::path protocol = Record(2);
+    std::ofstream(pdf, std::ios::binary) << "earlier print";
+    // LASTPAGESETUP is written before the limit, so that only the PDF meets it.
+    PrintSetupFiles(ctx().paths, ctx().texts, ctx().op).LoadPageSetup(true);
+    auto Entries = [this] {
+        return std::distance(fs::directory_iterator(tc.dir.Path()), fs::directory_iterator());
+    };
+    const auto before = Entries();
+    test::CommandOutput run;
+    {
+        test::FileSizeLimit limit(4096);  // far less than any PDF page
+        run =
+            Ctl("protocol print " + test::Quoted(protocol.string()) + " --pdf " + test::Quoted(pdf.string()));
+    }
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(FileText(pdf), "earlier print");
+    EXPECT_EQ(Entries(), before) << "no temporary file is left";
+}
+
+// A FIFO or a device at the PDF's name is refused at once: no wait for a reader, no success
+// for pages that went nowhere, and the FIFO or link stays.
+TEST_F(PrintCommandTest, PdfNameThatIsNoFileFailsAtOnce) {
+    const fs::path protocol = Record(2);
+    struct Case {
+        const char* what;
+        std::function<bool(const fs::path&)> make;
+    };
+    const Case cases[] = {
+        {"FIFO", [](const fs::path& p) { return test::MakeFifo(p); }},
+        {"link to /dev/null",
+         [](const fs::path& p) {
+             std::error_code ec;
+             fs::create_symlink("/dev/null", p, ec);
+             return !ec;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(pdf);
+        ASSERT_TRUE(c.make(pdf));
+        int code = 0;
+        EXPECT_TRUE(test::ReturnsWithoutWaitingOn(pdf, [&] {
+            code = Ctl("protocol print " + test::Quoted(protocol.string()) + " --pdf " +
+                       test::Quoted(pdf.string()))
+                       .code;
+        }));
+        EXPECT_EQ(code, 1);
+        EXPECT_FALSE(fs::is_regular_file(pdf));
+    }
+}
+
+// A PDF named like the file printed (a slip on the command line) fails and leaves the protocol
+// or program file as it was, under its own name and through a link to it.
+TEST_F(PrintCommandTest, PdfNamedLikeThePrintedFileLeavesThatFile) {
+    const fs::path protocol = Record(2);
+    const fs::path program = tc.dir.Path() / "t.PRG";
+    ASSERT_EQ(Ctl("program init --model 4700 " + test::Quoted(program.string())).code, 0);
+    const fs::path link = tc.dir.Path() / "link.pdf";
+    fs::create_symlink(program, link);
+    struct Case {
+        fs::path printed;
+        std::string command;
+        fs::path pdf;
+    };
+    const Case cases[] = {
+        {protocol, "protocol print " + test::Quoted(protocol.string()), protocol},
+        {protocol, "protocol print " + test::Quoted(protocol.filename().string()), protocol},
+        {program, "program print " + test::Quoted(program.string()) + " --model 4700 --program 1", program},
+        {program, "program print " + test::Quoted(program.string()) + " --model 4700 --program 1", link},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command + " --pdf " + c.pdf.string());
+        const std::string before = FileText(c.printed);
+        EXPECT_EQ(Ctl(c.command + " --pdf " + test::Quoted(c.pdf.string())).code, 1);
+        EXPECT_EQ(FileText(c.printed), before);
+    }
 }
 
 // The Toka 2700 shows four steps of program 99; the print shows those rows and no more.

@@ -26,15 +26,27 @@ PrintEnvironment Environment(Context& ctx) {
     return {ctx.texts, ctx.op, ctx.paths, ctx.lastStatus.HeaderText()};
 }
 
-// Runs one print onto a PDF file that is created only when there is something to print.
-int PrintToPdf(const std::string& pdf, const char* title,
+// Runs one print of the file printed onto a PDF file that is created only when there is something
+// to print. A PDF named like the file printed would replace the protocol or program file it shows.
+int PrintToPdf(const std::filesystem::path& printed, const std::string& pdf, const char* title,
                const std::function<PrintResult(const DeviceSource&)>& print) {
-    std::unique_ptr<QPdfWriter> writer;
-    const PrintResult result = print([&]() -> QPagedPaintDevice* {
-        writer = NewPdfWriter(QString::fromStdString(pdf), QString::fromUtf8(title));
-        return writer.get();
+    const std::filesystem::path pdfPath(FromUtf8(pdf));
+    std::error_code ec;
+    if (std::filesystem::equivalent(printed, pdfPath, ec)) {
+        std::fprintf(stderr, "kalventctl: %s is the file printed; name another file for the PDF\n",
+                     pdf.c_str());
+        return 1;
+    }
+    PdfFile file(pdfPath, QString::fromUtf8(title));
+    bool asked = false;
+    PrintResult result = print([&]() -> QPagedPaintDevice* {
+        asked = true;
+        return file.Device();
     });
-    writer.reset();  // closes the file
+    // A device that could not be made is no cancel: there is no dialog here. Only a whole print
+    // takes the file's name.
+    if ((asked && result == PrintResult::Cancelled) || (result == PrintResult::Printed && !file.Commit()))
+        result = PrintResult::DeviceFailed;
     switch (result) {
         case PrintResult::Printed:
             return 0;
@@ -78,7 +90,7 @@ Command AddProtocolPrint(CLI::App& protocol) {
                 Context ctx(settings, op, clock);
                 LoadTexts(ctx);
                 const std::filesystem::path path = ResolveProtocol(o->file, settings);
-                return PrintToPdf(o->pdf, "Kalvent2 Protocol", [&](const DeviceSource& device) {
+                return PrintToPdf(path, o->pdf, "Kalvent2 Protocol", [&](const DeviceSource& device) {
                     return PrintProtocol(path, o->view, Environment(ctx), device);
                 });
             }};
@@ -102,9 +114,10 @@ int RunProgramPrint(Context& ctx, const ProgramOptions& o) {
     if (!ReadProgramImage(ctx, *images, o))
         return 1;
     const ShownProgram shown = ShowProgram(ctx, *images, o);
-    return PrintToPdf(o.pdf, "Kalvent2 Program", [&](const DeviceSource& device) {
-        return PrintProgram(shown, ctx.clock.Now(), Environment(ctx), device);
-    });
+    return PrintToPdf(std::filesystem::path(FromUtf8(o.file)), o.pdf, "Kalvent2 Program",
+                      [&](const DeviceSource& device) {
+                          return PrintProgram(shown, ctx.clock.Now(), Environment(ctx), device);
+                      });
 }
 
 }  // namespace kalvent::cli
