@@ -98,6 +98,17 @@ double ReadNumber(std::string_view text) {
     return negative ? -value : value;
 }
 
+bool StartsWithNumber(std::string_view text) {
+    std::size_t p = 0;
+    while (p < text.size() && IsBlank(text[p]))
+        ++p;
+    if (p < text.size() && (text[p] == '+' || text[p] == '-'))
+        ++p;
+    if (p < text.size() && text[p] == '.')
+        ++p;
+    return p < text.size() && IsDigit(text[p]);
+}
+
 double ReadNumber(std::u16string_view text) {
     return ReadNumber(std::string_view(AsciiOnly(text)));
 }

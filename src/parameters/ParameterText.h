@@ -18,6 +18,8 @@ std::u16string FormatValueText(std::int32_t raw, int scaleIndex);
 // character that does not belong to the number, a text without a leading number is 0.
 double ReadNumber(std::string_view text);
 double ReadNumber(std::u16string_view text);
+// Whether the text, after leading blanks, starts with a number ReadNumber would read.
+bool StartsWithNumber(std::string_view text);
 
 // Entry to value: the number times the scale divisor, rounded to the nearest integer, clamped
 // into [Min, Max] and then narrowed to the parameter's width.

@@ -1,0 +1,210 @@
+#include "parameters/ParameterPage.h"
+
+#include "core/TextCodec.h"
+#include "parameters/ParameterText.h"
+#include "texts/TextFormat.h"
+
+namespace kalvent {
+
+namespace {
+
+// Changing the plant's parameters or files needs a level above the operator's.
+constexpr int kParameterLevel = 3;
+
+struct InputChannel {
+    int channel;
+    int nameEntry;  // TxtSystem
+};
+constexpr std::array<InputChannel, 8> kInputs4700{
+    {{0, 63}, {1, 64}, {2, 65}, {3, 66}, {4, 67}, {5, 68}, {6, 69}, {7, 70}}};
+constexpr std::array<InputChannel, 3> kInputs2700{{{0, 63}, {2, 65}, {3, 66}}};
+
+// Channels 0..3 measure in hundredths, 4..7 in tenths.
+std::u16string ActualText(int channel, std::int16_t raw) {
+    return channel < 4 ? FormatText(u"%6.2f", raw / 100.0) : FormatText(u"%7.1f", raw / 10.0);
+}
+
+}  // namespace
+
+ParameterPage::ParameterPage(Context& ctx, ParameterStore& store, const CStructures& defs, CellEdit& edit,
+                             ModelFamily model, ParameterSet set)
+    : ctx_(ctx),
+      store_(store),
+      defs_(defs),
+      edit_(edit),
+      model_(model),
+      set_(set),
+      choice_(model),
+      gate_(ctx) {
+    FillList();
+    FillInputs();
+}
+
+int ParameterPage::SubType() const {
+    return SubTypeOfKind(ctx_.table.InstallationKind(choice_.Current()));
+}
+
+void ParameterPage::Refill() {
+    choice_.Fill(ctx_);
+    FillList();
+}
+
+void ParameterPage::SelectEntry(int entry) {
+    if (choice_.Select(entry))
+        FillList();
+}
+
+void ParameterPage::FillList() {
+    rows_ = FillParameterRows(store_, defs_, choice_.Current(), model_, set_, SubType());
+    entries_.clear();
+    for (const auto& r : rows_)
+        entries_.push_back(r.value);
+    ++rowsRevision;
+}
+
+void ParameterPage::FillInputs() {
+    inputs_.clear();
+    if (set_ != ParameterSet::Calibration)
+        return;
+    std::span<const InputChannel> channels = kInputs4700;
+    if (model_ == ModelFamily::Toka2700)
+        channels = kInputs2700;
+    for (const auto& c : channels)
+        inputs_.push_back(
+            {c.channel, ctx_.texts.Get(Section::TxtSystem, c.nameEntry), u"0", ActualText(c.channel, 0)});
+    ++inputsRevision;
+}
+
+void ParameterPage::RefreshInputs() {
+    if (inputs_.empty())
+        return;
+    const StatusRecord s = ctx_.Record(choice_.Current()).status.Load();
+    for (auto& row : inputs_) {
+        const auto k = static_cast<std::size_t>(row.channel);
+        row.adc = FormatText(u"%d", static_cast<unsigned>(s.adcRaw[k]));
+        row.actual = ActualText(row.channel, s.analogValue[k]);
+    }
+    ++inputsRevision;
+}
+
+std::u16string ParameterPage::CellText(int row, int column) const {
+    if (row < 0 || row >= RowCount())
+        return {};
+    const auto& r = rows_[static_cast<std::size_t>(row)];
+    switch (column) {
+        case 1:
+            return FormatText(u"%d", r.nr);
+        case 2:
+            return r.name;
+        case 3:
+            return r.span;
+        case kValueColumn:
+            return FromLatin1(r.value);
+        case kEntryColumn:
+            return FromLatin1(entries_[static_cast<std::size_t>(row)]);
+        default:
+            return {};
+    }
+}
+
+void ParameterPage::CommitPending() {
+    if (!edit_.editActive)
+        return;
+    std::u16string before = edit_.StartText();
+    if (edit_.BoxOpen()) {
+        if (auto ending = edit_.End(boxText_); ending && ending->row >= 0 && ending->row < RowCount())
+            entries_[static_cast<std::size_t>(ending->row)] = ToLatin1(ending->text);
+    }
+    edit_.editActive = false;
+    boxText_.clear();
+    const int row = edit_.LastEditedRow();
+    if (row < 0 || row >= RowCount() || edit_.LastEditedColumn() != kEntryColumn)
+        return;
+    std::string text = entries_[static_cast<std::size_t>(row)];
+    // A typing slip without any number keeps the value the cell had rather than becoming 0.
+    if (!StartsWithNumber(text))
+        text = ToLatin1(before);
+    CommitEntry(entries_, model_, set_, row, text);
+    ++rowsRevision;
+}
+
+void ParameterPage::Click(int row, int column) {
+    CommitPending();
+    clickedRow_ = row < 0 ? kNone : row;
+    clickedColumn_ = row < 0 ? 0 : column;
+}
+
+bool ParameterPage::DoubleClick(int row, int column) {
+    if (!gate_.Permitted(kParameterLevel, false))
+        return false;
+    CommitPending();
+    clickedRow_ = row < 0 ? kNone : row;
+    clickedColumn_ = row < 0 ? 0 : column;
+    boxText_ = CellText(row, column);
+    return edit_.Begin(row, column, kinds_, 0, boxText_) != 0;
+}
+
+std::vector<std::string> ParameterPage::Column(int column) const {
+    std::vector<std::string> texts;
+    for (std::size_t k = 0; k < rows_.size(); ++k)
+        texts.push_back(column == kEntryColumn ? entries_[k] : rows_[k].value);
+    return texts;
+}
+
+void ParameterPage::Press(ParameterButton button) {
+    if (!gate_.Passes(button, kParameterLevel, choice_.Current(), set_))
+        return;
+    Act(button);
+}
+
+void ParameterPage::Act(ParameterButton button) {
+    const int i = choice_.Current();
+    switch (button) {
+        case ParameterButton::Initialise:
+            store_.Initialise(i, model_, set_);
+            FillList();
+            return;
+        case ParameterButton::Load:
+            // One file holds both sets of every installation; the list shows the store anyway.
+            store_.LoadFile(ParameterFile::Parameters);
+            FillList();
+            return;
+        case ParameterButton::Save:
+            store_.StoreValues(i, model_, set_, Column(kValueColumn));
+            store_.SaveFile(ParameterFile::Parameters);
+            return;
+        case ParameterButton::Send:
+            store_.StoreValues(i, model_, set_, Column(kValueColumn));
+            store_.RequestWrite(i, model_, set_);
+            watch_.Start(i, set_, ctx_.clock.SteadyMillis());
+            status_.clear();
+            return;
+        case ParameterButton::Fetch:
+            store_.RequestRead(i, set_);
+            watch_.Start(i, set_, ctx_.clock.SteadyMillis());
+            status_.clear();
+            return;
+        case ParameterButton::Apply:
+            CommitPending();
+            store_.StoreValues(i, model_, set_, Column(kEntryColumn));
+            FillList();
+            return;
+    }
+}
+
+void ParameterPage::SetArrived(int installation, ParameterSet set) {
+    if (set != set_)
+        return;
+    if (watch_.Arrived(installation, set))
+        status_.clear();
+    FillList();
+}
+
+void ParameterPage::CheckTransfer() {
+    if (auto i = watch_.Overdue(ctx_, ctx_.clock.SteadyMillis())) {
+        status_ = NoAnswerText(*i);
+        ++rowsRevision;
+    }
+}
+
+}  // namespace kalvent

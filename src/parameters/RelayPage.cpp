@@ -1,0 +1,145 @@
+#include "parameters/RelayPage.h"
+
+#include "texts/TextFormat.h"
+
+namespace kalvent {
+
+namespace {
+
+constexpr int kParameterLevel = 3;
+
+}  // namespace
+
+RelayPage::RelayPage(Context& ctx, ParameterStore& store, const CStructures& defs, ModelFamily model)
+    : ctx_(ctx), store_(store), defs_(defs), model_(model), choice_(model), gate_(ctx) {}
+
+int RelayPage::InitialiseLevel(ModelFamily model) {
+    // The Klima and Toka 2700 tables may be reset by the shift foreman as well.
+    return model == ModelFamily::Toka4700 ? kParameterLevel : 2;
+}
+
+void RelayPage::Refill() {
+    choice_.Fill(ctx_);
+    ++matrixRevision;
+    ++legendRevision;
+}
+
+void RelayPage::SelectEntry(int entry) {
+    if (!choice_.Select(entry))
+        return;
+    ClearHighlight();
+    ++matrixRevision;
+    ++legendRevision;
+}
+
+void RelayPage::ClearHighlight() {
+    highlightOn_ = false;
+    highlightedColumn_ = -1;
+}
+
+void RelayPage::Click(int row, int column) {
+    clickedRow_ = row < 0 ? kNone : row;
+    clickedColumn_ = row < 0 ? 0 : column;
+    highlightOn_ = clickedColumn_ >= kFirstFunctionColumn;
+    highlightedColumn_ = highlightOn_ ? clickedColumn_ : -1;
+    ++matrixRevision;
+    ++legendRevision;
+}
+
+void RelayPage::DoubleClick(int row, int column) {
+    if (!gate_.Permitted(kParameterLevel, false))
+        return;
+    if (row >= 0 && row < Relays() && column >= kFirstFunctionColumn &&
+        column < kFirstFunctionColumn + Functions()) {
+        store_.ToggleRelay(choice_.Current(), column - kFirstFunctionColumn, row);
+        ++matrixRevision;
+    }
+    clickedColumn_ = 0;
+    clickedRow_ = kNone;
+}
+
+void RelayPage::Press(ParameterButton button) {
+    if (button == ParameterButton::Apply)
+        return;  // the matrix edits the store directly
+    const int level = button == ParameterButton::Initialise ? InitialiseLevel(model_) : kParameterLevel;
+    if (!gate_.Passes(button, level, choice_.Current(), ParameterSet::Relay))
+        return;
+    Act(button);
+}
+
+void RelayPage::Act(ParameterButton button) {
+    const int i = choice_.Current();
+    switch (button) {
+        case ParameterButton::Initialise:
+            store_.Initialise(i, model_, ParameterSet::Relay);
+            ++matrixRevision;
+            return;
+        case ParameterButton::Load:
+            store_.LoadFile(ParameterFile::Relays);
+            ++matrixRevision;
+            return;
+        case ParameterButton::Save:
+            store_.SaveFile(ParameterFile::Relays);
+            return;
+        case ParameterButton::Send:
+            store_.RequestWrite(i, model_, ParameterSet::Relay);
+            watch_.Start(i, ParameterSet::Relay, ctx_.clock.SteadyMillis());
+            status_.clear();
+            return;
+        case ParameterButton::Fetch:
+            store_.RequestRead(i, ParameterSet::Relay);
+            watch_.Start(i, ParameterSet::Relay, ctx_.clock.SteadyMillis());
+            status_.clear();
+            return;
+        case ParameterButton::Apply:
+            return;
+    }
+}
+
+void RelayPage::SetArrived(int installation, ParameterSet set) {
+    if (set != ParameterSet::Relay)
+        return;
+    if (watch_.Arrived(installation, set))
+        status_.clear();
+    ++matrixRevision;
+}
+
+void RelayPage::CheckTransfer() {
+    if (auto i = watch_.Overdue(ctx_, ctx_.clock.SteadyMillis())) {
+        status_ = NoAnswerText(*i);
+        ++matrixRevision;
+    }
+}
+
+std::u16string RelayPage::MatrixText(int row, int column) const {
+    if (row < 0 || row >= Relays())
+        return {};
+    if (column == 1)
+        return defs_.RelayPageRowName(model_, row);
+    const int function = column - kFirstFunctionColumn;
+    if (function < 0 || function >= Functions())
+        return {};
+    return store_.RelayOn(choice_.Current(), function, row) ? u"X" : u"-";
+}
+
+std::vector<std::u16string> RelayPage::HeaderTexts() const {
+    std::vector<std::u16string> texts{u"", ctx_.texts.Get(Section::TxtSystem, 1)};
+    for (int f = 1; f <= Functions(); ++f)
+        texts.push_back(FormatText(u"%d", f));
+    return texts;
+}
+
+std::u16string RelayPage::LegendName(int function) const {
+    const int subType = SubTypeOfKind(ctx_.table.InstallationKind(choice_.Current()));
+    return defs_.StepFunctionName(model_, subType, function);
+}
+
+std::uint32_t RelayPage::CellBackground(int column) const {
+    return column == highlightedColumn_ ? kHighlight : kBackground;
+}
+
+std::uint32_t RelayPage::LegendBackground(int function) const {
+    return highlightOn_ && function == HighlightedFunction() ? kHighlight : kBackground;
+}
+
+}  // namespace kalvent
