@@ -202,7 +202,7 @@ void ParameterPage::SetArrived(int installation, ParameterSet set) {
 
 void ParameterPage::CheckTransfer() {
     if (auto i = watch_.Overdue(ctx_, ctx_.clock.SteadyMillis())) {
-        status_ = NoAnswerText(*i);
+        status_ = NoAnswerText(ctx_.texts, *i);
         ++rowsRevision;
     }
 }

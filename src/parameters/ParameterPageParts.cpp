@@ -9,6 +9,10 @@
 namespace kalvent {
 
 namespace {
+constexpr int kTxtNoAnswer = 46;  // TxtError
+}  // namespace
+
+namespace {
 
 constexpr int kNotConfigured = 24;
 // Captions, questions and refusals of the pages (TxtSystem and TxtMain entries).
@@ -114,8 +118,8 @@ std::optional<int> TransferWatch::Overdue(Context& ctx, long long nowMillis) {
     return installation;
 }
 
-std::u16string NoAnswerText(int installation) {
-    return FormatText(u"Anlage %d hat nicht geantwortet", installation + 1);
+std::u16string NoAnswerText(const CText& texts, int installation) {
+    return FormatText(texts.Get(Section::TxtError, kTxtNoAnswer), installation + 1);
 }
 
 }  // namespace kalvent

@@ -106,7 +106,7 @@ void RelayPage::SetArrived(int installation, ParameterSet set) {
 
 void RelayPage::CheckTransfer() {
     if (auto i = watch_.Overdue(ctx_, ctx_.clock.SteadyMillis())) {
-        status_ = NoAnswerText(*i);
+        status_ = NoAnswerText(ctx_.texts, *i);
         ++matrixRevision;
     }
 }

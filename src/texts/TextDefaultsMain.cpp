@@ -366,6 +366,8 @@ void FillError(CText::Table& t) {
     // The program transfer dialog: a transfer that stands still, and the time left of one running.
     t[44] = u"Übertragung steht still seit %s";
     t[45] = u"noch %s";
+    // A parameter page whose transfer got no answer.
+    t[46] = u"Anlage %d hat nicht geantwortet";
 }
 
 void FillContext(CText::Table& t) {
