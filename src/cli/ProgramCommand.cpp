@@ -55,7 +55,7 @@ void PrintRow(const StepRow& row) {
 int Show(Context& ctx, const ProgramOptions& o) {
     auto owned = std::make_unique<ProgramImages>(ctx);
     ProgramImages& images = *owned;
-    if (!ReadProgramImage(ctx, images, o))
+    if (!ReadProgramImage(images, o))
         return 1;
     if (o.program) {
         for (const StepRow& row : ShowProgram(ctx, images, o).rows)

@@ -16,7 +16,7 @@ LargeProgramImage& LargeImage(ProgramImages& images, ModelFamily model) {
 
 }  // namespace
 
-bool ReadProgramImage(Context&, ProgramImages& images, const ProgramOptions& o) {
+bool ReadProgramImage(ProgramImages& images, const ProgramOptions& o) {
     const std::filesystem::path path(FromUtf8(o.file));
     const bool read = o.model == ModelFamily::Toka2700 ? images.cmod3.ReadProgramFile(path)
                                                        : LargeImage(images, o.model).ReadProgramFile(path);

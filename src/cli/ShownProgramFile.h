@@ -9,7 +9,7 @@ namespace kalvent::cli {
 
 // Reads the program file of the options into the model's image; false (told on stderr) when it
 // cannot be read.
-bool ReadProgramImage(Context& ctx, ProgramImages& images, const ProgramOptions& o);
+bool ReadProgramImage(ProgramImages& images, const ProgramOptions& o);
 
 // Program o.program of the image read last, as the editor page shows it: its number, name, file
 // and step rows in the unit and function group of the options.

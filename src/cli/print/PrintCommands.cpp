@@ -111,7 +111,7 @@ CLI::App* AddProgramPrint(CLI::App& program, ProgramOptions& o) {
 int RunProgramPrint(Context& ctx, const ProgramOptions& o) {
     OffscreenGui gui;
     auto images = std::make_unique<ProgramImages>(ctx);
-    if (!ReadProgramImage(ctx, *images, o))
+    if (!ReadProgramImage(*images, o))
         return 1;
     const ShownProgram shown = ShowProgram(ctx, *images, o);
     return PrintToPdf(std::filesystem::path(FromUtf8(o.file)), o.pdf, "Kalvent2 Program",
