@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "gui/GuiLinkEvents.h"
+#include "parameters/ParameterPageParts.h"
 
 class QComboBox;
 class QTableWidget;
@@ -27,6 +28,13 @@ inline int Dx(int units) {
 inline int Dy(int units) {
     return units * 8 / 5;
 }
+
+// A button of the bottom row: its TxtTasten caption and left edge in dialog units.
+struct ButtonPlace {
+    ParameterButton button;
+    int caption;
+    int x;
+};
 
 // A list with one column per width (width 0: hidden), the titles in its title row, read-only
 // cells, whole-row selection; columns from rightFrom on are right-aligned.

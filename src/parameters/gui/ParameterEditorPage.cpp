@@ -20,12 +20,6 @@ constexpr std::array<int, ParameterPage::kColumns> kColumnTitles{-1, 3, 0, 4, 5,
 constexpr std::array<int, 5> kInputWidths{0, 20, 85, 50, 50};
 constexpr std::array<int, 5> kInputTitles{-1, 3, 60, 61, 62};
 
-// Button, TxtTasten caption, left edge (dialog units) of the button row.
-struct ButtonPlace {
-    ParameterButton button;
-    int caption;
-    int x;
-};
 constexpr std::array<ButtonPlace, 5> kButtonRow{{{ParameterButton::Initialise, 11, 15},
                                                  {ParameterButton::Load, 12, 147},
                                                  {ParameterButton::Save, 13, 228},

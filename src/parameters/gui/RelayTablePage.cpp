@@ -17,12 +17,6 @@ constexpr int kNameWidth = 210;
 constexpr int kFunctionWidth = 30;
 constexpr std::array<int, 3> kLegendWidths{0, 30, 150};
 
-// Button, TxtTasten caption, left edge (dialog units) of the button row.
-struct ButtonPlace {
-    ParameterButton button;
-    int caption;
-    int x;
-};
 constexpr std::array<ButtonPlace, RelayTablePage::kButtons> kButtonRow{{{ParameterButton::Initialise, 11, 15},
                                                                         {ParameterButton::Load, 12, 147},
                                                                         {ParameterButton::Save, 13, 225},
