@@ -26,8 +26,16 @@ void CListEdit::BeginEdit(QAbstractItemView* list, const QModelIndex& cell, std:
     EndEdit();
     const QString text = cell.isValid() ? cell.data(Qt::DisplayRole).toString() : QString();
     const int kind = state_.Begin(cell.isValid() ? cell.row() : -1, cell.column(), kinds, mode, ToU16(text));
-    if (kind == 0)
+    if (kind != 0)
+        ShowBox(list, cell, parent);
+}
+
+void CListEdit::ShowBox(QAbstractItemView* list, const QModelIndex& cell, QWidget* parent) {
+    if (!state_.BoxOpen() || !cell.isValid())
         return;
+    DropBox();
+    const int kind = state_.Kind();
+    const QString text = ToQString(state_.StartText());
     list_ = list;
     QRect area = list->visualRect(cell);
     area.moveTopLeft(parent->mapFromGlobal(list->viewport()->mapToGlobal(area.topLeft())));
@@ -48,17 +56,24 @@ void CListEdit::BeginEdit(QAbstractItemView* list, const QModelIndex& cell, std:
     box_->selectAll();
 }
 
-void CListEdit::EndEdit() {
-    if (!state_.BoxOpen())
+void CListEdit::DropBox() {
+    if (!box_)
         return;
+    // Later: the page may end the edit from a signal of the box itself.
+    box_->hide();
+    box_->deleteLater();
+    box_ = nullptr;
+}
+
+void CListEdit::EndEdit() {
+    if (!state_.BoxOpen()) {
+        // A page whose rules ended the edit through State() leaves only the box to take away.
+        DropBox();
+        return;
+    }
     const QString typed = box_ ? box_->text() : QString();
     auto ending = state_.End(ToU16(typed));
-    if (box_) {
-        // Later: the page may end the edit from a signal of the box itself.
-        box_->hide();
-        box_->deleteLater();
-        box_ = nullptr;
-    }
+    DropBox();
     if (!ending || !list_)
         return;
     QAbstractItemModel* model = list_->model();

@@ -29,6 +29,9 @@ class CListEdit : public QObject {
     void BeginEdit(QAbstractItemView* list, const QModelIndex& cell, std::span<const int> kinds,
                    QWidget* parent, int mode);
     void EndEdit();
+    // Lays the box over the cell for an edit whose rules already began through State() (a page
+    // that checks permission and pending entries first); nothing when no edit is open.
+    void ShowBox(QAbstractItemView* list, const QModelIndex& cell, QWidget* parent);
 
     const CellEdit& State() const { return state_; }
     CellEdit& State() { return state_; }
@@ -36,6 +39,8 @@ class CListEdit : public QObject {
     QLineEdit* Box() const { return box_; }
 
   private:
+    void DropBox();
+
     CellEdit state_;
     QPointer<QAbstractItemView> list_;
     QPointer<QLineEdit> box_;

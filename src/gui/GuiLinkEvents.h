@@ -16,11 +16,9 @@ namespace kalvent {
 class GuiLinkEvents final : public LinkEvents {
   public:
     void OverviewChanged(int) override { overview.store(true, std::memory_order_release); }
-    void CalibrationInputsChanged() override { calibration.store(true, std::memory_order_release); }
-    void InputOutputStatesChanged() override { inputOutput.store(true, std::memory_order_release); }
-    void ParameterSetArrived(int, ParameterSet, bool) override {
-        parameterSet.store(true, std::memory_order_release);
-    }
+    void CalibrationInputsChanged() override;
+    void InputOutputStatesChanged() override;
+    void ParameterSetArrived(int installation, ParameterSet set, bool toka2700) override;
     void ChannelIndicatorChanged(int installation, bool on) override;
     void InstallationListChanged() override { installationList.store(true, std::memory_order_release); }
     void SecondElapsed() override { seconds.fetch_add(1, std::memory_order_acq_rel); }
@@ -38,6 +36,13 @@ class GuiLinkEvents final : public LinkEvents {
     std::atomic<bool> allEnded{false};
     // Seconds beaten by the supervisor since start; the reader keeps its own last count.
     std::atomic<std::uint64_t> seconds{0};
+    // Counts that several pages read, each keeping its own last count: accepted parameter answers
+    // per installation and set, and refreshes of the calibration inputs and of the input/output
+    // states.
+    static constexpr int kSets = 3;
+    std::array<std::array<std::atomic<std::uint64_t>, kSets>, kInstallations> setArrivals{};
+    std::atomic<std::uint64_t> calibrationRounds{0};
+    std::atomic<std::uint64_t> inputOutputRounds{0};
     // Per installation: whether a channel has set the indicator, and its state.
     std::array<std::atomic<bool>, kInstallations> indicatorMapped{};
     std::array<std::atomic<bool>, kInstallations> indicatorOn{};

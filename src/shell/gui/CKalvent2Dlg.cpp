@@ -123,6 +123,7 @@ CKalvent2Dlg::CKalvent2Dlg(Context& ctx, GuiLinkEvents& events, QWidget* parent)
         sheet->setGeometry(2, 190, 1008, 485);
         sheet->setVisible(s == 4);
         sheets_[static_cast<std::size_t>(s - 1)] = sheet;
+        connect(this, &CKalvent2Dlg::InstallationsChanged, sheet, &CSheet::RefillPages);
     }
     for (int family = 1; family <= 3; ++family) {
         CSheet* sheet = sheets_[static_cast<std::size_t>(family - 1)];

@@ -5,6 +5,18 @@
 #include <algorithm>
 
 #include "gui/QtText.h"
+#include "parameters/gui/CSheet_1Tab_2.h"
+#include "parameters/gui/CSheet_1Tab_3.h"
+#include "parameters/gui/CSheet_1Tab_4.h"
+#include "parameters/gui/CSheet_1Tab_5.h"
+#include "parameters/gui/CSheet_2Tab_2.h"
+#include "parameters/gui/CSheet_2Tab_3.h"
+#include "parameters/gui/CSheet_2Tab_4.h"
+#include "parameters/gui/CSheet_2Tab_5.h"
+#include "parameters/gui/CSheet_3Tab_2.h"
+#include "parameters/gui/CSheet_3Tab_3.h"
+#include "parameters/gui/CSheet_3Tab_4.h"
+#include "parameters/gui/CSheet_3Tab_5.h"
 #include "programs/gui/CSheet_1Tab_0.h"
 #include "programs/gui/CSheet_2Tab_0.h"
 #include "programs/gui/CSheet_3Tab_0.h"
@@ -52,18 +64,6 @@ class MinimumWidthTabBar : public QTabBar {
     int minimumWidth_;
 };
 
-// The model pages that later parts of the program build, in tab order.
-const char* const kModelPageNotes[8] = {
-    "Programm-Editor (in Vorbereitung)",
-    "Protokolle (in Vorbereitung)",
-    "Relais-Parameter (in Vorbereitung)",
-    "Anlagen-Parameter (in Vorbereitung)",
-    "Kalibrier-Parameter (in Vorbereitung)",
-    "Ein-/Ausgänge (in Vorbereitung)",
-    "",
-    "",
-};
-
 ProgramEditorPage* MakeProgramEditor(int sheet, Context& ctx, ProgramDesk& desk) {
     switch (sheet) {
         case 1:
@@ -83,6 +83,37 @@ QWidget* ProtocolPageOf(int sheet, Context& ctx) {
     return new CSheet_3Tab_1(ctx);
 }
 
+RelayTablePage* RelayPageOf(int sheet, Context& ctx, GuiLinkEvents& events) {
+    if (sheet == 1)
+        return new CSheet_1Tab_2(ctx, events);
+    if (sheet == 2)
+        return new CSheet_2Tab_2(ctx, events);
+    return new CSheet_3Tab_2(ctx, events);
+}
+
+IoStatePage* IoPageOf(int sheet, Context& ctx, GuiLinkEvents& events) {
+    if (sheet == 1)
+        return new CSheet_1Tab_5(ctx, events);
+    if (sheet == 2)
+        return new CSheet_2Tab_5(ctx, events);
+    return new CSheet_3Tab_5(ctx, events);
+}
+
+ParameterEditorPage* ParameterPageOf(int sheet, int tab, Context& ctx, GuiLinkEvents& events) {
+    if (tab == 3) {
+        if (sheet == 1)
+            return new CSheet_1Tab_3(ctx, events);
+        if (sheet == 2)
+            return new CSheet_2Tab_3(ctx, events);
+        return new CSheet_3Tab_3(ctx, events);
+    }
+    if (sheet == 1)
+        return new CSheet_1Tab_4(ctx, events);
+    if (sheet == 2)
+        return new CSheet_2Tab_4(ctx, events);
+    return new CSheet_3Tab_4(ctx, events);
+}
+
 }  // namespace
 
 CSheet::CSheet(int sheet, Context& ctx, GuiLinkEvents& events, ProgramDesk& desk, QWidget* parent)
@@ -93,9 +124,23 @@ CSheet::CSheet(int sheet, Context& ctx, GuiLinkEvents& events, ProgramDesk& desk
         programEditor_ = MakeProgramEditor(sheet, ctx, desk);
         addTab(programEditor_, Tx(t, Section::TxtTab, 8 * (sheet - 1)));
         for (int page = 1; page < 8; ++page) {
-            addTab(page == 1 ? ProtocolPageOf(sheet, ctx)
-                             : new PlaceholderPage(QString::fromUtf8(kModelPageNotes[page])),
-                   Tx(t, Section::TxtTab, 8 * (sheet - 1) + page));
+            QWidget* widget = nullptr;
+            if (page == 1) {
+                widget = ProtocolPageOf(sheet, ctx);
+            } else if (page == 5) {
+                ioPage_ = IoPageOf(sheet, ctx, events);
+                widget = ioPage_;
+            } else if (page == 2) {
+                relayPage_ = RelayPageOf(sheet, ctx, events);
+                widget = relayPage_;
+            } else if (page == 3 || page == 4) {
+                parameterPages_[static_cast<std::size_t>(page - 3)] =
+                    ParameterPageOf(sheet, page, ctx, events);
+                widget = parameterPages_[static_cast<std::size_t>(page - 3)];
+            } else {
+                widget = new PlaceholderPage;
+            }
+            addTab(widget, Tx(t, Section::TxtTab, 8 * (sheet - 1) + page));
         }
     } else {
         addTab(new CSheet_4Tab_0(ctx, events), Tx(t, Section::TxtTab, 24));
@@ -113,6 +158,17 @@ void CSheet::TabChanged(int index) {
     if (shownTab_ == 0 && index != 0)
         LeaveProgramEditor();
     shownTab_ = index;
+}
+
+void CSheet::RefillPages() {
+    if (relayPage_)
+        relayPage_->Refill();
+    if (ioPage_)
+        ioPage_->Refill();
+    for (auto* page : parameterPages_) {
+        if (page)
+            page->Refill();
+    }
 }
 
 void CSheet::LeaveProgramEditor() {

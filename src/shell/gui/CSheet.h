@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QTabWidget>
+#include <array>
 
 #include "plant/Context.h"
 #include "programs/ProgramDesk.h"
@@ -8,7 +9,10 @@
 namespace kalvent {
 
 class GuiLinkEvents;
+class IoStatePage;
+class ParameterEditorPage;
 class ProgramEditorPage;
+class RelayTablePage;
 
 // One of the four property sheets of the main window: sheets 1..3 for the three controller
 // models, sheet 4 for the system set-up. The sheets only hold their pages.
@@ -23,6 +27,17 @@ class CSheet : public QTabWidget {
     // The sheet is left (another sheet is shown or the program ends): the program editor saves a
     // pending change first.
     void LeaveProgramEditor();
+    // Start-up and every change of the installation table: the parameter pages fill their
+    // installation lists again.
+    void RefillPages();
+    // The relay table page (tab 2); nullptr on the system sheet.
+    RelayTablePage* RelayTable() const { return relayPage_; }
+    // The input/output page (tab 5); nullptr on the system sheet.
+    IoStatePage* IoStates() const { return ioPage_; }
+    // The installation (tab 3) or calibration (tab 4) parameter page; nullptr on the system sheet.
+    ParameterEditorPage* ParameterPageAt(int tab) const {
+        return tab == 3 || tab == 4 ? parameterPages_[static_cast<std::size_t>(tab - 3)] : nullptr;
+    }
     // The narrowest a tab of the sheet is: four tabs of the system sheet share the width that
     // eight tabs of a model sheet take.
     static constexpr int MinimumTabWidth(int sheet) { return sheet == 4 ? 247 : 123; }
@@ -33,6 +48,9 @@ class CSheet : public QTabWidget {
     int sheet_;
     int shownTab_ = 0;
     ProgramEditorPage* programEditor_ = nullptr;
+    RelayTablePage* relayPage_ = nullptr;
+    IoStatePage* ioPage_ = nullptr;
+    std::array<ParameterEditorPage*, 2> parameterPages_{};
 };
 
 }  // namespace kalvent

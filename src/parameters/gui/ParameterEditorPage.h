@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QTimer>
+#include <QWidget>
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "gui/CListEdit.h"
+#include "gui/GuiLinkEvents.h"
+#include "link/LinkEvents.h"
+#include "parameters/CStructures.h"
+#include "parameters/ParameterPageParts.h"
+#include "parameters/ParameterStore.h"
+#include "parameters/gui/PageLists.h"
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QTableWidget;
+
+namespace kalvent {
+
+class Context;
+class ParameterPage;
+
+// The installation or calibration parameter page of a model sheet. All rules live in
+// ParameterPage; this class turns widget events into page events and mirrors the page's state
+// into the widgets afterwards. The link's answers reach it only through the marks of
+// GuiLinkEvents, taken by a short timer on the user-interface thread: however many controllers
+// answer, a page rebuilds at most once per tick.
+class ParameterEditorPage : public QWidget {
+    Q_OBJECT
+  public:
+    static constexpr int kMarkMillis = 100;
+    static constexpr int kTransferCheckMillis = 1000;
+    static constexpr int kButtons = 6;
+
+    ParameterEditorPage(Context& ctx, GuiLinkEvents& events, ModelFamily model, ParameterSet set,
+                        QWidget* parent = nullptr);
+    ~ParameterEditorPage() override;
+
+    // Start-up and every change of the installation table.
+    void Refill();
+    // Takes the link's marks now; the timer does it every kMarkMillis.
+    void TakeMarks();
+    // What the one-second timer does: an overdue transfer becomes the status line.
+    void CheckTransfer();
+
+    ParameterPage& Logic() { return *page_; }
+    CListEdit& Editor() { return edit_; }
+    QComboBox* InstallationList() const { return installations_; }
+    QTableWidget* ParameterList() const { return list_; }
+    // Null on an installation page.
+    QTableWidget* InputList() const { return inputs_; }
+    QPushButton* Button(ParameterButton button) const { return buttons_[static_cast<std::size_t>(button)]; }
+    QLabel* StatusLine() const { return status_; }
+
+  private:
+    void BuildControls(ParameterSet set);
+    void Mirror();
+    void MirrorInstallations();
+    void MirrorRows();
+    void MirrorInputs();
+    void TellBoxText();
+    void DropStaleBox();
+    void Clicked(int row, int column);
+    void DoubleClicked(int row, int column);
+    void Pressed(ParameterButton button);
+
+    Context& ctx_;
+    GuiLinkEvents& events_;
+    const ParameterSet set_;
+    CStructures defs_;
+    ParameterStore store_;
+    CListEdit edit_;
+    std::unique_ptr<ParameterPage> page_;
+    QComboBox* installations_ = nullptr;
+    QTableWidget* list_ = nullptr;
+    QTableWidget* inputs_ = nullptr;
+    QLabel* status_ = nullptr;
+    std::array<QPushButton*, kButtons> buttons_{};
+    QTimer marks_;
+    QTimer transfers_;
+    ArrivalMarks arrivals_;
+    std::uint64_t inputRoundsSeen_ = 0;
+    std::uint64_t rowsSeen_ = ~0ull;
+    std::uint64_t inputsSeen_ = ~0ull;
+};
+
+}  // namespace kalvent

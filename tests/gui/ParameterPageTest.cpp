@@ -1,0 +1,219 @@
+// The installation and calibration parameter pages clicked through for each model: edit a cell,
+// take it over, save, reload from MParameter.dat; a level-2 user changes nothing; an answer
+// marked by the link rebuilds the list; a transfer without answer shows on the status line.
+
+#include "parameters/ParameterPage.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QtTest>
+#include <filesystem>
+
+#include "gui/CListEdit.h"
+#include "parameters/ParameterText.h"
+#include "parameters/gui/CSheet_1Tab_3.h"
+#include "parameters/gui/CSheet_3Tab_4.h"
+#include "parameters/gui/ParameterEditorPage.h"
+#include "programs/ProgramPageModel.h"
+#include "support/GuiHarness.h"
+
+using namespace kalvent;
+using kalvent::test::GuiHarness;
+
+namespace {
+
+constexpr int kInstallation = 4;  // installation 5 of the plant
+constexpr int kRow = 2;
+
+struct Case {
+    const char* name;
+    ModelFamily model;
+    ParameterSet set;
+};
+constexpr Case kCases[] = {
+    {"4700 installation", ModelFamily::Toka4700, ParameterSet::Installation},
+    {"4700 calibration", ModelFamily::Toka4700, ParameterSet::Calibration},
+    {"Klima installation", ModelFamily::Toka4700Klima, ParameterSet::Installation},
+    {"Klima calibration", ModelFamily::Toka4700Klima, ParameterSet::Calibration},
+    {"2700 installation", ModelFamily::Toka2700, ParameterSet::Installation},
+    {"2700 calibration", ModelFamily::Toka2700, ParameterSet::Calibration},
+};
+
+QString Cell(const ParameterEditorPage& page, int row, int column) {
+    const QTableWidgetItem* item = page.ParameterList()->item(row, column);
+    return item ? item->text() : QString();
+}
+
+void DoubleClickCell(ParameterEditorPage& page, int row, int column) {
+    QTableWidget* list = page.ParameterList();
+    list->scrollToItem(list->item(row, column));
+    const QPoint at = list->visualItemRect(list->item(row, column)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+}
+
+void Press(ParameterEditorPage& page, ParameterButton button) {
+    QTest::mouseClick(page.Button(button), Qt::LeftButton);
+}
+
+// A value of the row that differs from the stored one, and the text that enters it.
+std::int32_t OtherValue(const ParamDefinition& d, std::int32_t stored) {
+    return stored == d.max ? d.min : d.max;
+}
+
+}  // namespace
+
+class ParameterPageTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void editTakeOverSaveReload_data();
+    void editTakeOverSaveReload();
+    void levelTwoChangesNothing();
+    void markedAnswerRebuildsTheList();
+    void transferWithoutAnswerShowsOnTheStatusLine();
+};
+
+void ParameterPageTest::editTakeOverSaveReload_data() {
+    QTest::addColumn<int>("index");
+    for (int k = 0; k < static_cast<int>(std::size(kCases)); ++k)
+        QTest::newRow(kCases[k].name) << k;
+}
+
+void ParameterPageTest::editTakeOverSaveReload() {
+    QFETCH(int, index);
+    const Case& c = kCases[index];
+    GuiHarness h;
+    h.Configure(kInstallation, ProgramPageModel::Of(c.model).firstType);
+    h.Ctx().globals.userLevel = 3;
+    h.plant.op.SetAnswer(true);
+    ParameterStore store(h.Ctx());
+
+    ParameterEditorPage page(h.Ctx(), h.events, c.model, c.set);
+    page.resize(1000, 460);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QCOMPARE(page.InstallationList()->count(), 1);
+    QCOMPARE(page.Logic().CurrentInstallation(), kInstallation);
+    QCOMPARE(page.ParameterList()->rowCount(), CStructures::RowCount(c.model, c.set));
+    QCOMPARE(page.InputList() != nullptr, c.set == ParameterSet::Calibration);
+
+    const ParamDefinition d = CStructures::Definition(c.model, c.set, kRow);
+    const std::int32_t wanted = OtherValue(d, store.Value(kInstallation, c.set, kRow));
+    const QString shown = QString::fromLatin1(FormatValue(wanted, d.scaleIndex));
+
+    // Only the entry column opens a box.
+    DoubleClickCell(page, kRow, ParameterPage::kValueColumn);
+    QVERIFY(page.Editor().Box() == nullptr);
+    DoubleClickCell(page, kRow, ParameterPage::kEntryColumn);
+    QLineEdit* box = page.Editor().Box();
+    QVERIFY(box != nullptr);
+    QCOMPARE(box->text(), Cell(page, kRow, ParameterPage::kEntryColumn));
+    box->selectAll();
+    QTest::keyClicks(box, shown.trimmed());
+
+    Press(page, ParameterButton::Apply);
+    QVERIFY(page.Editor().Box() == nullptr || !page.Editor().Box()->isVisible());
+    QCOMPARE(Cell(page, kRow, ParameterPage::kValueColumn), shown);
+    QCOMPARE(Cell(page, kRow, ParameterPage::kEntryColumn), shown);
+    QCOMPARE(store.Value(kInstallation, c.set, kRow), wanted);
+
+    const auto file = h.Ctx().paths.ParameterFile();
+    QCOMPARE(file.filename().string(), std::string("MParameter.dat"));
+    QCOMPARE(file.parent_path().filename().string(), std::string("CFG"));
+    Press(page, ParameterButton::Save);
+    QVERIFY(std::filesystem::exists(file));
+
+    // Forget the value in memory: only the file can bring it back.
+    if (c.set == ParameterSet::Installation)
+        store.SetInstallation(kInstallation, InstallationBlock{});
+    else
+        store.SetCalibration(kInstallation, CalibrationBlock{});
+    QVERIFY(store.Value(kInstallation, c.set, kRow) != wanted);
+    Press(page, ParameterButton::Load);
+    QCOMPARE(store.Value(kInstallation, c.set, kRow), wanted);
+    QCOMPARE(Cell(page, kRow, ParameterPage::kValueColumn), shown);
+}
+
+void ParameterPageTest::levelTwoChangesNothing() {
+    GuiHarness h;
+    h.Configure(kInstallation, ProgramPageModel::Of(ModelFamily::Toka4700).firstType);
+    h.Ctx().globals.userLevel = 2;
+    h.plant.op.SetAnswer(true);
+    CSheet_1Tab_3 page(h.Ctx(), h.events);
+    page.resize(1000, 460);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    const QString before = Cell(page, kRow, ParameterPage::kValueColumn);
+
+    DoubleClickCell(page, kRow, ParameterPage::kEntryColumn);
+    QVERIFY(page.Editor().Box() == nullptr);
+    for (int b = 0; b < ParameterEditorPage::kButtons; ++b)
+        Press(page, static_cast<ParameterButton>(b));
+
+    const auto messages = h.plant.op.Messages();
+    QCOMPARE(messages.size(), std::size_t{1 + ParameterEditorPage::kButtons});
+    for (const auto& m : messages)
+        QCOMPARE(QString::fromStdString(m.text),
+                 QStringLiteral("Keine Berechtigung, bitte Passwort eingeben"));
+    QCOMPARE(Cell(page, kRow, ParameterPage::kValueColumn), before);
+    QVERIFY(!std::filesystem::exists(h.Ctx().paths.ParameterFile()) ||
+            std::filesystem::file_size(h.Ctx().paths.ParameterFile()) == kParameterFileSize);
+    QCOMPARE(static_cast<int>(h.Ctx().Record(kInstallation).parameterRequest.load()), 0);
+}
+
+void ParameterPageTest::markedAnswerRebuildsTheList() {
+    GuiHarness h;
+    h.Configure(kInstallation, ProgramPageModel::Of(ModelFamily::Toka2700).firstType);
+    CSheet_3Tab_4 page(h.Ctx(), h.events);
+    const ParamDefinition d = CStructures::Definition(ModelFamily::Toka2700, ParameterSet::Calibration, kRow);
+    ParameterStore store(h.Ctx());
+    CalibrationBlock block = store.Calibration(kInstallation);
+    block[kRow] = static_cast<std::int16_t>(d.max);
+    store.SetCalibration(kInstallation, block);
+
+    // The store changed without a mark: the list stays as it was.
+    page.TakeMarks();
+    QVERIFY(Cell(page, kRow, ParameterPage::kValueColumn) !=
+            QString::fromLatin1(FormatValue(d.max, d.scaleIndex)));
+    // An answer of another set leaves it too; one of this set for this installation rebuilds it.
+    h.events.ParameterSetArrived(kInstallation, ParameterSet::Installation, true);
+    page.TakeMarks();
+    QVERIFY(Cell(page, kRow, ParameterPage::kValueColumn) !=
+            QString::fromLatin1(FormatValue(d.max, d.scaleIndex)));
+    h.events.ParameterSetArrived(kInstallation, ParameterSet::Calibration, true);
+    page.TakeMarks();
+    QCOMPARE(Cell(page, kRow, ParameterPage::kValueColumn),
+             QString::fromLatin1(FormatValue(d.max, d.scaleIndex)));
+
+    // The inputs follow the status on the link's round mark only.
+    StatusRecord s;
+    s.adcRaw[2] = 1234;
+    h.SetStatus(kInstallation, s);
+    page.TakeMarks();
+    QCOMPARE(page.InputList()->item(1, 3)->text(), QStringLiteral("0"));
+    h.events.CalibrationInputsChanged();
+    page.TakeMarks();
+    QCOMPARE(page.InputList()->item(1, 3)->text(), QStringLiteral("1234"));
+}
+
+void ParameterPageTest::transferWithoutAnswerShowsOnTheStatusLine() {
+    GuiHarness h;
+    h.Configure(kInstallation, ProgramPageModel::Of(ModelFamily::Toka4700).firstType);
+    h.Ctx().globals.userLevel = 3;
+    h.plant.op.SetAnswer(true);
+    CSheet_1Tab_3 page(h.Ctx(), h.events);
+    const QString before = Cell(page, kRow, ParameterPage::kValueColumn);
+    Press(page, ParameterButton::Fetch);
+    page.CheckTransfer();
+    QVERIFY(page.StatusLine()->text().isEmpty());
+    h.plant.clock.steady += TransferWatch::kAnswerMillis + 1;
+    page.CheckTransfer();
+    QCOMPARE(page.StatusLine()->text(), ToQString(NoAnswerText(h.Ctx().texts, kInstallation)));
+    QCOMPARE(Cell(page, kRow, ParameterPage::kValueColumn), before);
+}
+
+QTEST_MAIN(ParameterPageTest)
+#include "ParameterPageTest.moc"
