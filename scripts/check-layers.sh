@@ -5,7 +5,8 @@
 # A folder may include its own files and any folder of a lower rank. Pages include the shared
 # widget helpers (gui/) and the layers below, never another page folder or the main window
 # (shell/gui); only shell/ knows the pages. A folder without a rank fails the check, so a new
-# folder is placed in the order before it is used.
+# folder is placed in the order before it is used. The installer launcher (installer/) is a
+# program of its own: it includes nothing of the application, and nothing includes it.
 set -u
 src=${1:-$(dirname "$0")/../src}
 cd "$src" || exit 2
@@ -44,7 +45,10 @@ while IFS= read -r file; do
         [[ $inc == */* ]] || continue
         to=$(layer_of "$inc")
         [[ -n ${rank[$to]+x} ]] || continue  # a system or third-party header
-        if [[ $from == pages && $to == pages && $(page_of "$file") != "$(page_of "$inc")" ]]; then
+        if [[ $from != "$to" && ($from == installer || $to == installer) ]]; then
+            echo "$file includes $inc: the installer launcher and the application share no code"
+            failed=1
+        elif [[ $from == pages && $to == pages && $(page_of "$file") != "$(page_of "$inc")" ]]; then
             echo "$file includes another page folder: $inc"
             failed=1
         elif [[ $from != "$to" && ${rank[$to]} -ge ${rank[$from]} && ! ($from == shell && $to == pages) ]]; then

@@ -1,0 +1,50 @@
+#include "installer/LanguageFileCopy.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace setup {
+
+namespace {
+
+bool Inside(const QString& root, const QString& path) {
+    const QString rootPath = QFileInfo(root).canonicalFilePath();
+    if (rootPath.isEmpty())
+        return false;
+    const QString relative = QDir(rootPath).relativeFilePath(path);
+    return !relative.isEmpty() && !QDir::isAbsolutePath(relative) && relative != QLatin1String("..") &&
+           !relative.startsWith(QLatin1String("../"));
+}
+
+}  // namespace
+
+QString CopyLanguageFile(const QString& sourceRoot, const QString& source, const QString& target) {
+    const QFileInfo info(source);
+    if (!info.exists())
+        return QStringLiteral("not found");
+    // A pipe or device would block the launcher or feed it endless bytes.
+    if (!info.isFile())
+        return QStringLiteral("not a regular file");
+    const QString real = info.canonicalFilePath();
+    if (!Inside(sourceRoot, real))
+        return QStringLiteral("links outside ") + QDir::toNativeSeparators(sourceRoot);
+
+    QFile in(real);
+    if (!in.open(QIODevice::ReadOnly))
+        return QStringLiteral("cannot be read: ") + in.errorString();
+    const QByteArray bytes = in.readAll();
+    if (in.error() != QFileDevice::NoError)
+        return QStringLiteral("cannot be read: ") + in.errorString();
+
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        return QDir::toNativeSeparators(target) + QStringLiteral(" cannot be created: ") + out.errorString();
+    // commit() flushes, syncs the temporary file to disk and renames it over the target.
+    if (out.write(bytes) != bytes.size() || !out.commit())
+        return QDir::toNativeSeparators(target) + QStringLiteral(" cannot be written: ") + out.errorString();
+    return {};
+}
+
+}  // namespace setup
