@@ -34,15 +34,22 @@ QString CopyLanguageFile(const QString& sourceRoot, const QString& source, const
     QFile in(real);
     if (!in.open(QIODevice::ReadOnly))
         return QStringLiteral("cannot be read: ") + in.errorString();
-    const QByteArray bytes = in.readAll();
-    if (in.error() != QFileDevice::NoError)
-        return QStringLiteral("cannot be read: ") + in.errorString();
-
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly))
         return QDir::toNativeSeparators(target) + QStringLiteral(" cannot be created: ") + out.errorString();
-    // commit() flushes, syncs the temporary file to disk and renames it over the target.
-    if (out.write(bytes) != bytes.size() || !out.commit())
+    // Piecewise, so an oversized file on the medium costs no more memory than a small one.
+    QByteArray chunk;
+    while (!(chunk = in.read(64 * 1024)).isEmpty()) {
+        if (out.write(chunk) != chunk.size())
+            break;
+    }
+    if (in.error() != QFileDevice::NoError) {
+        out.cancelWriting();
+        return QStringLiteral("cannot be read: ") + in.errorString();
+    }
+    // commit() flushes, syncs the temporary file to disk and renames it over the target; after a
+    // failed write it removes the temporary file and leaves the target as it was.
+    if (!out.commit())
         return QDir::toNativeSeparators(target) + QStringLiteral(" cannot be written: ") + out.errorString();
     return {};
 }

@@ -333,6 +333,7 @@ void SetupLauncherTest::languageFileCopy_data() {
     QTest::addColumn<bool>("targetFolder");
     QTest::addColumn<QString>("refused");  // why nothing was copied; empty: copied
     QTest::newRow("regular file replaces the old target") << "file" << true << "";
+    QTest::newRow("file of several hundred kilobytes") << "large" << true << "";
     QTest::newRow("link within the language folder") << "link-inside" << true << "";
     QTest::newRow("link leaving the language folder") << "link-outside" << true << "links outside";
     QTest::newRow("pipe") << "fifo" << true << "not a regular file";
@@ -355,6 +356,9 @@ void SetupLauncherTest::languageFileCopy() {
     QDir().mkpath(QFileInfo(french).path());
     QByteArray expected = LanguageBytes(QStringLiteral("French"));
     if (source == QLatin1String("file")) {
+        QVERIFY(WriteFile(french, expected));
+    } else if (source == QLatin1String("large")) {
+        expected = expected.repeated(30000);
         QVERIFY(WriteFile(french, expected));
     } else if (source == QLatin1String("link-inside")) {
         QVERIFY(QFile::link(english, french));
