@@ -15,6 +15,9 @@ QLabel* WhiteLabel(const QString& text, const char* name, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(QLatin1String(name));
     label->setAlignment(Qt::AlignCenter);
+    // A long kernel release must not be cut off by the dialog's fixed width.
+    label->setWordWrap(true);
+    label->setMargin(DialogUnits(parent->font(), 0, 3).height());
     label->setAutoFillBackground(true);
     QPalette palette = label->palette();
     palette.setColor(QPalette::Window, Qt::white);
