@@ -6,6 +6,7 @@
 #include "cli/CommandOptions.h"
 #include "cli/ProgramOptions.h"
 #include "plant/Context.h"
+#include "reports/BatchFigures.h"
 
 namespace kalvent::cli {
 
@@ -20,5 +21,8 @@ Command AddProtocolPrint(CLI::App& protocol);
 // command's context.
 CLI::App* AddProgramPrint(CLI::App& program, ProgramOptions& options);
 int RunProgramPrint(Context& ctx, const ProgramOptions& options);
+// The batch report of "report --pdf" as a one-page PDF; the exit code.
+int WriteReportPdf(Context& ctx, const std::filesystem::path& protocol, const std::string& pdf,
+                   const BatchData& batch, const BatchFigures& figures, bool fahrenheit);
 
 }  // namespace kalvent::cli

@@ -10,6 +10,7 @@
 #include "plant/SettingsFiles.h"
 #include "print/PdfOutput.h"
 #include "print/PrintDocument.h"
+#include "print/ReportPrint.h"
 
 namespace kalvent::cli {
 
@@ -118,6 +119,17 @@ int RunProgramPrint(Context& ctx, const ProgramOptions& o) {
                       [&](const DeviceSource& device) {
                           return PrintProgram(shown, ctx.clock.Now(), Environment(ctx), device);
                       });
+}
+
+int WriteReportPdf(Context& ctx, const std::filesystem::path& protocol, const std::string& pdf,
+                   const BatchData& batch, const BatchFigures& figures, bool fahrenheit) {
+    OffscreenGui gui;
+    LoadLastStatus(ctx);
+    const ReportPage page{ctx.lastStatus.HeaderText(), &batch, &figures, fahrenheit};
+    return PrintToPdf(protocol, pdf, "Kalvent2 Batch Report", [&](const DeviceSource& device) {
+        QPagedPaintDevice* d = device();
+        return d && RenderReport(*d, page) ? PrintResult::Printed : PrintResult::DeviceFailed;
+    });
 }
 
 }  // namespace kalvent::cli
