@@ -131,8 +131,8 @@ bool RenderReport(QPagedPaintDevice& device, const ReportPage& page) {
     DrawBatchChart(painter, chart, page.batch->samples, page.fahrenheit);
     painter.drawText(QRect(area.left, bottom - line * 3 / 2, area.width, line),
                      Qt::AlignLeft | Qt::AlignVCenter,
-                     QStringLiteral("Kammer rot, Kern blau, Feuchte grün (rechte Skala); Ist durchgezogen, "
-                                    "Soll gestrichelt; Schrittwechsel punktiert"));
+                     QStringLiteral("rot Kammer, blau Kern, grün Feuchte (rechte Skala); Soll gestrichelt; "
+                                    "Schrittwechsel punktiert"));
     return painter.end();
 }
 
