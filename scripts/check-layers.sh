@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Checks that every include between the folders of src/ points down the layers:
-#   platform → core → texts → plant → link, programs → parameters, protocols, setup → print → gui
+#   platform → core → texts, journal → plant → link, programs → parameters, protocols, setup → print → gui
 #   (widget helpers) → the pages (<subsystem>/gui) → sim, shell, cli.
 # A folder may include its own files and any folder of a lower rank. Pages include the shared
 # widget helpers (gui/) and the layers below, never another page folder or the main window
@@ -11,8 +11,8 @@ src=${1:-$(dirname "$0")/../src}
 cd "$src" || exit 2
 
 declare -A rank=(
-    [platform]=0 [core]=1 [texts]=2 [plant]=3 [link]=4 [programs]=4
-    [parameters]=5 [protocols]=5 [setup]=5 [journal]=5 [reports]=5 [database]=5
+    [platform]=0 [core]=1 [texts]=2 [journal]=2 [plant]=3 [link]=4 [programs]=4
+    [parameters]=5 [protocols]=5 [setup]=5 [reports]=5 [database]=5
     [print]=6 [gui]=7 [pages]=8 [sim]=8 [shell]=9 [cli]=9 [installer]=9
 )
 

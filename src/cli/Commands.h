@@ -13,6 +13,7 @@ Command AddProtocolCommand(CLI::App& app);
 Command AddProgramCommand(CLI::App& app);
 Command AddParamsCommand(CLI::App& app);
 Command AddTextsCommand(CLI::App& app);
+Command AddJournalCommand(CLI::App& app);
 
 // A relay row such as "--X-----X-" reads like an option: it is moved behind a "--", where the
 // parser takes it as the value it is.
