@@ -122,6 +122,13 @@ bool Saved(ParamsPlant& p, ParameterSet set, JournalEvent e) {
     return ok;
 }
 
+// A value as the journal keeps it: without the column padding of the display.
+std::string Trimmed(std::string text) {
+    text.erase(0, text.find_first_not_of(' '));
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
 // The relay row as the command takes it: one X (on) or - (off) per step function.
 std::string RelayRow(const RelayBlock& block, int functions, int k) {
     std::string row;
@@ -168,10 +175,10 @@ int SetValue(ParamsPlant& p, const ParamsArgs& a) {
         }
         const auto d = CStructures::Definition(p.model, set, k, p.subType);
         change.Set("row", a.row).Set("name", ToUtf8(p.defs.Name(d)));
-        change.Set("old", FormatValue(p.store.Value(p.index, set, k), d.scaleIndex));
+        change.Set("old", Trimmed(FormatValue(p.store.Value(p.index, set, k), d.scaleIndex)));
         CommitEntry(entries, p.model, set, k, value);
         p.store.StoreValues(p.index, p.model, set, entries);
-        change.Set("new", FormatValue(p.store.Value(p.index, set, k), d.scaleIndex));
+        change.Set("new", Trimmed(FormatValue(p.store.Value(p.index, set, k), d.scaleIndex)));
     }
     if (!Saved(p, set, std::move(change)))
         return 1;

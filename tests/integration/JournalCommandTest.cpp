@@ -56,7 +56,9 @@ TEST_F(JournalCommand, ParameterChangesAreJournalledAsServiceAndVerify) {
     ASSERT_EQ(Ctl({"params", "set", "--installation", "2", "--set", "inst", "--row", "7", "180"}).code, 0);
     ASSERT_EQ(Ctl({"params", "set", "--installation", "2", "--set", "inst", "--row", "7", "200"}).code, 0);
     ASSERT_EQ(
-        Ctl({"params", "set", "--installation", "2", "--set", "relay", "--row", "3", "X---------"}).code, 0);
+        Ctl({"params", "set", "--installation", "2", "--set", "relay", "--row", "3", "X---------------"})
+            .code,
+        0);
 
     const Run show = Ctl({"journal", "show", "--installation", "2"});
     ASSERT_EQ(show.code, 0) << show.err;
@@ -65,7 +67,7 @@ TEST_F(JournalCommand, ParameterChangesAreJournalledAsServiceAndVerify) {
         << show.out;
     EXPECT_NE(show.out.find("old=180  new=200  file="), std::string::npos) << show.out;
     EXPECT_NE(show.out.find("relay row change  installation 2  set=relay  row=3  old="), std::string::npos);
-    EXPECT_NE(show.out.find("new=X---------"), std::string::npos);
+    EXPECT_NE(show.out.find("new=X---------------"), std::string::npos);
     EXPECT_NE(show.out.find("outcome=saved"), std::string::npos);
     EXPECT_EQ(Ctl({"journal", "show", "--installation", "3"}).out, "");
     EXPECT_EQ(Ctl({"journal", "show", "--to", "2000-01-01"}).out, "");

@@ -260,11 +260,13 @@ struct LongBatch {
                 "--port-base",
                 std::to_string(portBase)};
     }
-    // The one protocol of installation 1, empty while there is none.
+    // The one protocol of installation 1 (not its seal), empty while there is none.
     fs::path Protocol() const {
         std::error_code ec;
-        for (const auto& entry : fs::directory_iterator(paths.ProtocolFolder(1), ec))
-            return entry.path();
+        for (const auto& entry : fs::directory_iterator(paths.ProtocolFolder(1), ec)) {
+            if (entry.path().extension() != ".seal")
+                return entry.path();
+        }
         return {};
     }
     std::size_t LineCount() const {
