@@ -14,6 +14,7 @@ Command AddProgramCommand(CLI::App& app);
 Command AddParamsCommand(CLI::App& app);
 Command AddTextsCommand(CLI::App& app);
 Command AddReportCommand(CLI::App& app);
+Command AddJournalCommand(CLI::App& app);
 
 // A relay row such as "--X-----X-" reads like an option: it is moved behind a "--", where the
 // parser takes it as the value it is.

@@ -10,6 +10,7 @@
 #include "core/TextCodec.h"
 #include "parameters/ParameterPageRules.h"
 #include "parameters/ParameterText.h"
+#include "plant/JournalSetup.h"
 #include "platform/InstanceLock.h"
 
 namespace kalvent::cli {
@@ -93,6 +94,51 @@ int Fail(const std::string& message, int code = 1) {
     return code;
 }
 
+const char* SetName(ParameterSet set) {
+    switch (set) {
+        case ParameterSet::Installation:
+            return "inst";
+        case ParameterSet::Calibration:
+            return "calib";
+        case ParameterSet::Relay:
+            break;
+    }
+    return "relay";
+}
+
+// The journal record of a change to the parameter files, made as the service user.
+JournalEvent ParamsEvent(const ParamsPlant& p, std::string event, ParameterSet set) {
+    JournalEvent e(std::move(event), p.index + 1, kServiceLevel);
+    e.Set("set", SetName(set));
+    return e;
+}
+
+bool Saved(ParamsPlant& p, ParameterSet set, JournalEvent e) {
+    const bool ok = p.store.SaveFile(FileOf(set));
+    const auto file =
+        FileOf(set) == ParameterFile::Relays ? p.ctx.paths.RelayParameterFile() : p.ctx.paths.ParameterFile();
+    e.Set("file", file.string()).Set("outcome", ok ? "saved" : "not saved");
+    Note(p.ctx, std::move(e));
+    return ok;
+}
+
+// A value as the journal keeps it: without the column padding of the display.
+std::string Trimmed(std::string text) {
+    text.erase(0, text.find_first_not_of(' '));
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
+// The relay row as the command takes it: one X (on) or - (off) per step function.
+std::string RelayRow(const RelayBlock& block, int functions, int k) {
+    std::string row;
+    for (int f = 0; f < functions; ++f) {
+        const auto at = static_cast<std::size_t>(5 * f + k / 8);
+        row += (block[at] >> (k % 8)) & 1 ? 'X' : '-';
+    }
+    return row;
+}
+
 int SetValue(ParamsPlant& p, const ParamsArgs& a) {
     ParameterSet set = a.set;
     int rows = CStructures::RowCount(p.model, set);
@@ -100,12 +146,15 @@ int SetValue(ParamsPlant& p, const ParamsArgs& a) {
         return Fail("--row takes 1.." + std::to_string(rows) + " for this set", 2);
     int k = a.row - 1;
     const std::string& value = a.value;
+    JournalEvent change =
+        ParamsEvent(p, set == ParameterSet::Relay ? "relay row change" : "parameter change", set);
     if (set == ParameterSet::Relay) {
         int functions = CStructures::StepFunctionCount(p.model);
         if (static_cast<int>(value.size()) != functions) {
             return Fail("a relay row is " + std::to_string(functions) + " cells of X or -", 2);
         }
         RelayBlock block = p.store.Relay(p.index);
+        change.Set("row", a.row).Set("old", RelayRow(block, functions, k));
         for (int f = 0; f < functions; ++f) {
             char c = value[static_cast<std::size_t>(f)];
             if (c != 'X' && c != 'x' && c != '-')
@@ -116,6 +165,7 @@ int SetValue(ParamsPlant& p, const ParamsArgs& a) {
                                  : static_cast<std::uint8_t>(block[at] | bit);
         }
         p.store.SetRelay(p.index, block);
+        change.Set("new", RelayRow(block, functions, k));
     } else {
         // As on the page: every row's entry starts as its value, the entry is committed, then
         // "Übernehmen" stores all rows.
@@ -123,10 +173,14 @@ int SetValue(ParamsPlant& p, const ParamsArgs& a) {
         for (const auto& r : FillParameterRows(p.store, p.defs, p.index, p.model, set, p.subType)) {
             entries.push_back(r.value);
         }
+        const auto d = CStructures::Definition(p.model, set, k, p.subType);
+        change.Set("row", a.row).Set("name", ToUtf8(p.defs.Name(d)));
+        change.Set("old", Trimmed(FormatValue(p.store.Value(p.index, set, k), d.scaleIndex)));
         CommitEntry(entries, p.model, set, k, value);
         p.store.StoreValues(p.index, p.model, set, entries);
+        change.Set("new", Trimmed(FormatValue(p.store.Value(p.index, set, k), d.scaleIndex)));
     }
-    if (!p.store.SaveFile(FileOf(set)))
+    if (!Saved(p, set, std::move(change)))
         return 1;
     if (set != ParameterSet::Relay) {
         auto d = CStructures::Definition(p.model, set, k, p.subType);
@@ -167,16 +221,24 @@ int RunParams(const std::string& action, const ParamsArgs& a, const RuntimeSetti
         }
         return 0;
     }
+    // Every change to the files or a controller is journalled; the journal is written out when
+    // the plant is closed at the end of the command.
+    StartJournal(p.ctx);
     if (action == "init") {
         p.store.Initialise(p.index, p.model, a.set);
-        return p.store.SaveFile(FileOf(a.set)) ? 0 : 1;
+        return Saved(p, a.set, ParamsEvent(p, "parameters initialised", a.set)) ? 0 : 1;
     }
     if (action == "set")
         return SetValue(p, a);
-    TransferResult result = TransferParameterSet(p, a.set, action == "write", a.timeoutSeconds);
-    if (!result.ok)
+    const bool write = action == "write";
+    TransferResult result = TransferParameterSet(p, a.set, write, a.timeoutSeconds);
+    JournalEvent e = ParamsEvent(p, write ? "parameters sent" : "parameters read", a.set);
+    if (!result.ok) {
+        Note(p.ctx, e.Set("outcome", "failed: " + result.message));
         return Fail(result.message);
-    return p.store.SaveFile(FileOf(a.set)) ? 0 : 1;
+    }
+    e.Set("transfer", "complete");
+    return Saved(p, a.set, std::move(e)) ? 0 : 1;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "core/TextCodec.h"
 #include "link/Channel.h"
 #include "link/LinkShared.h"
+#include "plant/JournalSetup.h"
 #include "programs/ProgramImages.h"
 #include "programs/ProgramTransfer.h"
 
@@ -103,9 +104,7 @@ void Sleep20ms() {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
 }
 
-}  // namespace
-
-int RunProgramTransfer(Context& ctx, const ProgramOptions& o, bool upload) {
+int Transfer(Context& ctx, const ProgramOptions& o, bool upload, int& blocks) {
     // Only a whole upload reaches the file (written beside it, then renamed over it), and never a
     // program store: those record what the controllers hold.
     if (upload && RefuseProgramStoreName(ctx, std::filesystem::path(FromUtf8(o.out))))
@@ -197,6 +196,7 @@ int RunProgramTransfer(Context& ctx, const ProgramOptions& o, bool upload) {
     int total = 0;
     for (int s : sizes)
         total += s;
+    blocks = total;
     int shownPhase = -1;
     int shownBlock = -1;
     while (!transfer.Poll()) {
@@ -242,6 +242,21 @@ int RunProgramTransfer(Context& ctx, const ProgramOptions& o, bool upload) {
             return 1;
     }
     return 0;
+}
+
+}  // namespace
+
+int RunProgramTransfer(Context& ctx, const ProgramOptions& o, bool upload) {
+    // Written out when the context ends, after the command has finished.
+    StartJournal(ctx);
+    int blocks = 0;
+    const int code = Transfer(ctx, o, upload, blocks);
+    JournalEvent e(upload ? "program upload" : "program download", o.installation, kServiceLevel);
+    e.Set("file", upload ? o.out : o.file)
+        .Set("blocks", blocks)
+        .Set("outcome", code == 0 ? "complete" : "failed");
+    Note(ctx, std::move(e));
+    return code;
 }
 
 }  // namespace kalvent::cli

@@ -6,6 +6,8 @@
 #include "cli/PrintCommands.h"
 #include "cli/TerminalText.h"
 #include "core/TextCodec.h"
+#include "journal/KeyFile.h"
+#include "journal/ProtocolSeal.h"
 #include "platform/DataPaths.h"
 #include "protocols/ProtocolView.h"
 
@@ -31,6 +33,26 @@ fs::path ResolveProtocol(const std::string& arg, const RuntimeSettings& settings
     return DataPaths(settings.dataRoot, settings.labRoot).ProtocolFolder(n) / path;
 }
 
+namespace {
+
+int VerifyProtocol(const fs::path& path, const DataPaths& paths) {
+    const SealCheck c = CheckSealFile(path, KeyFilePath(paths.Cfg()));
+    switch (c.state) {
+        case SealState::Intact:
+            std::printf("%s: %s\n", path.string().c_str(), c.problem.c_str());
+            return 0;
+        case SealState::Changed:
+            std::printf("%s: CHANGED: %s\n", path.string().c_str(), c.problem.c_str());
+            return 1;
+        case SealState::NotSealed:
+            break;
+    }
+    std::fprintf(stderr, "kalventctl: %s\n", c.problem.c_str());
+    return 2;
+}
+
+}  // namespace
+
 Command AddProtocolCommand(CLI::App& app) {
     CLI::App* protocol = app.add_subcommand("protocol", "batch protocols")->require_subcommand(1);
     struct Options {
@@ -50,16 +72,23 @@ Command AddProtocolCommand(CLI::App& app) {
         ->capture_default_str()
         ->check(CLI::Range(1, 20));
     show->add_flag("--fahrenheit", o->view.fahrenheit, "temperatures in degrees Fahrenheit");
+    CLI::App* verify = protocol->add_subcommand(
+        "verify",
+        "check a protocol against its seal: exit 0 intact, 1 changed (naming the first line that differs), "
+        "2 no seal or no key");
+    verify->add_option("FILE", o->file, "protocol file (a bare name is looked up as for show)")->required();
 #ifdef KALVENT_HAVE_PRINT
     const Command print = AddProtocolPrint(*protocol);
 #else
     const Command print{nullptr, nullptr};
 #endif
 
-    return {protocol, [o, print](const RuntimeSettings& settings) {
+    return {protocol, [o, print, verify](const RuntimeSettings& settings) {
                 if (print.app && print.app->parsed())
                     return print.run(settings);
                 const fs::path path = ResolveProtocol(o->file, settings);
+                if (verify->parsed())
+                    return VerifyProtocol(path, DataPaths(settings.dataRoot, settings.labRoot));
                 // Printed as it is chosen: a protocol of any size is shown with the memory of a few
                 // lines. Control bytes of a damaged line are shown as '?', the columns' tabs stay.
                 const bool read = ListProtocolFile(path, o->view, [](const std::string& line) {

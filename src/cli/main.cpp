@@ -17,8 +17,8 @@ int main(int argc, char** argv) {
     RuntimeOptions runtime(app);
 
     const std::vector<cli::Command> commands{cli::AddProtocolCommand(app), cli::AddProgramCommand(app),
-                                             cli::AddParamsCommand(app), cli::AddTextsCommand(app),
-                                             cli::AddReportCommand(app)};
+                                             cli::AddParamsCommand(app),   cli::AddTextsCommand(app),
+                                             cli::AddReportCommand(app),   cli::AddJournalCommand(app)};
 
     std::vector<std::string> args(argv + 1, argv + argc);
     cli::ProtectRelayRows(args);

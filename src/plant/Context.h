@@ -12,6 +12,7 @@
 #include "core/LastStatus.h"
 #include "core/Operator.h"
 #include "core/PassCodes.h"
+#include "journal/Journal.h"
 #include "platform/DataPaths.h"
 #include "platform/RuntimeSettings.h"
 #include "texts/CTemplate.h"
@@ -57,6 +58,11 @@ class Context {
     const InstallationRecord& Record(int i) const { return (*records_)[static_cast<std::size_t>(i)]; }
 
     CTemplate& Template() { return template_; }
+
+    // The event journal, when the program keeps one (see StartJournal); null in most tests.
+    // Declared after the texts its fault message uses, so it is destroyed (and writes out what
+    // is queued) while they still exist.
+    std::unique_ptr<Journal> journal;
 
   private:
     std::unique_ptr<std::array<InstallationRecord, kInstallations>> records_;

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "core/TextCodec.h"
+#include "plant/JournalSetup.h"
 #include "platform/FileIo.h"
 
 namespace kalvent {
@@ -72,11 +73,20 @@ void LoadSettingsAtStart(Context& ctx) {
 }
 
 void Login(Context& ctx, std::u16string_view code) {
-    ctx.globals.userLevel = static_cast<std::uint8_t>(ctx.passCodes.CheckPassCode(code));
+    const std::string before = UserLevel(ctx);
+    const int level = ctx.passCodes.CheckPassCode(code);
+    ctx.globals.userLevel = static_cast<std::uint8_t>(level);
+    // The code itself never goes into the journal, not even a refused one.
+    if (level > 0)
+        Note(ctx, JournalEvent("login", 0, UserLevel(ctx)).Set("old", before).Set("new", UserLevel(ctx)));
+    else
+        Note(ctx, JournalEvent("login refused", 0, UserLevel(ctx)).Set("old", before));
 }
 
 void Logout(Context& ctx) {
+    const std::string before = UserLevel(ctx);
     ctx.globals.userLevel = 0;
+    Note(ctx, JournalEvent("logout", 0, before).Set("old", before).Set("new", UserLevel(ctx)));
 }
 
 void LoadLastStatus(Context& ctx) {

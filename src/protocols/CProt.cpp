@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "plant/JournalSetup.h"
 #include "platform/FileIo.h"
 #include "protocols/ProtocolFormat.h"
 #include "texts/TextFormat.h"
@@ -163,6 +164,10 @@ bool CProt::OpenProtocol(int i, const StatusRecord& s) {
     Put(i, out, HeadBatchLine(head));
     Put(i, out, "");
     Put(i, out, columns);
+    Note(ctx_, JournalEvent("protocol opened", n, UserLevel(ctx_))
+                   .Set("file", path.string())
+                   .Set("batch", head.batchCounter)
+                   .Set("program", s.programNumber));
     return true;
 }
 

@@ -6,7 +6,10 @@
 
 #include "core/StderrOperator.h"
 #include "core/TextCodec.h"
+#include "journal/KeyFile.h"
+#include "journal/SealedProtocol.h"
 #include "plant/Context.h"
+#include "plant/JournalSetup.h"
 #include "platform/CommandLine.h"
 #include "platform/InstanceLock.h"
 #include "platform/TerminationSignal.h"
@@ -25,8 +28,20 @@ namespace {
 // the engine has stopped.
 std::shared_ptr<void> InstallServices(kalvent::Engine& engine, kalvent::Context& ctx,
                                       kalvent::LinkEvents* events) {
+    if (!ctx.journal)
+        kalvent::StartJournal(ctx);
     // The recorder outlives the engine: the supervisor ticks it and closes its protocols at the end.
-    auto recorder = std::make_shared<kalvent::CProt>(ctx);
+    // Each protocol is sealed as it is written; its close goes into the journal.
+    auto sealing =
+        kalvent::SealingOpener(kalvent::KeyFilePath(ctx.paths.Cfg()), [&ctx](const kalvent::SealedClose& c) {
+            kalvent::Note(ctx,
+                          kalvent::JournalEvent("protocol closed", kalvent::ProtocolInstallation(c.protocol),
+                                                kalvent::UserLevel(ctx))
+                              .Set("file", c.protocol.string())
+                              .Set("lines", static_cast<long long>(c.lines))
+                              .Set("seal", c.sealed ? "sealed" : "not sealed"));
+        });
+    auto recorder = std::make_shared<kalvent::CProt>(ctx, std::move(sealing));
     kalvent::AddLinkService(engine, ctx, events, recorder.get());
     return recorder;
 }
@@ -95,8 +110,10 @@ int main(int argc, char** argv) {
     std::shared_ptr<void> services;  // declared first: outlives the engine
     Engine engine(ctx);
     services = InstallServices(engine, ctx, nullptr);
+    Note(ctx, JournalEvent("start", 0, UserLevel(ctx)).Set("mode", "headless"));
     engine.Start();
     WaitForTerminationSignal();
     engine.Stop();
+    Note(ctx, JournalEvent("end", 0, UserLevel(ctx)).Set("how", "signal"));
     return 0;
 }

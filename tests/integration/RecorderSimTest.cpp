@@ -7,8 +7,12 @@
 #include <fstream>
 #include <thread>
 
+#include "journal/JournalChain.h"
+#include "journal/KeyFile.h"
+#include "journal/ProtocolSeal.h"
 #include "link/ChannelTransport.h"
 #include "link/Supervisor.h"
+#include "plant/JournalSetup.h"
 #include "plant/SettingsFiles.h"
 #include "platform/FileIo.h"
 #include "protocols/CProt.h"
@@ -17,6 +21,7 @@
 #include "protocols/ProtocolReader.h"
 #include "sim/SimPlant.h"
 #include "support/ChildProcess.h"
+#include "support/RunCommand.h"
 #include "support/TestContext.h"
 
 namespace kalvent {
@@ -25,11 +30,12 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-// This file's ports: 25300 (in-process link), 25400, 29400 and 29450 (kalvent2 processes).
+// This file's ports: 25300 (in-process link), 25400, 29400, 29450 and 36200 (kalvent2 processes).
 constexpr int kLinkPortBase = 25300;
 constexpr int kProcessPortBase = 25400;
 constexpr int kFolderPortBase = 29400;
 constexpr int kFullDiskPortBase = 29450;
+constexpr int kSealPortBase = 36200;
 constexpr int kProgram = 5;
 
 std::vector<std::string> Columns(const std::string& line) {
@@ -254,11 +260,13 @@ struct LongBatch {
                 "--port-base",
                 std::to_string(portBase)};
     }
-    // The one protocol of installation 1, empty while there is none.
+    // The one protocol of installation 1 (not its seal), empty while there is none.
     fs::path Protocol() const {
         std::error_code ec;
-        for (const auto& entry : fs::directory_iterator(paths.ProtocolFolder(1), ec))
-            return entry.path();
+        for (const auto& entry : fs::directory_iterator(paths.ProtocolFolder(1), ec)) {
+            if (entry.path().extension() != ".seal")
+                return entry.path();
+        }
         return {};
     }
     std::size_t LineCount() const {
@@ -327,6 +335,48 @@ TEST(RecorderKillTest, EveryLineIsCompleteAfterSigkill) {
 
     ExpectWholeConsecutiveLines(ReadAll(batch.Protocol()), 9);
     EXPECT_EQ(batch.BatchCounter(), 1);
+}
+
+// The same kill leaves a seal whose every record verifies: the seal follows each line, so at
+// most the line being written when the kill came lacks its record. The journal holds the start
+// and the protocol's opening, and its chain is whole.
+TEST(RecorderKillTest, SealedLinesVerifyAfterSigkill) {
+    LongBatch batch(kSealPortBase);
+    ASSERT_TRUE(batch.Start()) << batch.error;
+    test::ChildProcess engine(KALVENT2_BIN, batch.EngineArgs(), batch.dir.Path());
+    const bool running = WaitFor([&] { return batch.LineCount() >= 8; }, 30s);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300 + std::rand() % 700));
+    engine.Signal(SIGKILL);
+    EXPECT_EQ(engine.Wait(), 128 + SIGKILL);
+    batch.plant.Stop();
+    ASSERT_TRUE(running) << "no protocol lines were recorded";
+
+    const fs::path protocol = batch.Protocol();
+    const std::size_t lines = batch.LineCount();
+    const SealCheck c = CheckSealFile(protocol, KeyFilePath(batch.paths.Cfg()));
+    if (c.state != SealState::Intact) {
+        EXPECT_EQ(c.problem, "line " + std::to_string(lines) + " not sealed");
+        EXPECT_EQ(c.lines + 1, lines);
+    } else {
+        EXPECT_EQ(c.lines, lines);
+        EXPECT_FALSE(c.closed);
+    }
+    const auto verify =
+        test::RunCommand(std::string(KALVENTCTL_BIN) + " protocol verify " + test::Quoted(protocol.string()) +
+                         " --data-root " + test::Quoted(batch.root.string()));
+    EXPECT_EQ(verify.code, c.state == SealState::Intact ? 0 : 1) << verify.out;
+
+    HashKey key;
+    ASSERT_EQ(LoadKey(KeyFilePath(batch.paths.Cfg()), key), KeyStatus::Ok);
+    std::string journal;
+    fs::path file;
+    for (const auto& entry : fs::directory_iterator(JournalFolder(batch.paths))) {
+        file = entry.path();
+        journal += ReadAll(file);
+    }
+    EXPECT_NE(journal.find("\"event\":\"start\""), std::string::npos);
+    EXPECT_NE(journal.find("\"event\":\"protocol opened\",\"installation\":1"), std::string::npos);
+    EXPECT_EQ(CheckJournal(key, file.filename().string(), journal).firstBad, 0u);
 }
 
 // A plain file where the chamber's protocol folder belongs: the engine records nothing there and

@@ -1,0 +1,176 @@
+// kalventctl journal: the event journal as text, and the check of its chain.
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/Commands.h"
+#include "cli/TerminalText.h"
+#include "core/TextCodec.h"
+#include "journal/JournalChain.h"
+#include "journal/JsonLine.h"
+#include "journal/KeyFile.h"
+#include "plant/JournalSetup.h"
+#include "platform/FileIo.h"
+
+namespace kalvent::cli {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A month of events is far below this.
+constexpr std::size_t kMaxJournalBytes = std::size_t{1} << 30;
+
+struct JournalArgs {
+    std::string from;
+    std::string to;
+    int installation = 0;
+};
+
+// The month files of the journal, oldest first (their names sort by date).
+std::vector<fs::path> JournalFiles(const fs::path& folder) {
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->path().extension() == ".jsonl" && it->is_regular_file(ec))
+            files.push_back(it->path());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+bool ReadText(const fs::path& path, std::string& out) {
+    std::vector<std::byte> bytes;
+    if (ReadFilePrefix(path, kMaxJournalBytes, bytes) != ReadStatus::Ok)
+        return false;
+    out.assign(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    return true;
+}
+
+std::string Safe(const std::string& utf8) {
+    return TerminalText(FromUtf8(utf8));
+}
+
+// One record a line: local time, level, event, installation, then the event's own fields.
+void PrintRecord(const JsonFields& fields) {
+    auto get = [&](const char* key) {
+        const std::string* v = FindField(fields, key);
+        return v ? Safe(*v) : std::string();
+    };
+    std::string line = get("local") + "  " + get("level") + "  " + get("event");
+    const std::string installation = get("installation");
+    if (!installation.empty() && installation != "0")
+        line += "  installation " + installation;
+    for (const auto& [key, value] : fields) {
+        if (key == "utc" || key == "local" || key == "level" || key == "event" || key == "installation" ||
+            key == "mac")
+            continue;
+        line += "  " + Safe(key) + "=" + Safe(value);
+    }
+    std::printf("%s\n", line.c_str());
+}
+
+int Show(const fs::path& folder, const JournalArgs& a) {
+    const auto files = JournalFiles(folder);
+    if (files.empty()) {
+        std::fprintf(stderr, "kalventctl: no journal in %s\n", folder.string().c_str());
+        return 2;
+    }
+    for (const fs::path& file : files) {
+        std::string text;
+        if (!ReadText(file, text)) {
+            std::fprintf(stderr, "kalventctl: cannot read %s\n", file.string().c_str());
+            continue;
+        }
+        std::size_t number = 0;
+        for (std::size_t at = 0; at < text.size();) {
+            const std::size_t end = std::min(text.find('\n', at), text.size());
+            const std::string_view line(text.data() + at, end - at);
+            at = end + 1;
+            ++number;
+            JsonFields fields;
+            if (!ParseJsonLine(line, fields)) {
+                std::printf("?  record %zu of %s is damaged\n", number, file.filename().string().c_str());
+                continue;
+            }
+            // Dates compare as text: "YYYY-MM-DD" of the local time.
+            const std::string* local = FindField(fields, "local");
+            const std::string date = local ? local->substr(0, 10) : std::string();
+            if ((!a.from.empty() && date < a.from) || (!a.to.empty() && date > a.to))
+                continue;
+            const std::string* inst = FindField(fields, "installation");
+            if (a.installation != 0 && (!inst || *inst != std::to_string(a.installation)))
+                continue;
+            PrintRecord(fields);
+        }
+    }
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+int Verify(const fs::path& folder, const fs::path& keyFile) {
+    const auto files = JournalFiles(folder);
+    if (files.empty()) {
+        std::fprintf(stderr, "kalventctl: no journal in %s\n", folder.string().c_str());
+        return 2;
+    }
+    HashKey key;
+    const KeyStatus status = LoadKey(keyFile, key);
+    if (status != KeyStatus::Ok) {
+        std::fprintf(stderr, "kalventctl: %s %s\n",
+                     status == KeyStatus::Missing ? "no key" : "key file damaged:", keyFile.string().c_str());
+        return 2;
+    }
+    int code = 0;
+    for (const fs::path& file : files) {
+        std::string text;
+        if (!ReadText(file, text)) {
+            std::printf("%s: cannot be read\n", file.string().c_str());
+            code = std::max(code, 2);
+            continue;
+        }
+        const JournalCheck c = CheckJournal(key, file.filename().string(), text);
+        if (c.firstBad == 0) {
+            std::printf("%s: intact, %zu records\n", file.string().c_str(), c.records);
+        } else {
+            std::printf("%s: CHANGED: %s\n", file.string().c_str(), c.problem.c_str());
+            code = std::max(code, 1);
+        }
+    }
+    return std::fflush(stdout) == 0 ? code : 1;
+}
+
+bool IsDate(const std::string& s) {
+    return s.size() == 10 && s[4] == '-' && s[7] == '-' &&
+           std::all_of(s.begin(), s.end(), [](char c) { return c == '-' || (c >= '0' && c <= '9'); });
+}
+
+}  // namespace
+
+Command AddJournalCommand(CLI::App& app) {
+    CLI::App* journal =
+        app.add_subcommand("journal", "the event journal (<data root>/LOGS/JOURNAL)")->require_subcommand(1);
+    auto a = std::make_shared<JournalArgs>();
+    CLI::App* show = journal->add_subcommand("show", "print the journal's records, oldest first");
+    const auto date = CLI::Validator(
+        [](std::string& s) { return IsDate(s) ? std::string() : std::string("a date is YYYY-MM-DD"); },
+        "DATE");
+    show->add_option("--from", a->from, "first day shown (local date)")->check(date);
+    show->add_option("--to", a->to, "last day shown (local date)")->check(date);
+    show->add_option("--installation", a->installation, "only records of this installation")
+        ->check(CLI::Range(1, 24));
+    journal->add_subcommand(
+        "verify",
+        "check every record's hash: exit 0 intact, 1 changed (naming the first record), 2 no journal or key");
+    return {journal, [a, show](const RuntimeSettings& settings) {
+                const DataPaths paths(settings.dataRoot, settings.labRoot);
+                if (show->parsed())
+                    return Show(JournalFolder(paths), *a);
+                return Verify(JournalFolder(paths), KeyFilePath(paths.Cfg()));
+            }};
+}
+
+}  // namespace kalvent::cli

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "journal/KeyedHash.h"
+
+namespace kalvent {
+
+// The seal of a protocol: a file "<protocol>.seal" beside it with one fixed-size text record per
+// protocol line, each a keyed hash over the previous record's hash and the line's bytes (line end
+// included), and a close record with the line count when the recorder closes the protocol:
+//   "L 00000001 <64 hex digits>\n"   line 1
+//   "C 00000042 <64 hex digits>\n"   closed after 42 lines
+// The protocol file itself is never touched. A protocol reopened after its close (two starts in
+// one second share a file) goes on with the same chain after the close record.
+inline constexpr std::size_t kSealRecordSize = 76;
+
+std::filesystem::path SealPath(const std::filesystem::path& protocol);
+ChainHash SealChainStart(const HashKey& key, std::string_view protocolName);
+
+// The record for line number n (from 1) with its bytes, or the close record after n lines; hash
+// receives the new link.
+std::string SealLineRecord(const HashKey& key, const ChainHash& previous, std::size_t n,
+                           std::string_view line, ChainHash& hash);
+std::string SealCloseRecord(const HashKey& key, const ChainHash& previous, std::size_t n, ChainHash& hash);
+
+enum class SealState { Intact, Changed, NotSealed };
+
+struct SealCheck {
+    SealState state = SealState::NotSealed;
+    std::size_t lines = 0;  // protocol lines that verify
+    bool closed = false;    // the last record closes the protocol
+    std::size_t line = 0;   // the first protocol line that differs (Changed), 0 when none is named
+    std::string problem;    // what and where, for the operator
+    ChainHash tip{};        // the last link, for a writer that goes on
+};
+
+// Checks protocol bytes against seal bytes; Changed names the first line (or seal record) that
+// differs, including a line behind the seal's last record ("line N not sealed").
+SealCheck CheckSeal(const HashKey& key, std::string_view protocolName, std::string_view protocol,
+                    std::string_view seal);
+
+// The seal state of a protocol file on disk (for the protocol page and the command line):
+// NotSealed when there is no seal file or no key.
+SealCheck CheckSealFile(const std::filesystem::path& protocol, const std::filesystem::path& keyFile);
+
+}  // namespace kalvent

@@ -1,0 +1,96 @@
+#include "journal/SealedProtocol.h"
+
+#include <sodium.h>
+
+#include <system_error>
+#include <vector>
+
+#include "journal/KeyFile.h"
+#include "journal/ProtocolSeal.h"
+#include "platform/FileIo.h"
+
+namespace kalvent {
+
+namespace fs = std::filesystem;
+
+SealedProtocol::SealedProtocol(fs::path path, std::unique_ptr<AppendTarget> protocol,
+                               std::unique_ptr<AppendTarget> seal, const HashKey& key, const ChainHash& tip,
+                               std::size_t lines, SealClosed onClosed)
+    : path_(std::move(path)),
+      protocol_(std::move(protocol)),
+      seal_(std::move(seal)),
+      key_(key),
+      tip_(tip),
+      lines_(lines),
+      onClosed_(std::move(onClosed)) {}
+
+SealedProtocol::~SealedProtocol() {
+    if (seal_) {
+        ChainHash hash;
+        pending_ += SealCloseRecord(key_, tip_, lines_, hash);
+        tip_ = hash;
+        WriteSeal();
+    }
+    sodium_memzero(key_.data(), key_.size());
+    if (onClosed_)
+        onClosed_({path_, lines_, seal_ && pending_.empty()});
+}
+
+bool SealedProtocol::Append(std::string_view bytes) {
+    if (!protocol_->Append(bytes))
+        return false;
+    if (!seal_)
+        return true;
+    // The recorder appends whole lines, several at a time after a fault; each gets its record.
+    while (!bytes.empty()) {
+        const std::size_t end = bytes.find('\n');
+        const std::size_t take = end == std::string_view::npos ? bytes.size() : end + 1;
+        ChainHash hash;
+        pending_ += SealLineRecord(key_, tip_, ++lines_, bytes.substr(0, take), hash);
+        tip_ = hash;
+        bytes.remove_prefix(take);
+    }
+    WriteSeal();
+    return true;
+}
+
+void SealedProtocol::WriteSeal() {
+    if (!pending_.empty() && seal_->Append(pending_))
+        pending_.clear();
+}
+
+AppendOpener SealingOpener(fs::path keyFile, SealClosed onClosed, AppendOpener open) {
+    return [keyFile = std::move(keyFile), onClosed = std::move(onClosed),
+            open = std::move(open)](const fs::path& path) -> std::unique_ptr<AppendTarget> {
+        auto protocol = open(path);
+        if (!protocol)
+            return nullptr;
+        HashKey key{};
+        std::unique_ptr<AppendTarget> seal;
+        ChainHash tip = {};
+        std::size_t lines = 0;
+        if (LoadOrCreateKey(keyFile, key, nullptr)) {
+            std::error_code ec;
+            const auto size = fs::file_size(path, ec);
+            if (!ec && size == 0) {
+                // A new protocol: a fresh chain (a stale seal of a removed protocol is replaced).
+                fs::remove(SealPath(path), ec);
+                tip = SealChainStart(key, path.filename().string());
+                seal = open(SealPath(path));
+            } else if (!ec) {
+                const SealCheck check = CheckSealFile(path, keyFile);
+                if (check.state == SealState::Intact) {
+                    tip = check.tip;
+                    lines = check.lines;
+                    seal = open(SealPath(path));
+                }
+            }
+        }
+        auto sealed = std::make_unique<SealedProtocol>(path, std::move(protocol), std::move(seal), key, tip,
+                                                       lines, onClosed);
+        sodium_memzero(key.data(), key.size());
+        return sealed;
+    };
+}
+
+}  // namespace kalvent

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "journal/KeyedHash.h"
+#include "platform/AppendFile.h"
+
+namespace kalvent {
+
+// How a sealed protocol ended, for the journal: its file, the lines it holds and whether the seal
+// covers them all.
+struct SealedClose {
+    std::filesystem::path protocol;
+    std::size_t lines = 0;
+    bool sealed = false;
+};
+using SealClosed = std::function<void(const SealedClose&)>;
+
+// A protocol file with its seal: every append that reaches the protocol is then sealed line by
+// line in <protocol>.seal and synced, so a crash between the two leaves the seal one append
+// short, never ahead. Seal records that cannot be written are kept and go out with the next
+// append or the close; the protocol never waits for the seal. Destroying it closes the seal.
+class SealedProtocol final : public AppendTarget {
+  public:
+    // seal may be null (no key, or a protocol found without a usable seal): the protocol is then
+    // written unsealed, exactly as without sealing.
+    SealedProtocol(std::filesystem::path path, std::unique_ptr<AppendTarget> protocol,
+                   std::unique_ptr<AppendTarget> seal, const HashKey& key, const ChainHash& tip,
+                   std::size_t lines, SealClosed onClosed);
+    ~SealedProtocol() override;
+    SealedProtocol(const SealedProtocol&) = delete;
+    SealedProtocol& operator=(const SealedProtocol&) = delete;
+
+    bool Append(std::string_view bytes) override;
+
+  private:
+    void WriteSeal();
+
+    std::filesystem::path path_;
+    std::unique_ptr<AppendTarget> protocol_;
+    std::unique_ptr<AppendTarget> seal_;
+    HashKey key_;
+    ChainHash tip_;
+    std::size_t lines_;
+    std::string pending_;
+    SealClosed onClosed_;
+};
+
+// Opens protocols sealed with the key in keyFile (created on first use). A protocol that already
+// holds lines goes on with its seal when that seal verifies, otherwise it is written unsealed. No
+// key: protocols are written unsealed. The protocol always opens as it would without sealing.
+AppendOpener SealingOpener(std::filesystem::path keyFile, SealClosed onClosed,
+                           AppendOpener open = OpenAppendFile);
+
+}  // namespace kalvent

@@ -1,0 +1,52 @@
+#include "plant/JournalSetup.h"
+
+#include "core/TextCodec.h"
+#include "journal/KeyFile.h"
+#include "texts/TextFormat.h"
+
+namespace kalvent {
+
+namespace {
+
+constexpr int kMsgCaption = 10;
+constexpr int kMsgFileUnwritable = 30;
+
+}  // namespace
+
+std::filesystem::path JournalFolder(const DataPaths& paths) {
+    return paths.Logs() / "JOURNAL";
+}
+
+void StartJournal(Context& ctx) {
+    Journal::Options options;
+    // Runs on the journal's thread; the operator's implementations accept calls from any thread.
+    options.onFault = [&ctx](const std::filesystem::path& path) {
+        ctx.op.ShowMessage(ctx.texts.Get(Section::TxtError, kMsgCaption),
+                           FormatText(ctx.texts.Get(Section::TxtError, kMsgFileUnwritable), PathText(path)),
+                           MessageIcon::Error);
+    };
+    ctx.journal =
+        std::make_unique<Journal>(JournalFolder(ctx.paths), KeyFilePath(ctx.paths.Cfg()), std::move(options));
+}
+
+void Note(Context& ctx, JournalEvent event) {
+    if (ctx.journal)
+        ctx.journal->Record(std::move(event));
+}
+
+int ProtocolInstallation(const std::filesystem::path& protocol) {
+    const std::string name = protocol.filename().string();
+    int n = 0;
+    std::size_t k = 1;
+    if (name.empty() || name[0] != 'E')
+        return 0;
+    while (k < name.size() && k < 3 && name[k] >= '0' && name[k] <= '9')
+        n = n * 10 + (name[k++] - '0');
+    return k > 1 && k < name.size() && name[k] == '_' && n >= 1 && n <= kInstallations ? n : 0;
+}
+
+std::string UserLevel(const Context& ctx) {
+    return std::to_string(ctx.globals.userLevel.load());
+}
+
+}  // namespace kalvent

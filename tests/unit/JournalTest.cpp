@@ -1,0 +1,242 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "journal/Journal.h"
+#include "journal/JournalChain.h"
+#include "journal/JsonLine.h"
+#include "journal/KeyFile.h"
+#include "plant/JournalSetup.h"
+#include "plant/SettingsFiles.h"
+#include "support/FileBytes.h"
+#include "support/TestContext.h"
+
+namespace kalvent {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+using test::ReadFileBytes;
+using test::WriteFileBytes;
+
+// The records of a journal file; a damaged one reads as no fields when it is allowed.
+std::vector<JsonFields> Records(const std::string& content, bool damagedAllowed = false) {
+    std::vector<JsonFields> out;
+    std::istringstream in(content);
+    for (std::string line; std::getline(in, line);) {
+        JsonFields f;
+        EXPECT_TRUE(ParseJsonLine(line, f) || damagedAllowed) << line;
+        out.push_back(std::move(f));
+    }
+    return out;
+}
+
+std::string Field(const JsonFields& f, const char* key) {
+    const std::string* v = FindField(f, key);
+    return v ? *v : "<none>";
+}
+
+struct Escape {
+    const char* name;
+    std::string text;
+    std::string json;
+};
+
+class JsonEscapeTest : public ::testing::TestWithParam<Escape> {};
+
+TEST_P(JsonEscapeTest, IsValidJsonAndReadsBack) {
+    const std::string line = JsonLine().Add("name", GetParam().text).Text();
+    EXPECT_EQ(line, "{\"name\":" + GetParam().json + "}");
+    JsonFields f;
+    ASSERT_TRUE(ParseJsonLine(line, f));
+    const bool valid = GetParam().json.find("\\ufffd") == std::string::npos;
+    EXPECT_EQ(Field(f, "name"), valid ? GetParam().text : "Hei\xEF\xBF\xBD");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, JsonEscapeTest,
+    ::testing::Values(Escape{"Quote", "a\"b", "\"a\\\"b\""},
+                      Escape{"Backslash", "C:\\Kalvent", "\"C:\\\\Kalvent\""},
+                      Escape{"LineEnds", "a\r\nb\t", "\"a\\r\\nb\\t\""},
+                      Escape{"Control", std::string("x\x01y\x7f", 4), "\"x\\u0001y\\u007f\""},
+                      Escape{"Umlaut", "Kammertemper\xC3\xA4tur", "\"Kammertemper\xC3\xA4tur\""},
+                      Escape{"NoUtf8", "Hei\xDF", "\"Hei\\ufffd\""}),
+    [](const auto& c) { return std::string(c.param.name); });
+
+// A journal in a temporary folder with a fixed time, written and flushed record by record.
+class JournalFixture : public ::testing::Test {
+  protected:
+    JournalFixture() { fs::create_directories(cfg); }
+    std::unique_ptr<Journal> Open(AppendOpener open = OpenAppendFile) {
+        Journal::Options o;
+        o.now = [] { return std::chrono::system_clock::time_point(std::chrono::seconds(1796000000)); };
+        o.retry = 5ms;
+        o.open = std::move(open);
+        o.onFault = [this](const fs::path& p) { faults.push_back(p); };
+        return std::make_unique<Journal>(folder, KeyFilePath(cfg), std::move(o));
+    }
+    void WriteThree() {
+        auto j = Open();
+        for (int k = 1; k <= 3; ++k)
+            j->Record(JournalEvent("parameter change", k, "5").Set("row", k).Set("old", "1").Set("new", "2"));
+        ASSERT_TRUE(j->Flush(10s));
+    }
+    fs::path File() const { return JournalFile(folder, month); }
+    JournalCheck Check() {
+        HashKey key;
+        EXPECT_EQ(LoadKey(KeyFilePath(cfg), key), KeyStatus::Ok);
+        return CheckJournal(key, File().filename().string(), ReadFileBytes(File()));
+    }
+
+    test::TempDir dir;
+    fs::path cfg = dir.Path() / "CFG";
+    fs::path folder = dir.Path() / "LOGS" / "JOURNAL";
+    std::string month = "2026-11";
+    std::vector<fs::path> faults;
+};
+
+TEST_F(JournalFixture, RecordsCarryTimesLevelEventAndFieldsAndVerify) {
+    WriteThree();
+    const auto records = Records(ReadFileBytes(File()));
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(Field(records[1], "utc"), "2026-11-30T00:53:20Z");
+    EXPECT_EQ(Field(records[1], "event"), "parameter change");
+    EXPECT_EQ(Field(records[1], "installation"), "2");
+    EXPECT_EQ(Field(records[1], "level"), "5");
+    EXPECT_EQ(Field(records[1], "row"), "2");
+    EXPECT_EQ(Field(records[1], "new"), "2");
+    EXPECT_EQ(Field(records[1], "mac").size(), 64u);
+    const JournalCheck c = Check();
+    EXPECT_EQ(c.records, 3u);
+    EXPECT_EQ(c.firstBad, 0u) << c.problem;
+    EXPECT_TRUE(faults.empty());
+}
+
+struct JournalDamage {
+    const char* name;
+    std::function<void(std::string&)> apply;
+    std::size_t record;
+    const char* says;
+};
+
+class JournalDamageTest : public JournalFixture, public ::testing::WithParamInterface<JournalDamage> {};
+
+std::size_t RecordStart(const std::string& s, int record) {
+    std::size_t at = 0;
+    for (int k = 1; k < record; ++k)
+        at = s.find('\n', at) + 1;
+    return at;
+}
+
+TEST_P(JournalDamageTest, IsFoundAndNamesTheRecord) {
+    WriteThree();
+    std::string bytes = ReadFileBytes(File());
+    GetParam().apply(bytes);
+    WriteFileBytes(File(), bytes);
+    const JournalCheck c = Check();
+    EXPECT_EQ(c.firstBad, GetParam().record);
+    EXPECT_NE(c.problem.find(GetParam().says), std::string::npos) << c.problem;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Journal, JournalDamageTest,
+    ::testing::Values(
+        JournalDamage{"OneCharacter",
+                      [](std::string& s) { s[s.find("\"new\":\"2\"", RecordStart(s, 2)) + 7] = '3'; }, 2,
+                      "record 2 does not match"},
+        JournalDamage{
+            "DeletedRecord",
+            [](std::string& s) { s.erase(RecordStart(s, 2), RecordStart(s, 3) - RecordStart(s, 2)); }, 2,
+            "record 2 does not match"},
+        JournalDamage{"AppendedRecord", [](std::string& s) { s += s.substr(0, RecordStart(s, 2)); }, 4,
+                      "record 4 does not match"},
+        JournalDamage{"CutShort", [](std::string& s) { s.resize(s.size() - 30); }, 3,
+                      "record 3 is cut short"},
+        JournalDamage{"DamagedLine", [](std::string& s) { s.insert(RecordStart(s, 2), "garbage\n"); }, 2,
+                      "record 2 is damaged"}),
+    [](const auto& c) { return std::string(c.param.name); });
+
+TEST_F(JournalFixture, CutFileGetsAChainBreakAndANewSegment) {
+    WriteThree();
+    std::string bytes = ReadFileBytes(File());
+    WriteFileBytes(File(), bytes.substr(0, bytes.size() - 30));
+    {
+        auto j = Open();
+        j->Record(JournalEvent("start", 0, "0"));
+        ASSERT_TRUE(j->Flush(10s));
+    }
+    const auto records = Records(ReadFileBytes(File()), true);
+    ASSERT_EQ(records.size(), 5u);  // the cut record stays, closed by a line end
+    EXPECT_EQ(Field(records[3], "event"), "chain break");
+    EXPECT_EQ(Field(records[3], "line"), "3");
+    EXPECT_EQ(Field(records[4], "event"), "start");
+    const JournalCheck c = Check();
+    EXPECT_EQ(c.firstBad, 3u);  // the loss stays visible
+    EXPECT_EQ(c.segmentBad, 0u) << c.segmentProblem;
+    // A second start finds the segment whole and adds no further break.
+    {
+        auto j = Open();
+        j->Record(JournalEvent("start", 0, "0"));
+        ASSERT_TRUE(j->Flush(10s));
+    }
+    EXPECT_EQ(Records(ReadFileBytes(File()), true).size(), 6u);
+    EXPECT_EQ(Check().segmentBad, 0u);
+}
+
+TEST_F(JournalFixture, UnwritableJournalIsToldOnceAndRetried) {
+    bool full = true;
+    struct Gate final : AppendTarget {
+        std::unique_ptr<AppendTarget> real;
+        bool* full;
+        bool Append(std::string_view b) override { return !*full && real->Append(b); }
+    };
+    auto j = Open([&](const fs::path& p) -> std::unique_ptr<AppendTarget> {
+        auto g = std::make_unique<Gate>();
+        g->real = OpenAppendFile(p);
+        g->full = &full;
+        return g;
+    });
+    j->Record(JournalEvent("login", 0, "3"));
+    j->Record(JournalEvent("logout", 0, "3"));
+    EXPECT_FALSE(j->Flush(100ms));
+    full = false;
+    ASSERT_TRUE(j->Flush(10s));
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_EQ(faults[0], File());
+    const auto records = Records(ReadFileBytes(File()));
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(Field(records[0], "event"), "login");
+    EXPECT_EQ(Check().firstBad, 0u);
+}
+
+TEST(JournalLoginTest, LoginsAreRecordedWithoutTheCode) {
+    test::TestContext tc;
+    Context& ctx = *tc.ctx;
+    CreateFolderTree(ctx.paths);
+    ASSERT_TRUE(ctx.passCodes.SetCode(4, u"Schinken42"));
+    StartJournal(ctx);
+    Login(ctx, u"Schinken42");
+    Logout(ctx);
+    Login(ctx, u"Wurst\"7");
+    ASSERT_TRUE(ctx.journal->Flush(10s));
+    std::string all;
+    for (const auto& f : fs::directory_iterator(JournalFolder(ctx.paths)))
+        all += ReadFileBytes(f.path());
+    EXPECT_EQ(all.find("Schinken"), std::string::npos);
+    EXPECT_EQ(all.find("Wurst"), std::string::npos);
+    const auto records = Records(all);
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(Field(records[0], "event"), "login");
+    EXPECT_EQ(Field(records[0], "old"), "0");
+    EXPECT_EQ(Field(records[0], "new"), "4");
+    EXPECT_EQ(Field(records[1], "event"), "logout");
+    EXPECT_EQ(Field(records[1], "old"), "4");
+    EXPECT_EQ(Field(records[2], "event"), "login refused");
+    EXPECT_EQ(Field(records[2], "level"), "0");
+}
+
+}  // namespace
+}  // namespace kalvent
