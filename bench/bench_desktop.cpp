@@ -1,10 +1,12 @@
 // The desktop program under a full plant: 24 simulated controllers (20 direct, 4 behind the
 // gateway) answering at full rate in this process, `kalvent2` with its window (offscreen) as a
-// process of its own. Reports the desktop process's CPU use in percent of one core and how
-// promptly its user-interface thread answered (lateness of a 10 ms timer, p99), against the goals
-// of at most 10 % of one core and 50 ms.
+// process of its own, every page built and the relay, parameter and input/output pages of each
+// model (then the system sheet's pages) shown in turn, one every `--tour` milliseconds (0: the
+// window stays on its first page). Reports the desktop process's CPU use in percent of one core
+// and how promptly its user-interface thread answered (lateness of a 10 ms timer, p99), against
+// the goals of at most 3 % of one core and 16 ms.
 //
-//   bench_desktop [--seconds N] [--port-base P] [--program PATH]
+//   bench_desktop [--seconds N] [--port-base P] [--program PATH] [--tour MS]
 #if __has_include("sim/SimPlant.h")
 #include <unistd.h>
 
@@ -30,8 +32,8 @@ using bench::CpuSeconds;
 using bench::ModelOf;
 using Clock = std::chrono::steady_clock;
 
-constexpr double kGoalCpuPercent = 10.0;
-constexpr double kGoalP99Ms = 50.0;
+constexpr double kGoalCpuPercent = 3.0;
+constexpr double kGoalP99Ms = 16.0;
 constexpr int kDirect = 20;
 
 }  // namespace
@@ -40,6 +42,7 @@ int main(int argc, char** argv) {
     double seconds = 20;
     int portBase = 26000;
     std::string program = KALVENT2_BIN;
+    int tourMillis = 1000;
     for (int k = 1; k + 1 < argc; k += 2) {
         std::string opt = argv[k];
         if (opt == "--seconds")
@@ -48,6 +51,8 @@ int main(int argc, char** argv) {
             portBase = std::stoi(argv[k + 1]);
         if (opt == "--program")
             program = argv[k + 1];
+        if (opt == "--tour")
+            tourMillis = std::stoi(argv[k + 1]);
     }
 
     SimConfig config;
@@ -91,11 +96,12 @@ int main(int argc, char** argv) {
     }
     const auto probeFile = dir.Path() / "probe.txt";
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    test::ChildProcess child(program,
-                             {"--data-root", paths.Root().string(), "--lab-root", paths.LabRoot().string(),
-                              "--network", "127.0.48", "--bind", "127.0.0.1", "--port-base",
-                              std::to_string(portBase), "--probe-event-loop", probeFile.string()},
-                             dir.Path());
+    test::ChildProcess child(
+        program,
+        {"--data-root", paths.Root().string(), "--lab-root", paths.LabRoot().string(), "--network",
+         "127.0.48", "--bind", "127.0.0.1", "--port-base", std::to_string(portBase), "--probe-event-loop",
+         probeFile.string(), "--page-tour", std::to_string(tourMillis)},
+        dir.Path());
 
     std::this_thread::sleep_for(std::chrono::seconds(4));
     std::uint64_t answersBefore = 0;
@@ -131,6 +137,10 @@ int main(int argc, char** argv) {
     const bool latencyOk = p99 >= 0 && p99 <= kGoalP99Ms;
     std::printf("plant: 24 controllers (%d direct, %d behind the gateway), %.0f answers/s, measured %.1f s\n",
                 kDirect, 24 - kDirect, static_cast<double>(answersAfter - answersBefore) / wall, wall);
+    std::printf("pages: %s\n",
+                tourMillis > 0
+                    ? ("data pages shown in turn, one per " + std::to_string(tourMillis) + " ms").c_str()
+                    : "first page only");
     std::printf("desktop CPU: %.2f %% of one core (%.3f s in %.1f s), exit code %d\n", cpu,
                 cpuAfter - cpuBefore, wall, exitCode);
     std::printf("event loop lateness: p50 %.2f ms, p99 %.2f ms, max %.2f ms over %.0f ticks\n", p50, p99,

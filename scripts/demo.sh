@@ -38,6 +38,18 @@ trap 'kill -TERM $sim 2>/dev/null || true; wait $sim 2>/dev/null || true' EXIT
 sleep 0.5
 kill -0 $sim 2>/dev/null || { echo "demo: tokasim did not start" >&2; exit 1; }
 
+# A new demo root takes the controllers' parameter sets and relay tables, so that the parameter
+# pages open on real values rather than zeros.
+if [ ! -f "$root/CFG/MParameter.dat" ]; then
+    for n in $(awk '/^[0-9]/ { print $1 }' docs/demo-plant.txt); do
+        for set in inst calib relay; do
+            "$build/src/kalventctl" --data-root "$root" --network 127.0.48 --bind 127.0.0.1 \
+                --port-base "$ports" params read --installation "$n" --set "$set" >/dev/null ||
+                echo "demo: installation $n did not give its $set set" >&2
+        done
+    done
+fi
+
 # shellcheck disable=SC2086
 "$build/src/kalvent2" --data-root "$root" --lab-root "$root/LAB" --network 127.0.48 --bind 127.0.0.1 \
     --port-base "$ports" ${KALVENT2_ARGS:-} &

@@ -3,7 +3,9 @@
 # (Xvfb); kalvent2 saves its window itself once the simulated values have been flowing a while.
 #   scripts/screenshots.sh            writes docs/kalvent2.png, docs/kalvent2-sheet<k>.png (the
 #                                     program editor of each model with a demo program),
-#                                     docs/kalvent2-protocols.png, docs/kalvent2-database.png,
+#                                     docs/kalvent2-protocols.png, docs/kalvent2-parameters.png,
+#                                     docs/kalvent2-relays.png, docs/kalvent2-io.png (the parameter
+#                                     desk of the Toka 4700), docs/kalvent2-database.png,
 #                                     docs/kalvent2-updown.png and docs/protocol-sample.pdf (the
 #                                     newest demo protocol printed)
 set -euo pipefail

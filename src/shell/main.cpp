@@ -59,6 +59,7 @@ int main(int argc, char** argv) {
     std::string screenshot;
     std::string probe;
     int screenshotAfter = 5;
+    int pageTour = 0;
     app.add_flag("--headless", headless,
                  "run the engine without a window until SIGINT, SIGTERM, SIGHUP or SIGQUIT");
     app.add_option("--screenshot", screenshot, "save pictures of the window to FILE (and FILE-sheet<k>)");
@@ -67,6 +68,9 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(0, 3600));
     app.add_option("--probe-event-loop", probe,
                    "write the user-interface latency figures to FILE at the end");
+    app.add_option("--page-tour", pageTour,
+                   "show the data pages of every sheet in turn, one per MILLISECONDS (benchmark)")
+        ->check(CLI::Range(0, 60000));
     app.set_version_flag("--version", "Kalvent2, Version 1.0");
     if (int code = ParseCommandLine(app, argc, argv); code >= 0)
         return code;
@@ -97,7 +101,7 @@ int main(int argc, char** argv) {
 #if KALVENT_HAVE_GUI
         return RunDesktop(argc, argv, settings,
                           [](Engine& e, Context& c, LinkEvents& ev) { return InstallServices(e, c, &ev); },
-                          {{screenshot, screenshotAfter}, probe});
+                          {{screenshot, screenshotAfter}, probe, pageTour});
 #else
         std::fprintf(stderr, "kalvent2: the desktop window is not available in this build; use --headless\n");
         return 2;

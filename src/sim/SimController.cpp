@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "link/Frame.h"
+#include "parameters/CStructures.h"
 
 namespace kalvent {
 
@@ -103,6 +104,21 @@ void SimController::SetDefaultParameters() {
             memory_.relay2700[static_cast<std::size_t>(2 * f + 1)] |= 0x80;
     }
     FillChecked(memory_.relay2700, 20);
+    // The installation and calibration sets come as from the factory: the model's defaults of
+    // sub-type 0, so that a parameter page fetching them shows real values.
+    const ModelFamily family = def_.model == SimModel::Toka2700        ? ModelFamily::Toka2700
+                               : def_.model == SimModel::Toka4700Klima ? ModelFamily::Toka4700Klima
+                                                                       : ModelFamily::Toka4700;
+    const auto installation = CStructures::DefaultInstallation(family, 0);
+    const auto calibration = CStructures::DefaultCalibration(family);
+    std::copy_n(installation.begin(), std::min<std::size_t>(48, installation.size()),
+                memory_.installation4700.begin());
+    std::copy_n(installation.begin(), std::min<std::size_t>(20, installation.size()),
+                memory_.installation2700.begin());
+    for (std::size_t k = 0; k < 30 && k < calibration.size(); ++k)
+        WriteU16(memory_.calibration4700, 2 * k, static_cast<std::uint16_t>(calibration[k]));
+    for (std::size_t k = 0; k < 14 && k < calibration.size(); ++k)
+        WriteU16(memory_.calibration2700, 2 * k, static_cast<std::uint16_t>(calibration[k]));
     memory_.installation4700[47] = Address();
     FillChecked(memory_.installation4700, 48);
     memory_.installation2700[19] = Address();

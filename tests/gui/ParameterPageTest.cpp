@@ -72,8 +72,10 @@ class ParameterPageTest : public QObject {
     void editTakeOverSaveReload_data();
     void editTakeOverSaveReload();
     void levelTwoChangesNothing();
+    void returnEndsTheEntry();
     void markedAnswerRebuildsTheList();
     void transferWithoutAnswerShowsOnTheStatusLine();
+    void answerWhileHiddenIsNoMissingAnswer();
 };
 
 void ParameterPageTest::editTakeOverSaveReload_data() {
@@ -164,6 +166,31 @@ void ParameterPageTest::levelTwoChangesNothing() {
     QCOMPARE(static_cast<int>(h.Ctx().Record(kInstallation).parameterRequest.load()), 0);
 }
 
+void ParameterPageTest::returnEndsTheEntry() {
+    GuiHarness h;
+    h.Configure(kInstallation, ProgramPageModel::Of(ModelFamily::Toka4700).firstType);
+    h.Ctx().globals.userLevel = 3;
+    CSheet_1Tab_3 page(h.Ctx(), h.events);
+    page.resize(1000, 460);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    const ParamDefinition d =
+        CStructures::Definition(ModelFamily::Toka4700, ParameterSet::Installation, kRow);
+    const QString value = Cell(page, kRow, ParameterPage::kValueColumn);
+    const QString shown = QString::fromLatin1(FormatValue(d.max, d.scaleIndex));
+
+    DoubleClickCell(page, kRow, ParameterPage::kEntryColumn);
+    QLineEdit* box = page.Editor().Box();
+    QVERIFY(box != nullptr);
+    box->selectAll();
+    // Beyond the span: the entry comes back clamped, so the page did convert it.
+    QTest::keyClicks(box, QString::number(d.max + 1));
+    QTest::keyClick(box, Qt::Key_Return);
+    QTRY_VERIFY(page.Editor().Box() == nullptr || !page.Editor().Box()->isVisible());
+    QCOMPARE(Cell(page, kRow, ParameterPage::kEntryColumn), shown);
+    QCOMPARE(Cell(page, kRow, ParameterPage::kValueColumn), value);  // taken over only by "Übernehmen"
+}
+
 void ParameterPageTest::markedAnswerRebuildsTheList() {
     GuiHarness h;
     h.Configure(kInstallation, ProgramPageModel::Of(ModelFamily::Toka2700).firstType);
@@ -213,6 +240,37 @@ void ParameterPageTest::transferWithoutAnswerShowsOnTheStatusLine() {
     page.CheckTransfer();
     QCOMPARE(page.StatusLine()->text(), ToQString(NoAnswerText(h.Ctx().texts, kInstallation)));
     QCOMPARE(Cell(page, kRow, ParameterPage::kValueColumn), before);
+}
+
+void ParameterPageTest::answerWhileHiddenIsNoMissingAnswer() {
+    GuiHarness h;
+    h.Configure(kInstallation, ProgramPageModel::Of(ModelFamily::Toka4700).firstType);
+    h.Ctx().globals.userLevel = 3;
+    h.plant.op.SetAnswer(true);
+    CSheet_1Tab_3 page(h.Ctx(), h.events);
+    page.resize(1000, 460);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    Press(page, ParameterButton::Fetch);
+    page.hide();
+
+    // The answer comes while another page is shown.
+    const ParamDefinition d =
+        CStructures::Definition(ModelFamily::Toka4700, ParameterSet::Installation, kRow);
+    ParameterStore store(h.Ctx());
+    InstallationBlock block = store.Installation(kInstallation);
+    block[kRow] = static_cast<std::uint8_t>(d.max);
+    store.SetInstallation(kInstallation, block);
+    h.events.ParameterSetArrived(kInstallation, ParameterSet::Installation, false);
+    h.plant.clock.steady += TransferWatch::kAnswerMillis + 1;
+    page.CheckTransfer();
+    QVERIFY(page.StatusLine()->text().isEmpty());
+    QCOMPARE(static_cast<int>(h.Ctx().Record(kInstallation).parameterRequest.load()),
+             static_cast<int>(ReadBit(ParameterSet::Installation)));
+
+    page.show();
+    QCOMPARE(Cell(page, kRow, ParameterPage::kValueColumn),
+             QString::fromLatin1(FormatValue(d.max, d.scaleIndex)));
 }
 
 QTEST_MAIN(ParameterPageTest)

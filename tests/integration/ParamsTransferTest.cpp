@@ -9,6 +9,7 @@
 #include "sim/ControlCommand.h"
 #include "sim/SimPlant.h"
 #include "support/ChildProcess.h"
+#include "support/SimSetImage.h"
 #include "support/TempDir.h"
 
 namespace kalvent {
@@ -97,22 +98,10 @@ class ParamsTransfer : public ::testing::Test {
 
     // The controller's image of the set, as the wire carries it.
     Bytes SimImage(int n, const std::string& set) {
-        Bytes out;
-        plant_->WithController(n, [&](SimController& c) {
-            const SimMemory& m = c.Memory();
-            bool small = c.Def().Toka2700();
-            if (set == "inst") {
-                out = small ? Bytes(m.installation2700.begin(), m.installation2700.end())
-                            : Bytes(m.installation4700.begin(), m.installation4700.end());
-            } else if (set == "calib") {
-                out = small ? Bytes(m.calibration2700.begin(), m.calibration2700.end())
-                            : Bytes(m.calibration4700.begin(), m.calibration4700.end());
-            } else {
-                out = small ? Bytes(m.relay2700.begin(), m.relay2700.end())
-                            : Bytes(m.relay4700.begin(), m.relay4700.end());
-            }
-        });
-        return out;
+        return test::SimSetImage(*plant_, n,
+                                 set == "inst"    ? ParameterSet::Installation
+                                 : set == "calib" ? ParameterSet::Calibration
+                                                  : ParameterSet::Relay);
     }
 
     // The PC's set of installation n from the files, in the controller's wire layout.

@@ -3,8 +3,11 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "link/ChannelTransport.h"
 #include "link/Supervisor.h"
@@ -18,6 +21,27 @@
 
 namespace kalvent::test {
 
+// The parameter sets the link accepted, in the order they arrived (channel threads write, the
+// test thread reads).
+class ArrivalLog final : public LinkEvents {
+  public:
+    void ParameterSetArrived(int installation, ParameterSet set, bool) override {
+        std::lock_guard lock(mutex_);
+        arrived_.emplace_back(installation, set);
+    }
+    std::size_t Count(int installation, ParameterSet set) const {
+        std::lock_guard lock(mutex_);
+        std::size_t n = 0;
+        for (const auto& a : arrived_)
+            n += a == std::pair{installation, set} ? 1 : 0;
+        return n;
+    }
+
+  private:
+    mutable std::mutex mutex_;
+    std::vector<std::pair<int, ParameterSet>> arrived_;
+};
+
 // The PC's link (supervisor and channels on real sockets) against a tokasim plant on loopback,
 // both in this process. The installation table is derived from the plant description.
 struct SimEnginePlant {
@@ -26,6 +50,7 @@ struct SimEnginePlant {
     UdpTransportFactory transports;
     std::unique_ptr<SimPlant> sim;
     std::unique_ptr<CProt> recorder;  // only when asked for: protocols below the test's data root
+    ArrivalLog arrivals;              // installations 0..23
     std::unique_ptr<Supervisor> supervisor;
     std::string error;
 
@@ -43,7 +68,7 @@ struct SimEnginePlant {
             return;
         if (record)
             recorder = std::make_unique<CProt>(ctx);
-        supervisor = std::make_unique<Supervisor>(ctx, nullptr, recorder.get(), transports);
+        supervisor = std::make_unique<Supervisor>(ctx, &arrivals, recorder.get(), transports);
         supervisor->Start();
     }
     ~SimEnginePlant() {

@@ -55,9 +55,7 @@ IoStatePage::IoStatePage(Context& ctx, GuiLinkEvents& events, ModelFamily model,
     });
     Refill();
 
-    marks_.setInterval(kMarkMillis);
-    connect(&marks_, &QTimer::timeout, this, &IoStatePage::TakeMarks);
-    marks_.start();
+    marks_ = std::make_unique<MarkTimer>(*this, kMarkMillis, [this] { TakeMarks(); });
 }
 
 IoStatePage::~IoStatePage() = default;

@@ -8,6 +8,7 @@
 
 #include "gui/GuiLinkEvents.h"
 #include "parameters/CStructures.h"
+#include "parameters/gui/MarkTimer.h"
 
 class QComboBox;
 class QTableWidget;
@@ -45,7 +46,7 @@ class IoStatePage : public QWidget {
     std::unique_ptr<IoPage> page_;
     QComboBox* installations_ = nullptr;
     std::vector<QTableWidget*> lists_;
-    QTimer marks_;
+    std::unique_ptr<MarkTimer> marks_;  // only while the page is shown
     std::uint64_t roundsSeen_ = 0;
     std::uint64_t listsSeen_ = ~0ull;
     std::uint64_t statesSeen_ = ~0ull;

@@ -49,9 +49,7 @@ ParameterEditorPage::ParameterEditorPage(Context& ctx, GuiLinkEvents& events, Mo
     BuildControls(set);
     Refill();
 
-    marks_.setInterval(kMarkMillis);
-    connect(&marks_, &QTimer::timeout, this, &ParameterEditorPage::TakeMarks);
-    marks_.start();
+    marks_ = std::make_unique<MarkTimer>(*this, kMarkMillis, [this] { TakeMarks(); });
     transfers_.setInterval(kTransferCheckMillis);
     connect(&transfers_, &QTimer::timeout, this, &ParameterEditorPage::CheckTransfer);
     transfers_.start();
@@ -122,6 +120,8 @@ void ParameterEditorPage::TakeMarks() {
 }
 
 void ParameterEditorPage::CheckTransfer() {
+    // A hidden page takes no marks; an answer that came meanwhile is no missing answer.
+    arrivals_.Take([this](int i) { page_->SetArrived(i, set_); });
     page_->CheckTransfer();
     Mirror();
 }
@@ -149,8 +149,13 @@ void ParameterEditorPage::DoubleClicked(int row, int column) {
     const bool opens = page_->DoubleClick(row, column);
     DropStaleBox();
     Mirror();
-    if (opens)
-        edit_.ShowBox(list_, list_->model()->index(row, column), this);
+    if (!opens)
+        return;
+    edit_.ShowBox(list_, list_->model()->index(row, column), this);
+    // Return ends the entry as a click beside the box does: typing a value and pressing Return
+    // is what an operator tries first.
+    if (QLineEdit* box = edit_.Box())
+        connect(box, &QLineEdit::returnPressed, this, [this] { Clicked(-1, 0); });
 }
 
 void ParameterEditorPage::Pressed(ParameterButton button) {

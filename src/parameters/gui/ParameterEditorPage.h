@@ -12,6 +12,7 @@
 #include "parameters/CStructures.h"
 #include "parameters/ParameterPageParts.h"
 #include "parameters/ParameterStore.h"
+#include "parameters/gui/MarkTimer.h"
 #include "parameters/gui/PageLists.h"
 
 class QComboBox;
@@ -80,7 +81,7 @@ class ParameterEditorPage : public QWidget {
     QTableWidget* inputs_ = nullptr;
     QLabel* status_ = nullptr;
     std::array<QPushButton*, kButtons> buttons_{};
-    QTimer marks_;
+    std::unique_ptr<MarkTimer> marks_;  // only while the page is shown
     QTimer transfers_;
     ArrivalMarks arrivals_;
     std::uint64_t inputRoundsSeen_ = 0;

@@ -34,9 +34,7 @@ RelayTablePage::RelayTablePage(Context& ctx, GuiLinkEvents& events, ModelFamily 
       arrivals_(events, ParameterSet::Relay) {
     BuildControls();
     Refill();
-    marks_.setInterval(kMarkMillis);
-    connect(&marks_, &QTimer::timeout, this, &RelayTablePage::TakeMarks);
-    marks_.start();
+    marks_ = std::make_unique<MarkTimer>(*this, kMarkMillis, [this] { TakeMarks(); });
     transfers_.setInterval(kTransferCheckMillis);
     connect(&transfers_, &QTimer::timeout, this, &RelayTablePage::CheckTransfer);
     transfers_.start();
@@ -105,6 +103,8 @@ void RelayTablePage::TakeMarks() {
 }
 
 void RelayTablePage::CheckTransfer() {
+    // A hidden page takes no marks; an answer that came meanwhile is no missing answer.
+    arrivals_.Take([this](int i) { page_->SetArrived(i, ParameterSet::Relay); });
     page_->CheckTransfer();
     Mirror();
 }

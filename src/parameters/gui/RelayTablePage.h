@@ -10,6 +10,7 @@
 #include "parameters/CStructures.h"
 #include "parameters/ParameterPageParts.h"
 #include "parameters/ParameterStore.h"
+#include "parameters/gui/MarkTimer.h"
 #include "parameters/gui/PageLists.h"
 
 class QComboBox;
@@ -63,7 +64,7 @@ class RelayTablePage : public QWidget {
     QTableWidget* legend_ = nullptr;
     QLabel* status_ = nullptr;
     std::array<QPushButton*, kButtons> buttons_{};
-    QTimer marks_;
+    std::unique_ptr<MarkTimer> marks_;  // only while the page is shown
     QTimer transfers_;
     std::uint64_t matrixSeen_ = ~0ull;
     std::uint64_t legendSeen_ = ~0ull;

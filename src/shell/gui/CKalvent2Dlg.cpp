@@ -339,7 +339,8 @@ void CKalvent2Dlg::RefreshOverview() {
         return;
     const OverviewRows rows =
         MakeOverviewRows(ctx_.Record(i).status.Load(), ctx_.table.InstallationKind(i), ctx_.texts);
-    overview_->setUpdatesEnabled(false);
+    // Only the cells whose text changed are repainted (Qt joins them into one paint); switching
+    // updates off and on again would repaint the whole list at every poll.
     for (int r = 0; r < kOverviewRows; ++r) {
         QString value = ToQString(rows.values[static_cast<std::size_t>(r)]);
         QTableWidgetItem* item = overview_->item(r, 2);
@@ -353,7 +354,6 @@ void CKalvent2Dlg::RefreshOverview() {
         overview_->item(7, 1)->setText(batch);
         UpdateCellToolTip(overview_, overview_->item(7, 1));
     }
-    overview_->setUpdatesEnabled(true);
 }
 
 void CKalvent2Dlg::RefreshSecond() {

@@ -15,6 +15,7 @@
 #include "shell/gui/CKalvent2Dlg.h"
 #include "shell/gui/CSheet.h"
 #include "shell/gui/EventLoopProbe.h"
+#include "shell/gui/PageTour.h"
 #include "shell/gui/TerminationWatch.h"
 
 namespace kalvent {
@@ -68,6 +69,9 @@ int RunDesktop(int& argc, char** argv, const RuntimeSettings& settings,
     if (!options.eventLoopProbe.empty()) {
         probe = std::make_unique<EventLoopProbe>(QString::fromStdString(options.eventLoopProbe));
     }
+    std::unique_ptr<PageTour> tour;
+    if (options.pageTourMillis > 0)
+        tour = std::make_unique<PageTour>(window, options.pageTourMillis);
     if (!screenshot.file.empty()) {
         QTimer::singleShot(screenshot.afterSeconds * 1000, &window, [&window, &screenshot] {
             const QString file = QString::fromStdString(screenshot.file);
@@ -93,6 +97,16 @@ int RunDesktop(int& argc, char** argv, const RuntimeSettings& settings,
                 window.grab().save(QStringLiteral("%1-protocols.png").arg(stem));
                 window.Sheet(1)->setCurrentIndex(0);
             }
+            if (window.SheetButton(1)->isEnabled()) {
+                // The parameter desk of the first model: installation parameters, relay table,
+                // input/output states.
+                window.ShowSheet(1);
+                for (auto [tab, name] : {std::pair{3, "parameters"}, {2, "relays"}, {5, "io"}}) {
+                    window.Sheet(1)->setCurrentIndex(tab);
+                    window.grab().save(QStringLiteral("%1-%2.png").arg(stem, QLatin1String(name)));
+                }
+                window.Sheet(1)->setCurrentIndex(0);
+            }
             window.ShowSheet(4);
             window.Sheet(4)->setCurrentIndex(2);  // the database page
             window.grab().save(QStringLiteral("%1-database.png").arg(stem));
@@ -100,6 +114,7 @@ int RunDesktop(int& argc, char** argv, const RuntimeSettings& settings,
         });
     }
     app.exec();
+    tour.reset();
     probe.reset();
     engine.Stop();
     return 0;

@@ -18,7 +18,9 @@ using ServiceInstaller = std::function<std::shared_ptr<void>(Engine&, Context&, 
 
 // Documentation aid: save a picture of the main window (and of its sheets) after a delay.
 struct ScreenshotRequest {
-    std::string file;  // empty: none; "<name>.png" also "<name>-sheet<k>.png" (k 1..3), "<name>-database.png"
+    // empty: none; "<name>.png" also "<name>-sheet<k>.png" (k 1..3), "<name>-protocols.png",
+    // "<name>-parameters.png", "<name>-relays.png", "<name>-io.png", "<name>-database.png"
+    std::string file;
     int afterSeconds = 5;
 };
 
@@ -26,6 +28,7 @@ struct ScreenshotRequest {
 struct DesktopOptions {
     ScreenshotRequest screenshot;
     std::string eventLoopProbe;  // file for the event-loop latency figures (benchmark)
+    int pageTourMillis = 0;      // > 0: show the data pages of every sheet in turn (benchmark)
 };
 
 // Runs the desktop program until its window closes: message boxes, engine start, main window,
