@@ -98,5 +98,6 @@ int main(int argc, char** argv) {
     engine.Start();
     WaitForTerminationSignal();
     engine.Stop();
+    ReportOrderlyEnd();
     return 0;
 }

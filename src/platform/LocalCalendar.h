@@ -1,0 +1,10 @@
+#pragma once
+
+#include <ctime>
+
+namespace kalvent {
+
+// The local calendar time of t (thread-safe, unlike std::localtime).
+std::tm LocalCalendarTime(std::time_t t);
+
+}  // namespace kalvent
