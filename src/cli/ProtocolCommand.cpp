@@ -9,6 +9,7 @@
 #include "journal/KeyFile.h"
 #include "journal/ProtocolSeal.h"
 #include "platform/DataPaths.h"
+#include "platform/Utf8Path.h"
 #include "protocols/ProtocolView.h"
 
 namespace kalvent::cli {
@@ -18,7 +19,7 @@ namespace fs = std::filesystem;
 // A bare protocol name (E3_121226_101500.XLS) that is not in the working folder is looked up in
 // the installation's protocol folder below the data root.
 fs::path ResolveProtocol(const std::string& arg, const RuntimeSettings& settings) {
-    fs::path path(arg);
+    fs::path path = PathFromUtf8(arg);
     std::error_code ec;
     if (fs::exists(path, ec) || path.has_parent_path() || arg.size() < 3 ||
         (arg[0] != 'E' && arg[0] != 'e')) {

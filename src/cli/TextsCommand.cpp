@@ -6,6 +6,7 @@
 
 #include "cli/Commands.h"
 #include "platform/FileIo.h"
+#include "platform/Utf8Path.h"
 #include "texts/LanguageFileWriter.h"
 
 namespace kalvent::cli {
@@ -24,7 +25,7 @@ int Export(const ExportOptions& o) {
     const std::string& file = o.file;
     const LanguageFileEncoding encoding = o.encoding;
     const bool force = o.force;
-    const fs::path path(file);
+    const fs::path path = PathFromUtf8(file);
     std::error_code ec;
     // A language file may hold a translator's work: it is replaced only when asked for.
     if (fs::exists(path, ec) && !force) {

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <ctime>
 
+#include "platform/LocalCalendar.h"
+
 namespace kalvent {
 
 // Local wall-clock time as the controllers' operators read it (protocol names, head lines).
@@ -27,13 +29,7 @@ class Clock {
 class SystemClock final : public Clock {
   public:
     LocalTime Now() const override {
-        std::time_t t = std::time(nullptr);
-        std::tm tm{};
-#ifdef _WIN32
-        localtime_s(&tm, &t);
-#else
-        localtime_r(&t, &tm);
-#endif
+        const std::tm tm = LocalCalendarTime(std::time(nullptr));
         return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
     }
     long long SteadyMillis() const override {

@@ -1,5 +1,7 @@
 #include "core/TextCodec.h"
 
+#include "platform/Utf8Path.h"
+
 namespace kalvent {
 
 std::string ToUtf8(std::u16string_view text) {
@@ -99,11 +101,8 @@ std::u16string FromLatin1(std::string_view bytes) {
 }
 
 std::u16string PathText(const std::filesystem::path& path) {
-#ifdef _WIN32
-    return std::u16string(path.native().begin(), path.native().end());
-#else
-    return FromUtf8(path.string());
-#endif
+    // Bytes that are no UTF-8 (a POSIX name from another encoding) are shown replaced.
+    return FromUtf8(PathToUtf8(path));
 }
 
 }  // namespace kalvent

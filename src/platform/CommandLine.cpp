@@ -3,6 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 
+#ifdef _WIN32
+#include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
+#endif
+
 namespace kalvent {
 
 namespace {
@@ -12,9 +18,15 @@ struct OptionInfo {
     const char* variable;
     const char* text;
 };
+#ifdef _WIN32
+#define KALVENT_ROOT_DEFAULT(leaf) "C:\\" leaf
+#else
+#define KALVENT_ROOT_DEFAULT(leaf) "$HOME/" leaf
+#endif
 constexpr OptionInfo kOptions[] = {
-    {"--data-root", "KALVENT_DATA_ROOT", "data folder (default $HOME/Kalvent)"},
-    {"--lab-root", "KALVENT_LAB_ROOT", "laboratory program folder (default $HOME/TOSMAN)"},
+    {"--data-root", "KALVENT_DATA_ROOT", "data folder (default " KALVENT_ROOT_DEFAULT("Kalvent") ")"},
+    {"--lab-root", "KALVENT_LAB_ROOT",
+     "laboratory program folder (default " KALVENT_ROOT_DEFAULT("TOSMAN") ")"},
     {"--network", "KALVENT_NETWORK", "controller network prefix A.B.C (default 192.168.48)"},
     {"--bind", "KALVENT_BIND", "local address of the channel sockets (default 0.0.0.0)"},
     {"--port-base", "KALVENT_PORT_BASE", "UDP port of installation 1 (default 65000)"},
@@ -75,11 +87,31 @@ bool ParseArguments(CLI::App& app, std::vector<std::string> args, std::string& e
     return true;
 }
 
-int ParseCommandLine(CLI::App& app, int argc, const char* const* argv) {
+std::vector<std::string> Utf8Arguments(int argc, const char* const* argv) {
     std::vector<std::string> args;
+#ifdef _WIN32
+    // argv holds the arguments in the ANSI code page, which loses what it cannot spell (a folder
+    // named with characters of another script); the wide command line has them all.
+    int count = 0;
+    if (wchar_t** wide = ::CommandLineToArgvW(::GetCommandLineW(), &count)) {
+        for (int k = 1; k < count; ++k) {
+            const int n = ::WideCharToMultiByte(CP_UTF8, 0, wide[k], -1, nullptr, 0, nullptr, nullptr);
+            std::string arg(n > 0 ? static_cast<std::size_t>(n) : 1u, '\0');
+            ::WideCharToMultiByte(CP_UTF8, 0, wide[k], -1, arg.data(), n, nullptr, nullptr);
+            arg.resize(arg.size() - 1);
+            args.push_back(std::move(arg));
+        }
+        ::LocalFree(wide);
+        return args;
+    }
+#endif
     for (int k = 1; k < argc; ++k)
         args.emplace_back(argv[k]);
-    return ParseCommandLine(app, std::move(args));
+    return args;
+}
+
+int ParseCommandLine(CLI::App& app, int argc, const char* const* argv) {
+    return ParseCommandLine(app, Utf8Arguments(argc, argv));
 }
 
 }  // namespace kalvent

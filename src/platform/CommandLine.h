@@ -33,6 +33,8 @@ int ParseCommandLine(CLI::App& app, std::vector<std::string> args);
 // The parse alone, for callers that report errors their own way: false with the parser's message.
 // --help and the like count as errors here.
 bool ParseArguments(CLI::App& app, std::vector<std::string> args, std::string& error);
+// The program's arguments (without its name) in UTF-8; on Windows from the wide command line.
+std::vector<std::string> Utf8Arguments(int argc, const char* const* argv);
 int ParseCommandLine(CLI::App& app, int argc, const char* const* argv);
 
 }  // namespace kalvent

@@ -35,7 +35,24 @@ std::filesystem::path TempNameBeside(const std::filesystem::path& path) {
     return temp;
 }
 
-#ifndef _WIN32
+#ifdef _WIN32
+
+// The rename is atomic: the target is the old or the new file, never a mixture. It is refused
+// while another program (a virus scanner, an editor, a reader without FILE_SHARE_DELETE) has the
+// target open; such a hold is usually short, so the rename is tried again for about a second.
+bool ReplaceWithRetry(const std::filesystem::path& temp, const std::filesystem::path& path) {
+    constexpr int kAttempts = 20;
+    for (int attempt = 0;; ++attempt) {
+        if (::MoveFileExW(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return true;
+        const DWORD e = ::GetLastError();
+        if ((e != ERROR_ACCESS_DENIED && e != ERROR_SHARING_VIOLATION) || attempt + 1 == kAttempts)
+            return false;
+        ::Sleep(50);
+    }
+}
+
+#else
 
 void SyncFolder(const std::filesystem::path& folder) {
     int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
@@ -97,8 +114,7 @@ bool WriteFileDurably(const std::filesystem::path& path, std::span<const std::by
     BOOL ok = ::WriteFile(h, content.data(), static_cast<DWORD>(content.size()), &written, nullptr) &&
               written == content.size() && ::FlushFileBuffers(h);
     ::CloseHandle(h);
-    if (!ok ||
-        !::MoveFileExW(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    if (!ok || !ReplaceWithRetry(temp, path)) {
         ::DeleteFileW(temp.c_str());
         if (error)
             *error = "cannot write " + path.string();

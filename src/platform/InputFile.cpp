@@ -19,9 +19,11 @@ namespace {
 
 ReadStatus OpenRegular(const std::filesystem::path& path, NativeFile& out) {
     // A folder cannot be opened without FILE_FLAG_BACKUP_SEMANTICS, and opening a pipe or a device
-    // does not wait; what opens but is no file on a disk is refused.
-    HANDLE h = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    // does not wait; what opens but is no file on a disk is refused. FILE_SHARE_DELETE lets a
+    // writer replace the file while it is read (the reader goes on with the old one), as on POSIX.
+    HANDLE h =
+        ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         const DWORD e = ::GetLastError();
         return e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND ? ReadStatus::Missing

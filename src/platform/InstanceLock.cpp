@@ -7,7 +7,6 @@
 #include <windows.h>
 
 #include <cstdint>
-#include <cwctype>
 #else
 #include <fcntl.h>
 #include <sys/file.h>
@@ -29,16 +28,53 @@ bool MakeRoot(const std::filesystem::path& dataRoot, std::string& error) {
 }
 
 #ifdef _WIN32
-// The mutex name: the canonical path folded to lower case (Windows paths ignore case), hashed.
-std::wstring MutexName(const std::filesystem::path& dataRoot) {
-    std::error_code ec;
-    std::filesystem::path p = std::filesystem::weakly_canonical(std::filesystem::absolute(dataRoot, ec), ec);
-    std::wstring text = p.lexically_normal().native();
-    while (text.size() > 3 && (text.back() == L'\\' || text.back() == L'/'))
+// The folder's own name as the file system keeps it: spellings that differ in case, separators,
+// "." and ".." or a trailing separator all lead to one folder and give one name.
+std::wstring FolderIdentity(const std::filesystem::path& dataRoot) {
+    HANDLE h = ::CreateFileW(dataRoot.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                             nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    std::wstring text;
+    if (h != INVALID_HANDLE_VALUE) {
+        text.resize(MAX_PATH);
+        for (;;) {
+            const DWORD n = ::GetFinalPathNameByHandleW(h, text.data(), static_cast<DWORD>(text.size()),
+                                                        FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+            if (n == 0) {
+                text.clear();
+                break;
+            }
+            const bool fits = n < text.size();
+            text.resize(n);
+            if (fits)
+                break;
+        }
+        ::CloseHandle(h);
+    }
+    if (text.empty()) {
+        std::error_code ec;
+        text = std::filesystem::absolute(dataRoot, ec).lexically_normal().native();
+    }
+    for (wchar_t& c : text)
+        c = c == L'/' ? L'\\' : c;
+    while (text.size() > 3 && text.back() == L'\\')
         text.pop_back();
+    // Case folded the way the file system compares names (upper case, invariant of the locale),
+    // so C:\Kdemo and c:\kdemo (or Kälte and KÄLTE) give one key.
+    std::wstring folded(text.size(), L'\0');
+    const int n =
+        ::LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, text.c_str(), static_cast<int>(text.size()),
+                        folded.data(), static_cast<int>(folded.size()), nullptr, nullptr, 0);
+    if (n > 0) {
+        folded.resize(static_cast<std::size_t>(n));
+        return folded;
+    }
+    return text;
+}
+
+// The mutex name: the folder's identity hashed.
+std::wstring MutexName(const std::filesystem::path& dataRoot) {
     std::uint64_t hash = 1469598103934665603ull;  // FNV-1a over the UTF-16 units
-    for (wchar_t c : text) {
-        c = static_cast<wchar_t>(std::towlower(c == L'/' ? L'\\' : c));
+    for (wchar_t c : FolderIdentity(dataRoot)) {
         hash ^= static_cast<std::uint16_t>(c);
         hash *= 1099511628211ull;
     }

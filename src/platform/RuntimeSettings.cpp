@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "platform/Utf8Path.h"
+
 namespace kalvent {
 
 namespace {
@@ -38,7 +40,7 @@ std::filesystem::path HomeDefault(const EnvLookup& env, const char* leaf) {
     return std::filesystem::path("C:\\") / leaf;
 #else
     auto home = env("HOME");
-    return std::filesystem::path(home && !home->empty() ? *home : std::string(".")) / leaf;
+    return PathFromUtf8(home && !home->empty() ? *home : std::string(".")) / leaf;
 #endif
 }
 
@@ -68,8 +70,8 @@ bool CheckRuntimeSettings(const RuntimeValues& given, const EnvLookup& env, Runt
         return given[k] ? given[k]->source : std::string(option);
     };
     RuntimeSettings s;
-    s.dataRoot = text(0) ? std::filesystem::path(*text(0)) : HomeDefault(env, "Kalvent");
-    s.labRoot = text(1) ? std::filesystem::path(*text(1)) : HomeDefault(env, "TOSMAN");
+    s.dataRoot = text(0) ? PathFromUtf8(*text(0)) : HomeDefault(env, "Kalvent");
+    s.labRoot = text(1) ? PathFromUtf8(*text(1)) : HomeDefault(env, "TOSMAN");
     s.network = text(2) ? *text(2) : defaults.network;
     s.bindAddress = text(3) ? *text(3) : std::string("0.0.0.0");
     if (text(0) && text(0)->empty()) {

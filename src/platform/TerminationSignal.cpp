@@ -9,13 +9,20 @@
 
 namespace kalvent {
 namespace {
-std::mutex gMutex;
-std::condition_variable gSignalled;
+// Never destroyed: the handler thread may still wait on them while the process exits.
+std::mutex& gMutex = *new std::mutex;
+std::condition_variable& gChanged = *new std::condition_variable;
 int gSignal = 0;
+bool gEnded = false;
+// Runs on a thread of its own. Windows ends the process as soon as the handler returns (and
+// after a few seconds at the latest for a console close, logoff or shutdown), so it returns
+// only when the program has finished its orderly end: protocols closed, LASTSTATUS_S written.
 BOOL WINAPI Handler(DWORD type) {
-    std::lock_guard lock(gMutex);
-    gSignal = static_cast<int>(type) + 1;
-    gSignalled.notify_all();
+    std::unique_lock lock(gMutex);
+    if (gSignal == 0)
+        gSignal = static_cast<int>(type) + 1;
+    gChanged.notify_all();
+    gChanged.wait(lock, [] { return gEnded; });
     return TRUE;
 }
 }  // namespace
@@ -24,8 +31,13 @@ void BlockTerminationSignals() {
 }
 int WaitForTerminationSignal() {
     std::unique_lock lock(gMutex);
-    gSignalled.wait(lock, [] { return gSignal != 0; });
+    gChanged.wait(lock, [] { return gSignal != 0; });
     return gSignal;
+}
+void ReportOrderlyEnd() {
+    std::lock_guard lock(gMutex);
+    gEnded = true;
+    gChanged.notify_all();
 }
 }  // namespace kalvent
 
@@ -58,6 +70,10 @@ int WaitForTerminationSignal() {
     while (sigwait(&set, &signal) != 0) {
     }
     return signal;
+}
+
+void ReportOrderlyEnd() {
+    // The signal was taken by sigwait: nobody waits for the end.
 }
 }  // namespace kalvent
 #endif

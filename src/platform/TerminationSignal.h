@@ -9,5 +9,8 @@ namespace kalvent {
 void BlockTerminationSignals();
 // Waits until a termination signal arrives; returns its number.
 int WaitForTerminationSignal();
+// Called when the orderly end after the signal is complete. On Windows the console handler
+// waits for it before it returns, since the system ends the process on its return.
+void ReportOrderlyEnd();
 
 }  // namespace kalvent

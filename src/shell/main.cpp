@@ -108,16 +108,22 @@ int main(int argc, char** argv) {
 #endif
     }
 
-    SystemClock clock;
-    Context ctx(settings, op, clock);
-    ctx.texts.Load(ctx.paths.LanguageFile(), op);
-    std::shared_ptr<void> services;  // declared first: outlives the engine
-    Engine engine(ctx);
-    services = InstallServices(engine, ctx, nullptr);
-    Note(ctx, JournalEvent("start", 0, UserLevel(ctx)).Set("mode", "headless"));
-    engine.Start();
-    WaitForTerminationSignal();
-    engine.Stop();
-    Note(ctx, JournalEvent("end", 0, UserLevel(ctx)).Set("how", "signal"));
+    {
+        // Everything of the plant ends inside this block: protocols closed and sealed, the
+        // journal's last records written. Only then may Windows end the process, which it does as
+        // soon as the console handler returns.
+        SystemClock clock;
+        Context ctx(settings, op, clock);
+        ctx.texts.Load(ctx.paths.LanguageFile(), op);
+        std::shared_ptr<void> services;  // declared first: outlives the engine
+        Engine engine(ctx);
+        services = InstallServices(engine, ctx, nullptr);
+        Note(ctx, JournalEvent("start", 0, UserLevel(ctx)).Set("mode", "headless"));
+        engine.Start();
+        WaitForTerminationSignal();
+        engine.Stop();
+        Note(ctx, JournalEvent("end", 0, UserLevel(ctx)).Set("how", "signal"));
+    }
+    ReportOrderlyEnd();
     return 0;
 }

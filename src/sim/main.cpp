@@ -1,7 +1,4 @@
 // tokasim: the controller simulator, the demo plant and the integration-test peer.
-#include <poll.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <cstdio>
 #include <string>
@@ -9,6 +6,7 @@
 #include <vector>
 
 #include "platform/CommandLine.h"
+#include "platform/StandardInput.h"
 #include "platform/TerminationSignal.h"
 #include "sim/ControlCommand.h"
 #include "sim/ControlPort.h"
@@ -59,13 +57,11 @@ int main(int argc, char** argv) {
         input = std::thread([&plant, &done] {
             std::string pending;
             char chunk[512];
-            pollfd fd{STDIN_FILENO, POLLIN, 0};
             while (!done) {
-                fd.revents = 0;
-                if (::poll(&fd, 1, 200) <= 0)
+                const long n = ReadStandardInput(chunk, sizeof chunk, 200);
+                if (n == 0)
                     continue;
-                ssize_t n = ::read(STDIN_FILENO, chunk, sizeof chunk);
-                if (n <= 0)
+                if (n < 0)
                     return;  // end of input: keep simulating until the signal
                 pending.append(chunk, static_cast<std::size_t>(n));
                 for (std::size_t eol; (eol = pending.find('\n')) != std::string::npos;) {
@@ -85,5 +81,6 @@ int main(int argc, char** argv) {
         input.join();
     control.Stop();
     plant.Stop();
+    ReportOrderlyEnd();
     return 0;
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+// FIFOs exist on POSIX systems only.
+#ifndef _WIN32
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,3 +33,5 @@ inline bool MakeFifo(const std::filesystem::path& path) {
 }
 
 }  // namespace kalvent::test
+
+#endif  // !_WIN32

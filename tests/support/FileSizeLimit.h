@@ -1,5 +1,8 @@
 #pragma once
 
+// A file size limit per process exists on POSIX systems only.
+#ifndef _WIN32
+
 #include <signal.h>
 #include <sys/resource.h>
 
@@ -37,3 +40,5 @@ class FileSizeLimit {
 };
 
 }  // namespace kalvent::test
+
+#endif  // !_WIN32

@@ -1,5 +1,8 @@
 #pragma once
 
+// FIFOs exist on POSIX systems only.
+#ifndef _WIN32
+
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
@@ -29,3 +32,5 @@ bool FinishesWithoutWaiting(Op op, const std::filesystem::path& fifo,
 }
 
 }  // namespace kalvent::test
+
+#endif  // !_WIN32

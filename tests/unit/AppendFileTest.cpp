@@ -23,6 +23,7 @@ std::string Content(const fs::path& path) {
     return ss.str();
 }
 
+#ifndef _WIN32  // FIFOs, devices and size limits are POSIX
 // A write that crosses the file size limit stops short inside the record; the record must not
 // stay cut, or the next one is glued onto its fragment.
 TEST(AppendFileTest, AShortWriteIsCutBackToTheLastWholeRecord) {
@@ -90,5 +91,6 @@ INSTANTIATE_TEST_SUITE_P(Table, AppendFileRefusesTest,
                                                         }}),
                          [](const auto& p) { return std::string(p.param.name); });
 
+#endif  // !_WIN32
 }  // namespace
 }  // namespace kalvent

@@ -104,6 +104,7 @@ TEST_F(BlockFileTest, FailedWriteIsReportedAndKeepsTheOldFile) {
               "Konfigurationsdatei kann nicht geschrieben werden !\n\n>> " + file.string() + " <<");
 }
 
+#ifndef _WIN32  // FIFOs, devices and size limits are POSIX
 // A FIFO put where a block file belongs is reported like any file that cannot be read or
 // written, and never waited on (the unit test binary would hang on a plain open).
 TEST_F(BlockFileTest, FifoInPlaceOfTheFileIsReportedForLoadAndSave) {
@@ -120,6 +121,7 @@ TEST_F(BlockFileTest, FifoInPlaceOfTheFileIsReportedForLoadAndSave) {
     EXPECT_EQ(messages[0].text, "Kann folgende Datei nicht lesen:\n\n>> " + file.string() + " <<");
     EXPECT_EQ(messages[1].text, "Kann folgende Datei nicht schreiben:\n\n>> " + file.string() + " <<");
 }
+#endif  // !_WIN32
 
 TEST_F(BlockFileTest, SaveIntoMissingFolderFails) {
     std::array<std::uint8_t, 3> block{};

@@ -290,6 +290,7 @@ TEST_F(CProtTest, CloseAllEndsEveryProtocol) {
     EXPECT_EQ(prot.OpenProtocolPath(kIndex), ProtocolPath("E3_121226_101600.XLS"));
 }
 
+#ifndef _WIN32  // FIFOs, devices and size limits are POSIX
 // Something in the way of the protocol: the protocol is not created and the counter not touched
 // (the next tick tries again), and the operator is told once, not every second.
 struct ObstacleCase {
@@ -336,6 +337,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ProtocolObstacleTest,
                                                             test::MakeFifo(protocol);
                                                         }}),
                          [](const auto& p) { return std::string(p.param.name); });
+#endif  // !_WIN32
 
 TEST_F(CProtTest, UnwritableCounterFileIsReportedAndRecordingGoesOn) {
     fs::create_directories(ctx().paths.BatchNumberFile() / "blocked");
@@ -510,6 +512,7 @@ TEST_F(CProtTest, AtTheEndKeptLinesGetALastTryAndWhatStaysIsToldLost) {
     EXPECT_EQ(messages[2].text, "Protokoll " + second.string() + " kann nicht geschrieben werden !");
 }
 
+#ifndef _WIN32  // FIFOs, devices and size limits are POSIX
 // The same as a real fault: the file size limit of the process stands in for a full disk, so
 // the real file meets short writes and EFBIG. 200 bytes take the counter file (96 bytes) but
 // only part of the head.
@@ -542,6 +545,7 @@ TEST_F(CProtTest, RealWriteFaultsCutNoLineAndLoseNone) {
     EXPECT_EQ(prot.BatchCounter(kIndex), 1);
     ExpectProtocolMessages(path, 1);
 }
+#endif  // !_WIN32
 
 // Program names: a program store with a name for program 7 and program 99 at the very end.
 class ProgramNameTest : public CProtTest {

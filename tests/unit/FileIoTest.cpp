@@ -39,6 +39,7 @@ std::vector<std::string> Names(const fs::path& folder) {
     return names;
 }
 
+#ifndef _WIN32  // FIFOs, devices and size limits are POSIX
 struct SpecialCase {
     const char* name;
     void (*make)(const fs::path& at, const fs::path& folder);
@@ -72,6 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
         SpecialCase{"Folder", [](const fs::path& at, const fs::path&) { fs::create_directory(at); }}),
     [](const auto& tc) { return std::string(tc.param.name); });
 
+#endif  // !_WIN32
 TEST(FileReadTest, MissingAndRegularFiles) {
     test::TempDir dir;
     std::vector<std::byte> content;
@@ -93,6 +95,7 @@ class DurableWriteTest : public ::testing::Test {
     std::string error;
 };
 
+#ifndef _WIN32  // FIFOs, devices and size limits are POSIX
 // A link planted at a name the writer might use must not redirect the write to its target: not
 // at the fixed temporary name of earlier versions, nor at the target itself (the link is replaced,
 // its target stays as it was).
@@ -140,6 +143,27 @@ TEST_F(DurableWriteTest, TemporaryFileIsNewAndLeavesNoTrace) {
     struct stat st {};
     ASSERT_EQ(::stat(status.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0600, 0600u);  // readable and writable by its owner, as before
+}
+#endif  // !_WIN32
+
+// A block file is replaced while a reader has it open (the desktop program reads while kalventctl
+// saves): the replace succeeds at once, the reader goes on with the whole old content and the
+// next reader gets the whole new one.
+TEST(ReplaceWhileReadTest, ReaderKeepsTheOldFileAndTheReplaceSucceeds) {
+    test::TempDir dir;
+    const fs::path file = dir.Path() / "SysParameter.dat";
+    WriteText(file, "old content");
+    InputFile reader;
+    ASSERT_EQ(reader.Open(file), ReadStatus::Ok);
+    std::string error;
+    ASSERT_TRUE(WriteFileDurably(file, Bytes("new content"), &error)) << error;
+    char buffer[64] = {};
+    std::size_t got = 0;
+    ASSERT_TRUE(reader.Read(buffer, sizeof buffer, got));
+    EXPECT_EQ(std::string(buffer, got), "old content");
+    reader.Close();
+    EXPECT_EQ(ReadAll(file), "new content");
+    EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"SysParameter.dat"});
 }
 
 }  // namespace

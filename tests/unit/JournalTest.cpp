@@ -6,6 +6,7 @@
 
 #include "journal/Journal.h"
 #include "journal/JournalChain.h"
+#include "journal/JournalTime.h"
 #include "journal/JsonLine.h"
 #include "journal/KeyFile.h"
 #include "plant/JournalSetup.h"
@@ -237,6 +238,41 @@ TEST(JournalLoginTest, LoginsAreRecordedWithoutTheCode) {
     EXPECT_EQ(Field(records[2], "event"), "login refused");
     EXPECT_EQ(Field(records[2], "level"), "0");
 }
+
+}  // namespace
+}  // namespace kalvent
+
+namespace kalvent {
+namespace {
+
+#ifndef _WIN32  // TZ rules in POSIX form
+// The local time carries the zone's offset as +hhmm whatever the C library's %z would print.
+TEST(JournalTimeTest, LocalTimeCarriesTheOffsetOfItsZone) {
+    const char* old = std::getenv("TZ");
+    const std::string saved = old ? old : "";
+    struct Case {
+        const char* tz;
+        const char* local;
+    };
+    // 2026-12-31 22:30:00 UTC: the half-hour zone is already in the next year.
+    const auto when = std::chrono::system_clock::from_time_t(1798756200);
+    for (const Case& c :
+         {Case{"UTC0", "2026-12-31T22:30:00+0000"}, Case{"<+0530>-5:30", "2027-01-01T04:00:00+0530"},
+          Case{"<-03>3", "2026-12-31T19:30:00-0300"}}) {
+        setenv("TZ", c.tz, 1);
+        tzset();
+        const JournalTime t = FormatJournalTime(when);
+        EXPECT_EQ(t.utc, "2026-12-31T22:30:00Z") << c.tz;
+        EXPECT_EQ(t.local, c.local) << c.tz;
+        EXPECT_EQ(t.month, "2026-12") << c.tz;
+    }
+    if (old)
+        setenv("TZ", saved.c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
+}
+#endif
 
 }  // namespace
 }  // namespace kalvent

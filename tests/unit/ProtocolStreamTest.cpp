@@ -79,6 +79,7 @@ TEST_F(ProtocolFileTest, EveryPassSeesWhatTheFirstSaw) {
     EXPECT_EQ(Pass(), first);
 }
 
+#ifndef _WIN32  // FIFOs, devices and size limits are POSIX
 TEST_F(ProtocolFileTest, FifoIsRefusedWithoutWaiting) {
     ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
     bool opened = true;
@@ -88,6 +89,7 @@ TEST_F(ProtocolFileTest, FifoIsRefusedWithoutWaiting) {
     PrintProtocolText printed;
     EXPECT_FALSE(PrintProtocolFile(file, {}, printed));
 }
+#endif  // !_WIN32
 
 std::string Data(int minute) {
     char buf[200];

@@ -34,8 +34,14 @@ TEST(RuntimeSettings, DefaultsFollowHome) {
     RuntimeSettings s;
     std::string error;
     ASSERT_TRUE(ParseRuntimeSettings(args, Env({{"HOME", "/home/op"}}), s, error));
+#ifdef _WIN32
+    // The plant PCs' fixed folders, whatever the environment.
+    EXPECT_EQ(s.dataRoot, std::filesystem::path("C:\\Kalvent"));
+    EXPECT_EQ(s.labRoot, std::filesystem::path("C:\\TOSMAN"));
+#else
     EXPECT_EQ(s.dataRoot, std::filesystem::path("/home/op/Kalvent"));
     EXPECT_EQ(s.labRoot, std::filesystem::path("/home/op/TOSMAN"));
+#endif
     EXPECT_EQ(s.network, "192.168.48");
     EXPECT_EQ(s.bindAddress, "0.0.0.0");
     EXPECT_EQ(s.portBase, 65000);
@@ -56,6 +62,17 @@ TEST(RuntimeSettings, OptionWinsOverEnvironment) {
     EXPECT_EQ(s.portBase, 21000);
     EXPECT_EQ(s.dataRoot, std::filesystem::path("/d"));
     EXPECT_EQ(args, std::vector<std::string>{"x"});
+}
+
+// Arguments are UTF-8; a folder name with letters beyond ASCII reaches the path unchanged (on
+// Windows a plain char string would be read in the ANSI code page).
+TEST(RuntimeSettings, NonAsciiFolderNamesStayAsGiven) {
+    std::vector<std::string> args{"--data-root=Räucherei/Küche", "--lab-root", "Straße"};
+    RuntimeSettings s;
+    std::string error;
+    ASSERT_TRUE(ParseRuntimeSettings(args, Env({}), s, error)) << error;
+    EXPECT_EQ(s.dataRoot, std::filesystem::path(u8"Räucherei") / u8"Küche");
+    EXPECT_EQ(s.labRoot, std::filesystem::path(u8"Straße"));
 }
 
 struct BadCase {

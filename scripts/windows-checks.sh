@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# The programs themselves under Wine (run by windows-stage.sh, with its wineserver and prefix):
+#   - kalventctl writes and shows a program file on a C:\ path whose folder has non-ASCII letters;
+#   - headless kalvent2 creates its folder tree and, on Ctrl-C, ends in order and writes
+#     LASTSTATUS_S.
+# Datagrams go to the loopback test network only.
+set -euo pipefail
+dir=$1
+bin=$dir/src
+drive_c=$WINEPREFIX/drive_c
+rm -rf "$drive_c/kcheck"
+fail() { echo "windows check failed: $*" >&2; exit 1; }
+
+echo "-- kalventctl: program file on C:\\kcheck\\Prüfung"
+wine "$bin/kalventctl.exe" --data-root 'C:\kcheck\Kalvent' program init --model 4700 'C:\kcheck\Prüfung\PROG.PRG' 2>&1 ||
+    fail "program init"
+[ -f "$drive_c/kcheck/Prüfung/PROG.PRG" ] || fail "no program file under C:\\kcheck\\Prüfung"
+wine "$bin/kalventctl.exe" --data-root 'C:\kcheck\Kalvent' program show --model 4700 'C:\kcheck\Prüfung\PROG.PRG' \
+    >"$dir/check-show.txt" 2>&1 || { cat "$dir/check-show.txt"; fail "program show"; }
+[ -s "$dir/check-show.txt" ] || fail "program show printed nothing"
+
+echo "-- kalvent2 --headless: folder tree, then Ctrl-C"
+root="$drive_c/kcheck/Kälte"
+wine "$bin/kalvent2.exe" --headless --data-root 'C:\kcheck\Kälte' --lab-root 'C:\kcheck\TOSMAN' \
+    --network 127.0.48 --bind 127.0.0.1 --port-base 35810 >"$dir/check-headless.txt" 2>&1 &
+pid=$!
+for _ in $(seq 1 300); do
+    [ -d "$root/LOGS/E24" ] && [ -f "$root/CFG/SysParameter.dat" ] && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+done
+if [ ! -d "$root/LOGS/E24" ]; then
+    kill -KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    cat "$dir/check-headless.txt"
+    fail "kalvent2 created no folder tree"
+fi
+sleep 1
+# Wine turns SIGINT into the console's Ctrl-C event.
+kill -INT "$pid"
+code=0
+for _ in $(seq 1 300); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+done
+if kill -0 "$pid" 2>/dev/null; then
+    kill -KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    fail "kalvent2 did not end on Ctrl-C"
+fi
+wait "$pid" || code=$?
+[ "$code" = 0 ] || { cat "$dir/check-headless.txt"; fail "kalvent2 ended with $code"; }
+size=$(stat -c %s "$root/STATUS/LASTSTATUS_S" 2>/dev/null || echo 0)
+[ "$size" = 2312 ] || fail "LASTSTATUS_S not written at the end (size $size)"
+echo "windows checks passed"
