@@ -27,7 +27,6 @@ if [ ! -f "$work/sodium.stamp" ]; then
         make -s -j"$jobs"
         make -s install
     ) >"$work/sodium.log" 2>&1 || { tail -n 30 "$work/sodium.log"; exit 1; }
-    )
     touch "$work/sodium.stamp"
 fi
 

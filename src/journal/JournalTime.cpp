@@ -36,7 +36,7 @@ JournalTime FormatJournalTime(std::chrono::system_clock::time_point when) {
                              (local.tm_hour - utc.tm_hour) * 3600LL + (local.tm_min - utc.tm_min) * 60LL;
     const long long minutes = (offset < 0 ? -offset : offset) / 60;
     std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%S", &local);
-    char zone[8];
+    char zone[24];
     std::snprintf(zone, sizeof zone, "%c%02lld%02lld", offset < 0 ? '-' : '+', minutes / 60, minutes % 60);
     out.local = std::string(buf) + zone;
     std::strftime(buf, sizeof buf, "%Y-%m", &utc);
