@@ -21,6 +21,9 @@ export WINEPREFIX=$dir/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtm
 wineserver_pid=
 stop_wineserver() {
     if [ -n "$wineserver_pid" ] && kill -0 "$wineserver_pid" 2>/dev/null; then
+        # Wine's own service processes of this prefix (services, winedevice, plugplay, ...) outlive
+        # a killed server: the server ends them first, then it is ended by its process id.
+        wineserver -k 2>/dev/null || true
         kill "$wineserver_pid" 2>/dev/null || true
         wait "$wineserver_pid" 2>/dev/null || true
     fi
