@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
                                              cli::AddParamsCommand(app),   cli::AddTextsCommand(app),
                                              cli::AddReportCommand(app),   cli::AddJournalCommand(app)};
 
-    std::vector<std::string> args(argv + 1, argv + argc);
+    std::vector<std::string> args = Utf8Arguments(argc, argv);
     cli::ProtectRelayRows(args);
     if (int code = ParseCommandLine(app, args); code >= 0)
         return code;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <random>
 #include <system_error>
+#include <vector>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -13,6 +14,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
+
+#include "platform/Utf8Path.h"
 
 namespace kalvent {
 
@@ -40,13 +43,41 @@ std::filesystem::path TempNameBeside(const std::filesystem::path& path) {
 // The rename is atomic: the target is the old or the new file, never a mixture. It is refused
 // while another program (a virus scanner, an editor, a reader without FILE_SHARE_DELETE) has the
 // target open; such a hold is usually short, so the rename is tried again for about a second.
+// Since Windows 10 a rename may replace a file that readers hold open (with FILE_SHARE_DELETE,
+// as InputFile opens): the readers keep the old content, as on POSIX. Older systems refuse it.
+bool ReplaceHeldTarget(const std::filesystem::path& temp, const std::filesystem::path& path) {
+    constexpr auto kFileRenameInfoEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(22);
+    constexpr DWORD kReplaceIfExists = 0x1;
+    constexpr DWORD kPosixSemantics = 0x2;
+    const std::wstring target = path.wstring();
+    HANDLE h = ::CreateFileW(temp.c_str(), DELETE | SYNCHRONIZE,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    std::vector<std::byte> buffer(sizeof(FILE_RENAME_INFO) + target.size() * sizeof(wchar_t));
+    auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+    info->Flags = kReplaceIfExists | kPosixSemantics;
+    info->RootDirectory = nullptr;
+    info->FileNameLength = static_cast<DWORD>(target.size() * sizeof(wchar_t));
+    std::memcpy(info->FileName, target.c_str(), target.size() * sizeof(wchar_t));
+    const BOOL ok =
+        ::SetFileInformationByHandle(h, kFileRenameInfoEx, info, static_cast<DWORD>(buffer.size()));
+    ::CloseHandle(h);
+    return ok != FALSE;
+}
+
 bool ReplaceWithRetry(const std::filesystem::path& temp, const std::filesystem::path& path) {
     constexpr int kAttempts = 20;
     for (int attempt = 0;; ++attempt) {
         if (::MoveFileExW(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
             return true;
         const DWORD e = ::GetLastError();
-        if ((e != ERROR_ACCESS_DENIED && e != ERROR_SHARING_VIOLATION) || attempt + 1 == kAttempts)
+        if (e != ERROR_ACCESS_DENIED && e != ERROR_SHARING_VIOLATION)
+            return false;
+        if (ReplaceHeldTarget(temp, path))
+            return true;
+        if (attempt + 1 == kAttempts)
             return false;
         ::Sleep(50);
     }
@@ -92,7 +123,7 @@ bool WriteFileDurably(const std::filesystem::path& path, std::span<const std::by
     if (attributes != INVALID_FILE_ATTRIBUTES &&
         (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0) {
         if (error)
-            *error = "cannot write " + path.string() + ": not a regular file";
+            *error = "cannot write " + PathToUtf8(path) + ": not a regular file";
         return false;
     }
     std::filesystem::path temp;
@@ -107,7 +138,7 @@ bool WriteFileDurably(const std::filesystem::path& path, std::span<const std::by
     }
     if (h == INVALID_HANDLE_VALUE) {
         if (error)
-            *error = "cannot create " + temp.string();
+            *error = "cannot create " + PathToUtf8(temp);
         return false;
     }
     DWORD written = 0;
@@ -117,21 +148,21 @@ bool WriteFileDurably(const std::filesystem::path& path, std::span<const std::by
     if (!ok || !ReplaceWithRetry(temp, path)) {
         ::DeleteFileW(temp.c_str());
         if (error)
-            *error = "cannot write " + path.string();
+            *error = "cannot write " + PathToUtf8(path);
         return false;
     }
     return true;
 #else
     if (SpecialFileAt(path)) {
         if (error)
-            *error = "cannot write " + path.string() + ": not a regular file";
+            *error = "cannot write " + PathToUtf8(path) + ": not a regular file";
         return false;
     }
     std::filesystem::path temp;
     int fd = CreateTempBeside(path, temp);
     if (fd < 0) {
         if (error)
-            *error = "cannot create " + temp.string() + ": " + std::strerror(errno);
+            *error = "cannot create " + PathToUtf8(temp) + ": " + std::strerror(errno);
         return false;
     }
     errno = 0;
@@ -147,7 +178,7 @@ bool WriteFileDurably(const std::filesystem::path& path, std::span<const std::by
             savedErrno = errno;
         ::unlink(temp.c_str());
         if (error)
-            *error = "cannot write " + path.string() + ": " + std::strerror(savedErrno);
+            *error = "cannot write " + PathToUtf8(path) + ": " + std::strerror(savedErrno);
         return false;
     }
     SyncFolder(path.parent_path());

@@ -80,8 +80,12 @@ TEST(FileReadTest, MissingAndRegularFiles) {
     EXPECT_EQ(ReadFilePrefix(dir.Path() / "missing", 10, content), ReadStatus::Missing);
     EXPECT_EQ(ReadFilePrefix(dir.Path() / "missing" / "below", 10, content), ReadStatus::Missing);
     WriteText(dir.Path() / "file", "abcdef");
+#ifndef _WIN32  // links need a privilege on Windows
     fs::create_symlink(dir.Path() / "file", dir.Path() / "link");
     ASSERT_EQ(ReadFilePrefix(dir.Path() / "link", 4, content), ReadStatus::Ok);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(content.data()), content.size()), "abcd");
+#endif
+    ASSERT_EQ(ReadFilePrefix(dir.Path() / "file", 4, content), ReadStatus::Ok);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(content.data()), content.size()), "abcd");
     ASSERT_EQ(ReadFilePrefix(dir.Path() / "file", 1 << 30, content), ReadStatus::Ok);
     EXPECT_EQ(content.size(), 6u);
