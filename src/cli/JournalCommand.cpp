@@ -15,6 +15,7 @@
 #include "journal/KeyFile.h"
 #include "plant/JournalSetup.h"
 #include "platform/FileIo.h"
+#include "platform/Utf8Path.h"
 
 namespace kalvent::cli {
 
@@ -77,13 +78,13 @@ void PrintRecord(const JsonFields& fields) {
 int Show(const fs::path& folder, const JournalArgs& a) {
     const auto files = JournalFiles(folder);
     if (files.empty()) {
-        std::fprintf(stderr, "kalventctl: no journal in %s\n", folder.string().c_str());
+        std::fprintf(stderr, "kalventctl: no journal in %s\n", PathToUtf8(folder).c_str());
         return 2;
     }
     for (const fs::path& file : files) {
         std::string text;
         if (!ReadText(file, text)) {
-            std::fprintf(stderr, "kalventctl: cannot read %s\n", file.string().c_str());
+            std::fprintf(stderr, "kalventctl: cannot read %s\n", PathToUtf8(file).c_str());
             continue;
         }
         std::size_t number = 0;
@@ -94,7 +95,7 @@ int Show(const fs::path& folder, const JournalArgs& a) {
             ++number;
             JsonFields fields;
             if (!ParseJsonLine(line, fields)) {
-                std::printf("?  record %zu of %s is damaged\n", number, file.filename().string().c_str());
+                std::printf("?  record %zu of %s is damaged\n", number, PathToUtf8(file.filename()).c_str());
                 continue;
             }
             // Dates compare as text: "YYYY-MM-DD" of the local time.
@@ -114,29 +115,30 @@ int Show(const fs::path& folder, const JournalArgs& a) {
 int Verify(const fs::path& folder, const fs::path& keyFile) {
     const auto files = JournalFiles(folder);
     if (files.empty()) {
-        std::fprintf(stderr, "kalventctl: no journal in %s\n", folder.string().c_str());
+        std::fprintf(stderr, "kalventctl: no journal in %s\n", PathToUtf8(folder).c_str());
         return 2;
     }
     HashKey key;
     const KeyStatus status = LoadKey(keyFile, key);
     if (status != KeyStatus::Ok) {
-        std::fprintf(stderr, "kalventctl: %s %s\n",
-                     status == KeyStatus::Missing ? "no key" : "key file damaged:", keyFile.string().c_str());
+        std::fprintf(
+            stderr, "kalventctl: %s %s\n",
+            status == KeyStatus::Missing ? "no key" : "key file damaged:", PathToUtf8(keyFile).c_str());
         return 2;
     }
     int code = 0;
     for (const fs::path& file : files) {
         std::string text;
         if (!ReadText(file, text)) {
-            std::printf("%s: cannot be read\n", file.string().c_str());
+            std::printf("%s: cannot be read\n", PathToUtf8(file).c_str());
             code = std::max(code, 2);
             continue;
         }
-        const JournalCheck c = CheckJournal(key, file.filename().string(), text);
+        const JournalCheck c = CheckJournal(key, PathToUtf8(file.filename()), text);
         if (c.firstBad == 0) {
-            std::printf("%s: intact, %zu records\n", file.string().c_str(), c.records);
+            std::printf("%s: intact, %zu records\n", PathToUtf8(file).c_str(), c.records);
         } else {
-            std::printf("%s: CHANGED: %s\n", file.string().c_str(), c.problem.c_str());
+            std::printf("%s: CHANGED: %s\n", PathToUtf8(file).c_str(), c.problem.c_str());
             code = std::max(code, 1);
         }
     }

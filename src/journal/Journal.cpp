@@ -7,6 +7,7 @@
 #include "journal/JournalChain.h"
 #include "journal/KeyFile.h"
 #include "platform/FileIo.h"
+#include "platform/Utf8Path.h"
 
 namespace kalvent {
 
@@ -122,7 +123,7 @@ bool Journal::OpenMonth(const std::string& month) {
         return false;
     }
     const std::string_view content(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    const std::string name = path.filename().string();
+    const std::string name = PathToUtf8(path.filename());
     const JournalCheck check = CheckJournal(key_, name, content);
     auto file = options_.open(path);
     if (!file) {

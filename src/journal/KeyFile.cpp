@@ -8,6 +8,7 @@
 
 #include "platform/AppendFile.h"
 #include "platform/FileIo.h"
+#include "platform/Utf8Path.h"
 
 namespace kalvent {
 
@@ -33,7 +34,7 @@ KeyStatus LoadKey(const fs::path& file, HashKey& key) {
 bool LoadOrCreateKey(const fs::path& file, HashKey& key, std::string* error) {
     auto fail = [&](const char* why) {
         if (error)
-            *error = why + (": " + file.string());
+            *error = why + (": " + PathToUtf8(file));
         return false;
     };
     KeyStatus status = LoadKey(file, key);

@@ -7,6 +7,7 @@
 
 #include "journal/KeyFile.h"
 #include "platform/FileIo.h"
+#include "platform/Utf8Path.h"
 
 namespace kalvent {
 
@@ -126,24 +127,25 @@ SealCheck CheckSealFile(const fs::path& protocol, const fs::path& keyFile) {
     std::vector<std::byte> seal;
     const ReadStatus sealStatus = ReadFilePrefix(SealPath(protocol), kMaxProtocolBytes, seal);
     if (sealStatus != ReadStatus::Ok) {
-        check.problem = sealStatus == ReadStatus::Missing ? "no seal: " + SealPath(protocol).string()
-                                                          : "seal unreadable: " + SealPath(protocol).string();
+        check.problem = sealStatus == ReadStatus::Missing
+                            ? "no seal: " + PathToUtf8(SealPath(protocol))
+                            : "seal unreadable: " + PathToUtf8(SealPath(protocol));
         return check;
     }
     HashKey key;
     const KeyStatus keyStatus = LoadKey(keyFile, key);
     if (keyStatus != KeyStatus::Ok) {
         check.problem =
-            (keyStatus == KeyStatus::Missing ? "no key: " : "key file damaged: ") + keyFile.string();
+            (keyStatus == KeyStatus::Missing ? "no key: " : "key file damaged: ") + PathToUtf8(keyFile);
         return check;
     }
     std::vector<std::byte> bytes;
     if (ReadFilePrefix(protocol, kMaxProtocolBytes, bytes) != ReadStatus::Ok) {
         sodium_memzero(key.data(), key.size());
-        check.problem = "protocol unreadable: " + protocol.string();
+        check.problem = "protocol unreadable: " + PathToUtf8(protocol);
         return check;
     }
-    check = CheckSeal(key, protocol.filename().string(),
+    check = CheckSeal(key, PathToUtf8(protocol.filename()),
                       {reinterpret_cast<const char*>(bytes.data()), bytes.size()},
                       {reinterpret_cast<const char*>(seal.data()), seal.size()});
     sodium_memzero(key.data(), key.size());

@@ -8,6 +8,7 @@
 #include "journal/KeyFile.h"
 #include "journal/ProtocolSeal.h"
 #include "platform/FileIo.h"
+#include "platform/Utf8Path.h"
 
 namespace kalvent {
 
@@ -75,7 +76,7 @@ AppendOpener SealingOpener(fs::path keyFile, SealClosed onClosed, AppendOpener o
             if (!ec && size == 0) {
                 // A new protocol: a fresh chain (a stale seal of a removed protocol is replaced).
                 fs::remove(SealPath(path), ec);
-                tip = SealChainStart(key, path.filename().string());
+                tip = SealChainStart(key, PathToUtf8(path.filename()));
                 seal = open(SealPath(path));
             } else if (!ec) {
                 const SealCheck check = CheckSealFile(path, keyFile);

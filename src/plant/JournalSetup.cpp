@@ -2,6 +2,7 @@
 
 #include "core/TextCodec.h"
 #include "journal/KeyFile.h"
+#include "platform/Utf8Path.h"
 #include "texts/TextFormat.h"
 
 namespace kalvent {
@@ -35,7 +36,7 @@ void Note(Context& ctx, JournalEvent event) {
 }
 
 int ProtocolInstallation(const std::filesystem::path& protocol) {
-    const std::string name = protocol.filename().string();
+    const std::string name = PathToUtf8(protocol.filename());
     int n = 0;
     std::size_t k = 1;
     if (name.empty() || name[0] != 'E')

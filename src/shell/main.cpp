@@ -18,6 +18,7 @@
 #include "shell/LinkService.h"
 
 #if KALVENT_HAVE_GUI
+#include "platform/Utf8Path.h"
 #include "shell/gui/DesktopApp.h"
 #endif
 
@@ -37,7 +38,7 @@ std::shared_ptr<void> InstallServices(kalvent::Engine& engine, kalvent::Context&
             kalvent::Note(ctx,
                           kalvent::JournalEvent("protocol closed", kalvent::ProtocolInstallation(c.protocol),
                                                 kalvent::UserLevel(ctx))
-                              .Set("file", c.protocol.string())
+                              .Set("file", kalvent::PathToUtf8(c.protocol))
                               .Set("lines", static_cast<long long>(c.lines))
                               .Set("seal", c.sealed ? "sealed" : "not sealed"));
         });
