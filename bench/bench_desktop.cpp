@@ -3,8 +3,8 @@
 // process of its own, every page built and the relay, parameter and input/output pages of each
 // model (then the system sheet's pages) shown in turn, one every `--tour` milliseconds (0: the
 // window stays on its first page). Reports the desktop process's CPU use in percent of one core
-// and how promptly its user-interface thread answered (lateness of a 10 ms timer, p99), against
-// the goals of at most 3 % of one core and 16 ms.
+// and, in a second run with the event-loop probe, how promptly its user-interface thread answered
+// (lateness of a 10 ms timer, p99), against the goals of at most 3 % of one core and 16 ms.
 //
 //   bench_desktop [--seconds N] [--port-base P] [--program PATH] [--tour MS]
 #if __has_include("sim/SimPlant.h")
@@ -13,10 +13,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "BenchPlant.h"
 #include "platform/DataPaths.h"
@@ -43,6 +45,7 @@ int main(int argc, char** argv) {
     int portBase = 26000;
     std::string program = KALVENT2_BIN;
     int tourMillis = 1000;
+    double timeScale = 60;
     for (int k = 1; k + 1 < argc; k += 2) {
         std::string opt = argv[k];
         if (opt == "--seconds")
@@ -53,11 +56,13 @@ int main(int argc, char** argv) {
             program = argv[k + 1];
         if (opt == "--tour")
             tourMillis = std::stoi(argv[k + 1]);
+        if (opt == "--time-scale")
+            timeScale = std::stod(argv[k + 1]);
     }
 
     SimConfig config;
     config.portBase = portBase;
-    config.timeScale = 60;
+    config.timeScale = timeScale;
     for (int n = 1; n <= 24; ++n) {
         ControllerDef def;
         def.installation = n;
@@ -94,29 +99,47 @@ int main(int argc, char** argv) {
             language << marker << "\r\n";
         }
     }
-    const auto probeFile = dir.Path() / "probe.txt";
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    test::ChildProcess child(
-        program,
-        {"--data-root", paths.Root().string(), "--lab-root", paths.LabRoot().string(), "--network",
-         "127.0.48", "--bind", "127.0.0.1", "--port-base", std::to_string(portBase), "--probe-event-loop",
-         probeFile.string(), "--page-tour", std::to_string(tourMillis)},
-        dir.Path());
-
-    std::this_thread::sleep_for(std::chrono::seconds(4));
-    std::uint64_t answersBefore = 0;
-    for (int n = 1; n <= 24; ++n)
-        answersBefore += plant.AnswerCount(n);
-    const double cpuBefore = CpuSeconds(child.Pid());
-    const auto start = Clock::now();
-    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-    const double wall = std::chrono::duration<double>(Clock::now() - start).count();
-    const double cpuAfter = CpuSeconds(child.Pid());
-    std::uint64_t answersAfter = 0;
-    for (int n = 1; n <= 24; ++n)
-        answersAfter += plant.AnswerCount(n);
-    child.Signal(SIGTERM);
-    const int exitCode = child.Wait(std::chrono::seconds(8));
+    // Two runs of the desktop: the first measures its CPU use as the plant runs it, the second
+    // its event-loop lateness with the probe's 10 ms timer, whose own wake-ups would otherwise
+    // count against the program.
+    auto run = [&](const std::filesystem::path& probeFile, double& cpu, double& answersPerSecond,
+                   double& wall, int& exitCode) {
+        std::vector<std::string> args = {"--data-root", paths.Root().string(),
+                                         "--lab-root",  paths.LabRoot().string(),
+                                         "--network",   "127.0.48",
+                                         "--bind",      "127.0.0.1",
+                                         "--port-base", std::to_string(portBase),
+                                         "--page-tour", std::to_string(tourMillis)};
+        if (!probeFile.empty()) {
+            args.push_back("--probe-event-loop");
+            args.push_back(probeFile.string());
+        }
+        test::ChildProcess child(program, args, dir.Path());
+        std::this_thread::sleep_for(std::chrono::seconds(4));
+        std::uint64_t answersBefore = 0;
+        for (int n = 1; n <= 24; ++n)
+            answersBefore += plant.AnswerCount(n);
+        const double cpuBefore = CpuSeconds(child.Pid());
+        const auto start = Clock::now();
+        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+        wall = std::chrono::duration<double>(Clock::now() - start).count();
+        const double cpuAfter = CpuSeconds(child.Pid());
+        std::uint64_t answersAfter = 0;
+        for (int n = 1; n <= 24; ++n)
+            answersAfter += plant.AnswerCount(n);
+        child.Signal(SIGTERM);
+        exitCode = child.Wait(std::chrono::seconds(8));
+        cpu = cpuBefore < 0 || cpuAfter < 0 ? -1 : 100.0 * (cpuAfter - cpuBefore) / wall;
+        answersPerSecond = static_cast<double>(answersAfter - answersBefore) / wall;
+    };
+    double cpu = -1, answersPerSecond = 0, wall = 0;
+    int exitCode = -1;
+    run({}, cpu, answersPerSecond, wall, exitCode);
+    const auto probeFile = dir.Path() / "probe.txt";
+    double probedCpu = -1, probedAnswers = 0, probedWall = 0;
+    int probedExit = -1;
+    run(probeFile, probedCpu, probedAnswers, probedWall, probedExit);
     plant.Stop();
 
     std::ifstream probe(probeFile);
@@ -132,19 +155,19 @@ int main(int argc, char** argv) {
         if (word == "max_ms")
             probe >> worst;
     }
-    const double cpu = cpuBefore < 0 || cpuAfter < 0 ? -1 : 100.0 * (cpuAfter - cpuBefore) / wall;
     const bool cpuOk = cpu >= 0 && cpu <= kGoalCpuPercent;
     const bool latencyOk = p99 >= 0 && p99 <= kGoalP99Ms;
     std::printf("plant: 24 controllers (%d direct, %d behind the gateway), %.0f answers/s, measured %.1f s\n",
-                kDirect, 24 - kDirect, static_cast<double>(answersAfter - answersBefore) / wall, wall);
+                kDirect, 24 - kDirect, answersPerSecond, wall);
     std::printf("pages: %s\n",
                 tourMillis > 0
                     ? ("data pages shown in turn, one per " + std::to_string(tourMillis) + " ms").c_str()
                     : "first page only");
-    std::printf("desktop CPU: %.2f %% of one core (%.3f s in %.1f s), exit code %d\n", cpu,
-                cpuAfter - cpuBefore, wall, exitCode);
-    std::printf("event loop lateness: p50 %.2f ms, p99 %.2f ms, max %.2f ms over %.0f ticks\n", p50, p99,
-                worst, ticks);
+    std::printf("desktop CPU: %.2f %% of one core over %.1f s, exit code %d\n", cpu, wall, exitCode);
+    std::printf(
+        "event loop lateness (second run, with the probe; CPU then %.2f %%, %.0f answers/s, exit code "
+        "%d): p50 %.2f ms, p99 %.2f ms, max %.2f ms over %.0f ticks\n",
+        probedCpu, probedAnswers, probedExit, p50, p99, worst, ticks);
     std::printf("goals: CPU <= %.0f %% %s, p99 <= %.0f ms %s\n", kGoalCpuPercent, cpuOk ? "met" : "MISSED",
                 kGoalP99Ms, latencyOk ? "met" : "MISSED");
     return cpuOk && latencyOk ? 0 : 1;

@@ -164,14 +164,15 @@ void Supervisor::Beat() {
 }
 
 void Supervisor::SleepBeat() {
-    // Sliced so that the end of the program is not held up by a whole second.
+    // Sliced so that the end of the program is not held up by a whole second; a tenth of a second
+    // keeps the end prompt without waking the thread fifty times a beat.
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(shared_.timing.beatMs);
     while (shared_.ctx.globals.stopAll.load() == 0) {
         const auto now = std::chrono::steady_clock::now();
         if (now >= until)
             break;
         std::this_thread::sleep_for(
-            std::min<std::chrono::steady_clock::duration>(until - now, std::chrono::milliseconds(20)));
+            std::min<std::chrono::steady_clock::duration>(until - now, std::chrono::milliseconds(100)));
     }
 }
 

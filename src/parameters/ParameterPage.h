@@ -52,6 +52,8 @@ class ParameterPage {
     void SetArrived(int installation, ParameterSet set);
     // Called now and then by the widget (a timer): reports an overdue transfer.
     void CheckTransfer();
+    // True while a transfer the page asked for awaits its answer: only then is there anything to check.
+    bool TransferAwaited() const { return watch_.Waiting(); }
     // Every 21st answer: the input list of a calibration page.
     void RefreshInputs();
 

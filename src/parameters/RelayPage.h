@@ -31,6 +31,8 @@ class RelayPage {
     void Press(ParameterButton button);
     void SetArrived(int installation, ParameterSet set);
     void CheckTransfer();
+    // True while a transfer the page asked for awaits its answer: only then is there anything to check.
+    bool TransferAwaited() const { return watch_.Waiting(); }
 
     const std::vector<std::u16string>& InstallationEntries() const { return choice_.Entries(); }
     int SelectedEntry() const { return choice_.SelectedEntry(); }

@@ -185,19 +185,28 @@ bool UdpSocket::SendTo(const Ipv4Endpoint& to, std::span<const std::uint8_t> dat
 int UdpSocket::ReceiveFrom(std::span<std::uint8_t> buffer, Ipv4Endpoint& from, int timeoutMs) {
     if (!IsOpen())
         return -1;
-    pollfd p{fd_, POLLIN, 0};
-    int ready = 0;
-    do {
-        ready = ::poll(&p, 1, timeoutMs);
-    } while (ready < 0 && errno == EINTR);
-    if (ready <= 0)
-        return -1;
     sockaddr_in a{};
     socklen_t len = sizeof a;
+    // The channels poll on a fixed schedule, so the answer has usually arrived by the time they
+    // look: take it at once and wait only when nothing is there (one system call instead of two).
     ssize_t n =
         ::recvfrom(fd_, buffer.data(), buffer.size(), MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&a), &len);
-    if (n < 0)
+    if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
         return -1;
+    if (n < 0) {
+        pollfd p{fd_, POLLIN, 0};
+        int ready = 0;
+        do {
+            ready = ::poll(&p, 1, timeoutMs);
+        } while (ready < 0 && errno == EINTR);
+        if (ready <= 0)
+            return -1;
+        len = sizeof a;
+        n = ::recvfrom(fd_, buffer.data(), buffer.size(), MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&a),
+                       &len);
+        if (n < 0)
+            return -1;
+    }
     from.address = ntohl(a.sin_addr.s_addr);
     from.port = ntohs(a.sin_port);
     return static_cast<int>(n);

@@ -52,7 +52,6 @@ ParameterEditorPage::ParameterEditorPage(Context& ctx, GuiLinkEvents& events, Mo
     marks_ = std::make_unique<MarkTimer>(*this, kMarkMillis, [this] { TakeMarks(); });
     transfers_.setInterval(kTransferCheckMillis);
     connect(&transfers_, &QTimer::timeout, this, &ParameterEditorPage::CheckTransfer);
-    transfers_.start();
 }
 
 ParameterEditorPage::~ParameterEditorPage() = default;
@@ -166,6 +165,14 @@ void ParameterEditorPage::Pressed(ParameterButton button) {
 }
 
 void ParameterEditorPage::Mirror() {
+    // The overdue check runs only while an answer is awaited, so that the idle pages of the three
+    // model sheets cost the user-interface thread no wake-ups.
+    if (page_->TransferAwaited() != transfers_.isActive()) {
+        if (transfers_.isActive())
+            transfers_.stop();
+        else
+            transfers_.start();
+    }
     MirrorRows();
     MirrorInputs();
 }

@@ -37,7 +37,6 @@ RelayTablePage::RelayTablePage(Context& ctx, GuiLinkEvents& events, ModelFamily 
     marks_ = std::make_unique<MarkTimer>(*this, kMarkMillis, [this] { TakeMarks(); });
     transfers_.setInterval(kTransferCheckMillis);
     connect(&transfers_, &QTimer::timeout, this, &RelayTablePage::CheckTransfer);
-    transfers_.start();
 }
 
 RelayTablePage::~RelayTablePage() = default;
@@ -110,6 +109,14 @@ void RelayTablePage::CheckTransfer() {
 }
 
 void RelayTablePage::Mirror() {
+    // The overdue check runs only while an answer is awaited, so that the idle pages of the three
+    // model sheets cost the user-interface thread no wake-ups.
+    if (page_->TransferAwaited() != transfers_.isActive()) {
+        if (transfers_.isActive())
+            transfers_.stop();
+        else
+            transfers_.start();
+    }
     MirrorMatrix();
     MirrorLegend();
 }

@@ -18,7 +18,8 @@ const std::atomic<bool>& TerminationFlag();
 class TerminationWatch : public QObject {
     Q_OBJECT
   public:
-    static constexpr int kPollMs = 50;
+    // Five looks a second: quick enough for a shut-down, few enough wake-ups for an idle window.
+    static constexpr int kPollMs = 200;
 
     explicit TerminationWatch(const std::atomic<bool>& flag, QObject* parent = nullptr);
     // True once the flag is set, also before any event loop has run.
