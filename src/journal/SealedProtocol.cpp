@@ -20,6 +20,7 @@ SealedProtocol::SealedProtocol(fs::path path, std::unique_ptr<AppendTarget> prot
     : path_(std::move(path)),
       protocol_(std::move(protocol)),
       seal_(std::move(seal)),
+      sync_(seal_ ? std::make_unique<BackgroundSync>(*seal_) : nullptr),
       key_(key),
       tip_(tip),
       lines_(lines),
@@ -32,9 +33,10 @@ SealedProtocol::~SealedProtocol() {
         tip_ = hash;
         WriteSeal();
     }
+    const bool synced = sync_ && sync_->Drain();
     sodium_memzero(key_.data(), key_.size());
     if (onClosed_)
-        onClosed_({path_, lines_, seal_ && pending_.empty()});
+        onClosed_({path_, lines_, seal_ && pending_.empty() && synced});
 }
 
 bool SealedProtocol::Append(std::string_view bytes) {
@@ -56,8 +58,10 @@ bool SealedProtocol::Append(std::string_view bytes) {
 }
 
 void SealedProtocol::WriteSeal() {
-    if (!pending_.empty() && seal_->Append(pending_))
+    if (!pending_.empty() && seal_->AppendUnsynced(pending_)) {
         pending_.clear();
+        sync_->Request();
+    }
 }
 
 AppendOpener SealingOpener(fs::path keyFile, SealClosed onClosed, AppendOpener open) {

@@ -7,6 +7,7 @@
 
 #include "journal/KeyedHash.h"
 #include "platform/AppendFile.h"
+#include "platform/BackgroundSync.h"
 
 namespace kalvent {
 
@@ -20,9 +21,11 @@ struct SealedClose {
 using SealClosed = std::function<void(const SealedClose&)>;
 
 // A protocol file with its seal: every append that reaches the protocol is then sealed line by
-// line in <protocol>.seal and synced, so a crash between the two leaves the seal one append
-// short, never ahead. Seal records that cannot be written are kept and go out with the next
-// append or the close; the protocol never waits for the seal. Destroying it closes the seal.
+// line in <protocol>.seal. The seal records are written at once, so a process that ends in any
+// way (even killed) leaves every line sealed, and synced on a thread of their own, so the
+// recorder waits for the disk once per line, not twice; a power cut may leave the seal a few
+// records short, never ahead of the protocol. Seal records that cannot be written are kept and go out with
+// the next append or the close; the protocol never waits for the seal. Destroying it closes the seal.
 class SealedProtocol final : public AppendTarget {
   public:
     // seal may be null (no key, or a protocol found without a usable seal): the protocol is then
@@ -42,6 +45,7 @@ class SealedProtocol final : public AppendTarget {
     std::filesystem::path path_;
     std::unique_ptr<AppendTarget> protocol_;
     std::unique_ptr<AppendTarget> seal_;
+    std::unique_ptr<BackgroundSync> sync_;  // of seal_, ends before it
     HashKey key_;
     ChainHash tip_;
     std::size_t lines_;

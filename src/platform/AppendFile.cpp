@@ -38,6 +38,26 @@ AppendFile& AppendFile::operator=(AppendFile&& other) noexcept {
 }
 
 bool AppendFile::Append(std::string_view bytes) {
+    return Write(bytes, true);
+}
+
+bool AppendFile::AppendUnsynced(std::string_view bytes) {
+    return Write(bytes, false);
+}
+
+bool AppendFile::Sync() {
+    if (!IsOpen())
+        return false;
+#ifdef _WIN32
+    return ::FlushFileBuffers(static_cast<HANDLE>(handle_)) != 0;
+#elif defined(__APPLE__)
+    return ::fsync(fd_) == 0;
+#else
+    return ::fdatasync(fd_) == 0;
+#endif
+}
+
+bool AppendFile::Write(std::string_view bytes, bool sync) {
     if (!IsOpen())
         return false;
     // A fragment that could not be cut off before stays in the way of every later record.
@@ -50,7 +70,7 @@ bool AppendFile::Append(std::string_view bytes) {
         return false;
     DWORD written = 0;
     const bool ok = ::WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-                    written == bytes.size() && ::FlushFileBuffers(h);
+                    written == bytes.size() && (!sync || ::FlushFileBuffers(h));
     if (!ok)
         CutBack(before.QuadPart);
     return ok;
@@ -60,11 +80,7 @@ bool AppendFile::Append(std::string_view bytes) {
         return false;
     const std::int64_t before = st.st_size;
     bool ok = WriteAllToDescriptor(fd_, bytes.data(), bytes.size());
-#if defined(__APPLE__)
-    ok = ok && ::fsync(fd_) == 0;
-#else
-    ok = ok && ::fdatasync(fd_) == 0;
-#endif
+    ok = ok && (!sync || Sync());
     // After a failed sync the kernel may have dropped the pages it could not write while the
     // size still counts them; cutting back and writing the record again is the only safe way.
     if (!ok)

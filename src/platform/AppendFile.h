@@ -16,6 +16,11 @@ class AppendTarget {
   public:
     virtual ~AppendTarget() = default;
     virtual bool Append(std::string_view bytes) = 0;
+    // The same without waiting for the disk: the bytes survive the end of the process but not yet
+    // a power cut, until Sync() returns true. Sync() may run on another thread than the appends.
+    // A target that cannot part the two syncs in AppendUnsynced already.
+    virtual bool AppendUnsynced(std::string_view bytes) { return Append(bytes); }
+    virtual bool Sync() { return true; }
 };
 
 // Opens the target at a path for appending; null when it cannot be opened.
@@ -43,9 +48,14 @@ class AppendFile final : public AppendTarget {
     // Writes all bytes at the end of the file and syncs them; false, with the file as it was
     // before, on a failed or short write or a failed sync.
     bool Append(std::string_view bytes) override;
+    // Written but not synced: a failed or short write is undone as in Append; a failed Sync()
+    // later cannot be, as later records may stand behind it.
+    bool AppendUnsynced(std::string_view bytes) override;
+    bool Sync() override;
     void Close();
 
   private:
+    bool Write(std::string_view bytes, bool sync);
     // Cuts the file back to size; false when that failed (then tried again before the next
     // record, so that no record lands behind a fragment).
     bool CutBack(std::int64_t size);

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <sstream>
 
 #include "journal/KeyFile.h"
@@ -178,6 +180,60 @@ TEST(SealedProtocolTest, SealWriteFaultDelaysRecordsButLosesNone) {
     const SealCheck c = CheckSealFile(protocol, KeyFilePath(cfg));
     EXPECT_EQ(c.state, SealState::Intact) << c.problem;
     EXPECT_EQ(c.lines, 3u);
+}
+
+// The seal records go to the file with their line and are synced behind the recorder's back:
+// while the syncs are held up every line written so far is sealed in the file already (a killed
+// process loses none), and a sync that failed is told when the protocol closes.
+TEST(SealedProtocolTest, SealRecordsAreWrittenAtOnceAndSyncedBehind) {
+    test::TempDir dir;
+    const fs::path cfg = dir.Path() / "CFG";
+    fs::create_directories(cfg);
+    const fs::path protocol = dir.Path() / "E1_010126_000000.XLS";
+    struct HeldSync final : AppendTarget {
+        std::unique_ptr<AppendTarget> real;
+        std::mutex mutex;
+        std::condition_variable released;
+        bool release = false;
+        bool fail = false;
+        bool Append(std::string_view b) override { return real->Append(b); }
+        bool AppendUnsynced(std::string_view b) override { return real->AppendUnsynced(b); }
+        bool Sync() override {
+            std::unique_lock lock(mutex);
+            released.wait(lock, [this] { return release; });
+            return !fail && real->Sync();
+        }
+    };
+    HeldSync* held = nullptr;
+    AppendOpener open = [&](const fs::path& p) -> std::unique_ptr<AppendTarget> {
+        auto real = OpenAppendFile(p);
+        if (p.extension() != ".seal")
+            return real;
+        auto h = std::make_unique<HeldSync>();
+        h->real = std::move(real);
+        held = h.get();
+        return h;
+    };
+    std::vector<SealedClose> closes;
+    {
+        auto file = SealingOpener(
+            KeyFilePath(cfg), [&](const SealedClose& c) { closes.push_back(c); }, open)(protocol);
+        ASSERT_TRUE(file->Append("a\r\n"));
+        ASSERT_TRUE(file->Append("b\r\n"));
+        const SealCheck c = CheckSealFile(protocol, KeyFilePath(cfg));
+        EXPECT_EQ(c.state, SealState::Intact) << c.problem;
+        EXPECT_EQ(c.lines, 2u);
+        ASSERT_NE(held, nullptr);
+        {
+            std::lock_guard lock(held->mutex);
+            held->release = true;
+            held->fail = true;
+        }
+        held->released.notify_all();
+    }
+    ASSERT_EQ(closes.size(), 1u);
+    EXPECT_FALSE(closes[0].sealed);
+    EXPECT_EQ(CheckSealFile(protocol, KeyFilePath(cfg)).state, SealState::Intact);
 }
 
 // The recorder writes the same protocol bytes with and without its seal.
