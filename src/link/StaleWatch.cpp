@@ -75,6 +75,7 @@ void StaleWatch::CheckOne(int i, long long nowMs, const LocalTime& nowLocal) {
     if (w.stale) {
         if (answers == w.answers)
             return;
+        // Restored; the answer that ended the silence is judged like any other below.
         w.stale = false;
         link.MarkLive();
         JournalEvent restored("link restored", i + 1, UserLevel(ctx_));
@@ -82,7 +83,6 @@ void StaleWatch::CheckOne(int i, long long nowMs, const LocalTime& nowLocal) {
             restored.Set("last answer", RecordTime(w.lastLocal));
         restored.Set("answer", RecordTime(LocalOf(last, nowMs, nowLocal)));
         Note(ctx_, std::move(restored));
-        return;
     }
     // An answer from before watching began (the installation was served before, under another
     // table) does not count: silence is measured from the later of the two.

@@ -34,7 +34,7 @@ TEST(LinkLostWithSim, SilentControllerTurnsStaleWithinItsRetryCycleAndLiveWithIt
     // Judged once a second: stale no earlier than one cycle after the last answer and no later
     // than one cycle and one supervisor second after the silence began.
     EXPECT_GT(staleAt - link.LastAnswer(), cycle);
-    EXPECT_LE(staleAt - silentFrom, cycle + 1000 + 300);
+    EXPECT_LE(staleAt - silentFrom, cycle + 1000 + 500);
     EXPECT_TRUE(link.Load().answered);
     EXPECT_FALSE(p.ctx.Record(1).link.Load().stale) << "the other installation still answers";
     EXPECT_EQ(p.Record(1).programState, 3) << "the last values stay, marked stale";

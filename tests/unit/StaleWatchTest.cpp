@@ -67,9 +67,9 @@ TEST(StaleWatch, StaleOnlyAfterTheRetryCycleAndLiveWithTheNextAnswer) {
     EXPECT_FALSE(p.View(1).stale) << "live again with the answer, before the next second";
     p.CheckAt(5500);
     EXPECT_FALSE(p.View(1).stale);
-    p.CheckAt(7201);
+    p.CheckAt(7200);
     EXPECT_FALSE(p.View(1).stale);
-    p.CheckAt(7300);
+    p.CheckAt(7201);
     EXPECT_TRUE(p.View(1).stale) << "and stale again after another silent cycle";
 }
 
@@ -127,7 +127,7 @@ TEST(StaleWatch, EachTransitionIsJournaledOnceWithTheTimeOfTheLastAnswer) {
     for (long long ms = 1000; ms <= 9000; ms += 1000)
         p.CheckAt(ms);  // installation 1 silent from 500 ms on; 3..5 never answer
     p.Answer(1, 9500);
-    for (long long ms = 10000; ms <= 12000; ms += 1000)
+    for (long long ms = 10000; ms <= 11000; ms += 1000)
         p.CheckAt(ms);
     ASSERT_TRUE(p.ctx.journal->Flush(std::chrono::seconds(10)));
     std::vector<JsonFields> one;
