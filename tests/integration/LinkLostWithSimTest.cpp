@@ -74,7 +74,9 @@ TEST(LinkLostWithSim, HeadlessEngineJournalsTheLostAndTheRestoredLink) {
     p.Start("60");
     const DataPaths& paths = p.paths;
     const auto journal = JournalFolder(paths);
-    ASSERT_TRUE(WaitUntil([&] { return p.Control("start 1 1") == "ok\n"; }, 5000ms));
+    // The plant starts with program 1 running on installation 1.
+    ASSERT_TRUE(
+        WaitUntil([&] { return p.Control("status 1").find("state=3") != std::string::npos; }, 5000ms));
     // A batch runs and is polled; nothing is lost while the controller answers.
     ASSERT_TRUE(WaitUntil(
         [&] {
