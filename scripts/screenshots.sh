@@ -6,7 +6,8 @@
 #                                     docs/kalvent2-protocols.png, docs/kalvent2-parameters.png,
 #                                     docs/kalvent2-relays.png, docs/kalvent2-io.png (the parameter
 #                                     desk of the Toka 4700), docs/kalvent2-database.png,
-#                                     docs/kalvent2-updown.png and docs/protocol-sample.pdf (the
+#                                     docs/kalvent2-updown.png, docs/kalvent2-link-lost.png (a
+#                                     controller silent during a batch) and docs/protocol-sample.pdf (the
 #                                     newest demo protocol printed)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -40,6 +41,11 @@ build=${BUILD_DIR:-build}
 cmake --build "$build" -j2 --target UpDownDialogTest
 xvfb-run -a -s "-screen 0 1280x800x24" env QT_QPA_PLATFORM=xcb KALVENT_SHOT_UPDOWN="$PWD/docs/kalvent2-updown.png" \
     "$build/tests/UpDownDialogTest" programFileGoesDownAndComesBackUp
+# The main window while a controller does not answer during a batch: its GUI test feeds two
+# minutes of a batch, then half a minute without answers, and saves the window.
+cmake --build "$build" -j2 --target LinkLostTest
+xvfb-run -a -s "-screen 0 1280x800x24" env QT_QPA_PLATFORM=xcb KALVENT_SHOT_LINK_LOST="$PWD/docs/kalvent2-link-lost.png" \
+    "$build/tests/LinkLostTest" staleInstallationIsGreyedWithItsNoteUntilItAnswers
 # The newest protocol the demo recorded for installation 1, printed as a printer prints it.
 newest=$(ls -t "$root"/Kalvent-demo/LOGS/E1/*.XLS 2>/dev/null | head -1 || true)
 if [ -n "$newest" ]; then

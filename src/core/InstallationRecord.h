@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "core/LinkFreshness.h"
 #include "core/Published.h"
 #include "core/StatusRecord.h"
 
@@ -42,6 +43,8 @@ struct InstallationRecord {
     std::atomic<std::uint8_t> parameterRequest{0};
     // 1 while the channel thread of the installation runs a polling cycle.
     std::atomic<std::int32_t> channelRunning{0};
+    // Whether the status above is still live or the controller stopped answering.
+    LinkFreshness link;
 
     ProgramImage4700 program4700;
     ProgramImage2700 program2700;

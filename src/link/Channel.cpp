@@ -142,6 +142,8 @@ int Channel::Receive() {
                 shared_.events);
     retriesLeft_ = shared_.timing.retries;
     InstallationRecord& r = ctx.Record(j);
+    // After the status is stored: a reader that sees the values live sees the new ones.
+    r.link.Answered(ctx.clock.SteadyMillis());
     if (r.pendingCommand.load() != 0)
         r.pendingCommand.store(0);
     answered_ = true;

@@ -9,7 +9,7 @@ namespace kalvent {
 
 Supervisor::Supervisor(Context& ctx, LinkEvents* events, RecorderPort* recorder, TransportFactory& transports,
                        LinkTiming timing)
-    : shared_(ctx, events, transports, timing), recorder_(recorder) {
+    : shared_(ctx, events, transports, timing), stale_(ctx, timing), recorder_(recorder) {
     for (int s = 0; s <= kGatewaySlot; ++s)
         channels_[static_cast<std::size_t>(s)] = std::make_unique<Channel>(shared_, s);
 }
@@ -150,6 +150,8 @@ void Supervisor::LinkStep() {
 void Supervisor::Beat() {
     Context& ctx = shared_.ctx;
     LinkStep();
+    // Before the views repaint for this second, so they show what was just judged.
+    stale_.Check();
     if (shared_.events)
         shared_.events->SecondElapsed();
     if (recorder_ != nullptr && ctx.globals.linkState.load() == 2) {

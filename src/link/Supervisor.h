@@ -6,6 +6,7 @@
 
 #include "link/Channel.h"
 #include "link/LinkShared.h"
+#include "link/StaleWatch.h"
 
 namespace kalvent {
 
@@ -28,7 +29,8 @@ class Supervisor {
 
     // The start-up state machine on linkState; one call per second.
     void LinkStep();
-    // One second of the supervisor: LinkStep, the one-second events and the recorder ticks.
+    // One second of the supervisor: LinkStep, the judgement of silent installations, the
+    // one-second events and the recorder ticks.
     void Beat();
 
     Channel& ChannelAt(int slot) { return *channels_[static_cast<std::size_t>(slot)]; }
@@ -45,6 +47,7 @@ class Supervisor {
     void SleepBeat();
 
     LinkShared shared_;
+    StaleWatch stale_;
     RecorderPort* recorder_;
     std::array<std::unique_ptr<Channel>, kGatewaySlot + 1> channels_;
     std::thread thread_;

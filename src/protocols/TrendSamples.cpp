@@ -33,18 +33,21 @@ std::int16_t TrendSamples::ScaleHumiditySetpoint(std::int16_t tenths) {
     return static_cast<std::int16_t>(tenths / 10);
 }
 
-TrendSamples::Change TrendSamples::AddSample(int installation, const StatusRecord& s) {
+TrendSamples::Change TrendSamples::AddSample(int installation, const StatusRecord& s, bool stale) {
     Change change = Change::Appended;
     if (installation != shown_) {
         shown_ = installation;
         position_ = kFirstX;
         for (auto& row : rows_)
             std::fill(row.begin(), row.begin() + 300, std::int16_t{0});
+        gaps_.fill(false);
         change = Change::Reset;
     }
     if (position_ >= kEndX) {
         for (auto& row : rows_)
             std::copy(row.begin() + 50, row.end(), row.begin());
+        std::copy(gaps_.begin() + 50, gaps_.end(), gaps_.begin());
+        std::fill(gaps_.end() - 50, gaps_.end(), false);
         position_ -= 50;
         change = Change::Scrolled;
     }
@@ -55,6 +58,7 @@ TrendSamples::Change TrendSamples::AddSample(int installation, const StatusRecor
     rows_[kCoreActual][x] = ScaleTemperatureActual(s.analogValue[2]);
     rows_[kHumiditySet][x] = ScaleHumiditySetpoint(s.humiditySetpoint);
     rows_[kHumidityActual][x] = ScaleHumidityActual(s.humidity);
+    gaps_[x] = stale;
     ++position_;
     return change;
 }

@@ -22,12 +22,17 @@ class TrendSamples {
     // and Scrolled need the whole graph redrawn.
     enum class Change { Appended, Reset, Scrolled };
 
-    Change AddSample(int installation, const StatusRecord& status);
+    // A stale sample (the controller stopped answering) keeps its place but is a gap: no line
+    // leads into or out of it, so old values are not drawn on as a flat line.
+    Change AddSample(int installation, const StatusRecord& status, bool stale = false);
 
     int ShownInstallation() const { return shown_; }
     int Position() const { return position_; }
     int SampleCount() const { return position_ - kFirstX; }
     std::int16_t Value(Row row, int x) const { return rows_[row][static_cast<std::size_t>(x)]; }
+    bool Gap(int x) const { return gaps_[static_cast<std::size_t>(x)]; }
+    // Whether a line is drawn from the sample at x - 1 to the one at x.
+    bool Joined(int x) const { return x >= kFirstX && x < position_ && !Gap(x - 1) && !Gap(x); }
 
     // Scaling of one sample: temperatures are drawn in Celsius with 250 degrees = 160 pixels,
     // one percent of humidity = one pixel.
@@ -40,6 +45,7 @@ class TrendSamples {
     int shown_ = kNoInstallation;
     int position_ = kFirstX;
     std::array<std::array<std::int16_t, kWidth>, kRows> rows_{};
+    std::array<bool, kWidth> gaps_{};
 };
 
 }  // namespace kalvent

@@ -376,7 +376,11 @@ void FillContext(CText::Table& t) {
          u"Linien Farbe", u"Kammer", u"Kern", u"Feuchte", u"Anzeige Folge", u"Alle immer", u"Abwechselnd",
          u"Nur Kammer", u"Nur Kern", u"Nur Feuchte", u"Temperatur Einheit", u"Celsius", u"Fahrenheit",
          u"Abbruch"});
-    Fill(t, 18, 23, kNoText);
+    // An installation whose controller stopped answering: in place of the unit, and the banner of
+    // the main window naming those that run a program.
+    t[18] = u"keine Verbindung seit %02d:%02d:%02d";
+    t[19] = u"Programm läuft ohne Verbindung: Anlage %s";
+    Fill(t, 20, 23, kNoText);
 }
 
 void FillDiag(CText::Table& t) {

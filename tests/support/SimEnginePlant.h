@@ -54,7 +54,10 @@ struct SimEnginePlant {
     std::unique_ptr<Supervisor> supervisor;
     std::string error;
 
-    SimEnginePlant(int portBase, const std::string& description, double timeScale = 1, bool record = false) {
+    // `clock`, when given, replaces the test's fake clock (it must outlive the plant).
+    SimEnginePlant(int portBase, const std::string& description, double timeScale = 1, bool record = false,
+                   const Clock* clock = nullptr)
+        : t(clock) {
         SimConfig config;
         config.portBase = portBase;
         config.timeScale = timeScale;

@@ -18,20 +18,21 @@ class FakeClock final : public Clock {
     long long SteadyMillis() const override { return steady; }
 };
 
-// A context on a fresh data root, with a recording operator and a fake clock.
+// A context on a fresh data root, with a recording operator and a fake clock (or the given one,
+// for tests that run against real time).
 struct TestContext {
     TempDir dir;
     RecordingOperator op;
     FakeClock clock;
     std::unique_ptr<Context> ctx;
 
-    TestContext() {
+    explicit TestContext(const Clock* realClock = nullptr) {
         RuntimeSettings s;
         s.dataRoot = dir.Path() / "Kalvent";
         s.labRoot = dir.Path() / "TOSMAN";
         s.network = "127.0.48";
         s.bindAddress = "127.0.0.1";
-        ctx = std::make_unique<Context>(s, op, clock);
+        ctx = std::make_unique<Context>(s, op, realClock ? *realClock : clock);
     }
 
     // The program images of this plant, made on first use.

@@ -12,6 +12,7 @@
 #include "plant/JournalSetup.h"
 #include "plant/SettingsFiles.h"
 #include "support/FileBytes.h"
+#include "support/JournalRecords.h"
 #include "support/TestContext.h"
 
 namespace kalvent {
@@ -20,6 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
+using test::Field;
 using test::ReadFileBytes;
 using test::WriteFileBytes;
 
@@ -33,11 +35,6 @@ std::vector<JsonFields> Records(const std::string& content, bool damagedAllowed 
         out.push_back(std::move(f));
     }
     return out;
-}
-
-std::string Field(const JsonFields& f, const char* key) {
-    const std::string* v = FindField(f, key);
-    return v ? *v : "<none>";
 }
 
 struct Escape {

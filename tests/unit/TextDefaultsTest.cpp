@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SectionCase{Section::TxtTK2Fkt, "TxtTK2Fkt------------", 100, 71},
                       SectionCase{Section::TxtTK2Frt, "TxtTK2Frt------------", 20, 13},
                       SectionCase{Section::TxtError, "TxtError-------------", 48, 46},
-                      SectionCase{Section::TxtContext, "TxtContext-----------", 24, 18},
+                      SectionCase{Section::TxtContext, "TxtContext-----------", 24, 20},
                       SectionCase{Section::TxtDiag1, "TxtDiag1-------------", 32, 2}));
 
 struct EntryCase {
@@ -166,7 +166,8 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{Section::TxtError, 25, "..."},
         EntryCase{Section::TxtError, 29, "Noch keine Liste selektiert !"},
         EntryCase{Section::TxtError, 47, "F47"}, EntryCase{Section::TxtContext, 17, "Abbruch"},
-        EntryCase{Section::TxtDiag1, 31, "..."}));
+        EntryCase{Section::TxtContext, 18, "keine Verbindung seit %02d:%02d:%02d"},
+        EntryCase{Section::TxtContext, 20, "..."}, EntryCase{Section::TxtDiag1, 31, "..."}));
 
 TEST(TextDefaultsTest, StepFunctionRowsAreEqualForAllToka4700SubTypes) {
     CText texts;

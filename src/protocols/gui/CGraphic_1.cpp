@@ -71,7 +71,8 @@ CGraphic_1::CGraphic_1(Context& ctx, QWidget* parent) : QWidget(parent), ctx_(ct
 void CGraphic_1::AddSample(int installation) {
     if (installation < 0 || installation >= kInstallations)
         return;
-    samples_.AddSample(installation, ctx_.Record(installation).status.Load());
+    const InstallationRecord& r = ctx_.Record(installation);
+    samples_.AddSample(installation, r.status.Load(), r.link.Load().stale);
     update();
 }
 
@@ -101,6 +102,8 @@ void CGraphic_1::DrawPair(QPainter& p, int pair) const {
     for (int r = 0; r < 2; ++r) {
         auto row = static_cast<TrendSamples::Row>(pair * 2 + r);
         for (int k = TrendSamples::kFirstX; k < end; ++k) {
+            if (!samples_.Joined(k))
+                continue;
             p.drawLine(k - 51, bottom - samples_.Value(row, k - 1), k - 50, bottom - samples_.Value(row, k));
         }
     }

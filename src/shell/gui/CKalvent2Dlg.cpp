@@ -31,6 +31,7 @@
 #include "protocols/gui/CGraphic_1.h"
 #include "setup/gui/CSheet_4Tab_0.h"
 #include "shell/CDisplay.h"
+#include "shell/LinkNotice.h"
 #include "shell/OverviewRows.h"
 #include "shell/gui/CNumberDisplay.h"
 #include "shell/gui/CSheet.h"
@@ -44,6 +45,11 @@ namespace {
 
 constexpr int kDisplayY[5] = {5, 40, 75, 110, 145};
 constexpr int kDisplayLabel[5] = {0, 1, 2, 3, 4};
+const QString kOverviewLook = QStringLiteral("QTableWidget { background: rgb(255,200,150); }");
+const QString kOverviewGreyLook = QStringLiteral("QTableWidget { background: rgb(215,215,215); }");
+const QColor kGreyText(110, 110, 110);
+// The right end of the row below the graph (selector, unit, caption of the curves).
+constexpr int kSelectorRowRight = 1009;
 // At most this many missed seconds are caught up after the window was busy; the graph takes one
 // sample per second, so a short stall leaves no gap.
 constexpr std::uint64_t kMaxCatchUp = 5;
@@ -86,7 +92,7 @@ CKalvent2Dlg::CKalvent2Dlg(Context& ctx, GuiLinkEvents& events, QWidget* parent)
     overview_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     overview_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     overview_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    overview_->setStyleSheet(QStringLiteral("QTableWidget { background: rgb(255,200,150); }"));
+    overview_->setStyleSheet(kOverviewLook);
     // The whole room between the number displays and the graph.
     overview_->setGeometry(246, 5, 465 - 3 - 246, kOverviewRows * 16 + 2);
     FitOverviewColumns();
@@ -150,6 +156,14 @@ CKalvent2Dlg::CKalvent2Dlg(Context& ctx, GuiLinkEvents& events, QWidget* parent)
         connect(button, &QPushButton::clicked, this, [this, s] { ShowSheet(s); });
         SetButtonFace(button, s == 4 ? kLitButton : kUnlitButton);
     }
+    // Between the sheet buttons and "ENDE": free room in the row the operator's eyes pass most.
+    banner_ = new QLabel(this);
+    banner_->setGeometry(662, 680, 193, 32);
+    banner_->setWordWrap(true);
+    banner_->setAlignment(Qt::AlignCenter);
+    banner_->setFont(Fonts::Heavy(11));
+    banner_->setStyleSheet(QStringLiteral("QLabel { background: rgb(200,0,0); color: white; }"));
+    banner_->hide();
     end_ = new QPushButton(Tx(t, Section::TxtTasten, 0), this);
     end_->setGeometry(860, 680, 150, 32);
     connect(end_, &QPushButton::clicked, this, &CKalvent2Dlg::EndClicked);
@@ -214,7 +228,7 @@ void CKalvent2Dlg::LayoutSelectorRow() {
     // Below the graph: the selector wide enough for every installation type, the unit, and the
     // caption of the curves in the rest of the row.
     constexpr int kLeft = 465;
-    constexpr int kRight = 1009;
+    constexpr int kRight = kSelectorRowRight;
     constexpr int kTop = 167;
     constexpr int kHeight = 22;
     constexpr int kGap = 4;
@@ -237,7 +251,8 @@ void CKalvent2Dlg::LayoutSelectorRow() {
     const int selectorWidth =
         std::min(wanted.width(), kRight - kLeft - 2 * kGap - unitWidth - kLeastForCaption);
     selector_->setGeometry(kLeft, kTop, selectorWidth, kHeight);
-    unit_->setGeometry(kLeft + selectorWidth + kGap, kTop, unitWidth, kHeight);
+    unitRect_ = QRect(kLeft + selectorWidth + kGap, kTop, unitWidth, kHeight);
+    unit_->setGeometry(unitRect_);
     const int captionLeft = kLeft + selectorWidth + kGap + unitWidth + kGap;
     caption_->setGeometry(captionLeft, kTop, kRight - captionLeft, kHeight);
 }
@@ -319,11 +334,56 @@ void CKalvent2Dlg::SelectorChanged(int index) {
     if (!ok || number < 1 || number > kInstallations)
         return;
     ctx_.selectedInstallation = number - 1;
+    ShowLinkState();
     UpdateUnitLabel();
 }
 
 void CKalvent2Dlg::UpdateUnitLabel() {
+    if (!note_.isEmpty()) {
+        unit_->SetFullText(note_);
+        return;
+    }
     unit_->SetFullText(Tx(ctx_.texts, Section::TxtContext, ctx_.temperatureUnit.load() == 1 ? 16 : 15));
+}
+
+void CKalvent2Dlg::ShowLinkState() {
+    const QString banner = ToQString(NoConnectionBanner(ctx_.texts, SilentRunningInstallations(ctx_)));
+    if (banner != banner_->text()) {
+        banner_->setText(banner);
+        banner_->setAccessibleName(banner);
+        banner_->setVisible(!banner.isEmpty());
+    }
+    const int i = ctx_.selectedInstallation.load();
+    if (i < 0 || i >= kInstallations)
+        return;
+    const QString note = ToQString(NoConnectionNote(ctx_.texts, ctx_.Record(i).link.Load()));
+    if (note == note_)
+        return;
+    const bool stale = !note.isEmpty();
+    note_ = note;
+    for (auto* display : displays_)
+        display->SetNote(note_);
+    overview_->setStyleSheet(stale ? kOverviewGreyLook : kOverviewLook);
+    for (int r = 0; r < kOverviewRows; ++r) {
+        for (int c = 1; c <= 2; ++c) {
+            QTableWidgetItem* item = overview_->item(r, c);
+            if (stale)
+                item->setForeground(kGreyText);
+            else
+                item->setData(Qt::ForegroundRole, QVariant());
+        }
+    }
+    overview_->setToolTip(note_);
+    overview_->setAccessibleDescription(note_);
+    // The note needs more room than the unit: it takes the caption's place while it shows.
+    if (stale) {
+        unit_->setGeometry(unitRect_.left(), unitRect_.top(), kSelectorRowRight - unitRect_.left(),
+                           unitRect_.height());
+    } else {
+        unit_->setGeometry(unitRect_);
+    }
+    caption_->setVisible(!stale);
+    UpdateUnitLabel();
 }
 
 void CKalvent2Dlg::SetTemperatureUnit(int unit) {
@@ -349,6 +409,10 @@ void CKalvent2Dlg::RefreshOverview() {
             UpdateCellToolTip(overview_, item);
         }
     }
+    // An answer turns a stale installation live at once: the overview follows it without waiting
+    // for the next second.
+    if (!note_.isEmpty())
+        ShowLinkState();
     QString batch = ToQString(rows.labels[7]);
     if (overview_->item(7, 1)->text() != batch) {
         overview_->item(7, 1)->setText(batch);
@@ -368,6 +432,7 @@ void CKalvent2Dlg::RefreshSecond() {
         display->SetValueText(ToQString(values[static_cast<std::size_t>(k)]));
         display->SetBarColour(k < 3 ? FromColourRef(ctx_.lastStatus.Int(colourOffsets[k])) : QColor());
     }
+    ShowLinkState();
     graph_->AddSample(i);
     systemPage_->RefreshIndicators();
 }

@@ -79,6 +79,8 @@ class CKalvent2Dlg : public QWidget {
     QTableWidget* Overview() const { return overview_; }
     CNumberDisplay* Display(int k) const { return displays_[static_cast<std::size_t>(k)]; }
     CGraphic_1* Graph() const { return graph_; }
+    // Names the installations that run a program without connection; hidden when there are none.
+    QLabel* Banner() const { return banner_; }
 
   signals:
     void TemperatureUnitChanged(int unit);
@@ -105,6 +107,9 @@ class CKalvent2Dlg : public QWidget {
     void FillSelector();
     void SelectorChanged(int index);
     void UpdateUnitLabel();
+    // Greys the displays and the overview of the selected installation while it does not answer,
+    // with the note in place of the unit, and updates the banner.
+    void ShowLinkState();
     void SetButtonFace(QPushButton* button, const QColor& colour);
     void FitOverviewColumns();
     void LayoutSelectorRow();
@@ -126,6 +131,9 @@ class CKalvent2Dlg : public QWidget {
     QComboBox* selector_ = nullptr;
     ShownTextLabel* unit_ = nullptr;
     ShownTextLabel* caption_ = nullptr;
+    QLabel* banner_ = nullptr;
+    QRect unitRect_;
+    QString note_;  // the lost-connection note of the selected installation, empty while live
     QTableWidget* overview_ = nullptr;
     CGraphic_1* graph_ = nullptr;
     QTimer poll_;

@@ -8,7 +8,9 @@ namespace kalvent {
 
 namespace {
 const QColor kBackground(255, 255, 0);
-}
+const QColor kGreyBackground(205, 205, 205);
+const QColor kGreyText(105, 105, 105);
+}  // namespace
 
 CNumberDisplay::CNumberDisplay(const QString& label, QWidget* parent) : QWidget(parent), label_(label) {
     setFixedSize(kWidth, kHeight);
@@ -29,12 +31,37 @@ void CNumberDisplay::SetValueText(const QString& text) {
     if (text == value_)
         return;
     value_ = text;
-    update(ValueRect());
-    AnnounceValueChange(this, value_);
+    update(Greyed() ? rect() : ValueRect());
+    AnnounceValueChange(this, ShownValue());
+}
+
+void CNumberDisplay::SetNote(const QString& note) {
+    if (note == note_)
+        return;
+    note_ = note;
+    update();
+    AnnounceValueChange(this, ShownValue());
+}
+
+QString CNumberDisplay::ShownValue() const {
+    return note_.isEmpty() ? value_ : value_ + QStringLiteral(" (") + note_ + QStringLiteral(")");
 }
 
 void CNumberDisplay::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    if (Greyed()) {
+        // The last value stays readable but no longer looks live; the note takes the lower line.
+        p.fillRect(rect(), kGreyBackground);
+        p.fillRect(QRect(0, 0, 4, kHeight), bar_.isValid() ? bar_ : kGreyBackground);
+        p.setPen(kGreyText);
+        p.setFont(Fonts::Heavy(14));
+        p.drawText(QRect(8, 0, 97, 18), Qt::AlignLeft | Qt::AlignVCenter, label_);
+        p.drawText(QRect(105, 0, 131, 18), Qt::AlignRight | Qt::AlignVCenter, value_);
+        p.setPen(Qt::black);
+        p.setFont(Fonts::Normal(11));
+        p.drawText(QRect(8, 18, kWidth - 10, kHeight - 18), Qt::AlignLeft | Qt::AlignVCenter, note_);
+        return;
+    }
     p.fillRect(rect(), kBackground);
     p.fillRect(QRect(0, 0, 4, kHeight), bar_.isValid() ? bar_ : kBackground);
     p.setPen(Qt::black);

@@ -11,6 +11,9 @@ namespace kalvent {
 // One of the five large number displays of the main window: label on the left, a colour bar at
 // the left edge, the value right-aligned in the value rectangle on a yellow ground. It draws its
 // text itself, so it tells assistive tools the label as its name and the value shown.
+//
+// While its installation does not answer, the display is greyed: label and last value share the
+// top line and a note says since when the connection is lost.
 class CNumberDisplay : public QWidget, public ShownText {
     Q_OBJECT
   public:
@@ -20,13 +23,17 @@ class CNumberDisplay : public QWidget, public ShownText {
     void SetBarColour(const QColor& colour);
     // Repaints only when the text changed.
     void SetValueText(const QString& text);
+    // The note of a lost connection; empty while the values are live.
+    void SetNote(const QString& note);
 
     QString Label() const { return label_; }
     QString ValueText() const { return value_; }
     QColor BarColour() const { return bar_; }
+    QString Note() const { return note_; }
+    bool Greyed() const { return !note_.isEmpty(); }
 
     QString ShownName() const override { return label_; }
-    QString ShownValue() const override { return value_; }
+    QString ShownValue() const override;
 
     static constexpr int kWidth = 239;
     static constexpr int kHeight = 34;
@@ -38,6 +45,7 @@ class CNumberDisplay : public QWidget, public ShownText {
   private:
     QString label_;
     QString value_;
+    QString note_;
     QColor bar_;
 };
 
