@@ -90,6 +90,13 @@ std::string JournalEntry::DetailText() const {
     return text;
 }
 
+std::string JournalEntry::ShownTime() const {
+    // "2026-12-13T16:04:08+0100": date and time of day without the offset.
+    if (local.size() < 19 || local[10] != 'T')
+        return local;
+    return local.substr(0, 10) + " " + local.substr(11, 8);
+}
+
 JournalContents ReadJournal(const fs::path& folder, const fs::path& keyFile) {
     JournalContents out;
     JournalChainResult& chain = out.chain;

@@ -25,6 +25,8 @@ struct JournalEntry {
 
     // "key=value  key=value ..." as the page's last column shows it.
     std::string DetailText() const;
+    // The local time as the page lists it, "2026-12-13 16:04:08" (the zone's offset left out).
+    std::string ShownTime() const;
 };
 
 // What the operator narrows the list to; empty or 0 lets everything through.

@@ -102,6 +102,8 @@ TEST_F(JournalViewFixture, EntriesCarryTheirDetailsAndTheChainLineSaysIntact) {
     EXPECT_EQ(c.entries[1].DetailText(), "row=4  old=10  new=12");
     EXPECT_EQ(c.entries[1].level, "3");
     EXPECT_EQ(c.entries[1].local.substr(0, 10), "2026-12-01");
+    EXPECT_EQ(c.entries[1].ShownTime().substr(0, 11), "2026-12-01 ");
+    EXPECT_EQ(c.entries[1].ShownTime().size(), 19u);
     EXPECT_EQ(c.chain.state, JournalChainState::Intact);
     EXPECT_EQ(c.chain.line, "Prüfung: unverändert (5 Einträge in 2 Dateien)");
     EXPECT_EQ(JournalEventKinds(c.entries),

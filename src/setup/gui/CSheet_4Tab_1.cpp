@@ -61,7 +61,7 @@ CSheet_4Tab_1::CSheet_4Tab_1(Context& ctx, QWidget* parent) : QWidget(parent), c
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list_->setSelectionBehavior(QAbstractItemView::SelectRows);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
-    list_->setColumnWidth(0, 175);
+    list_->setColumnWidth(0, 150);
     list_->setColumnWidth(1, 65);
     list_->setColumnWidth(2, 170);
     list_->setColumnWidth(3, 55);
@@ -142,7 +142,7 @@ void CSheet_4Tab_1::ShowList() {
             cells << QString() << QString() << QStringLiteral("(beschädigt)") << QString()
                   << QStringLiteral("%1, Eintrag %2").arg(Utf8(e->file)).arg(e->record);
         } else {
-            cells << Utf8(e->local) << Utf8(e->level) << Utf8(e->event)
+            cells << Utf8(e->ShownTime()) << Utf8(e->level) << Utf8(e->event)
                   << (e->installation > 0 ? QString::number(e->installation) : QString())
                   << Utf8(e->DetailText());
         }
