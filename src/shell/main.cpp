@@ -9,7 +9,6 @@
 #include "journal/KeyFile.h"
 #include "journal/SealedProtocol.h"
 #include "plant/Context.h"
-#include "plant/JournalOperator.h"
 #include "plant/JournalSetup.h"
 #include "platform/CommandLine.h"
 #include "platform/InstanceLock.h"
@@ -115,13 +114,11 @@ int main(int argc, char** argv) {
         // journal's last records written. Only then may Windows end the process, which it does as
         // soon as the console handler returns.
         SystemClock clock;
-        JournalOperator journalled(op);
-        Context ctx(settings, journalled, clock);
-        ctx.texts.Load(ctx.paths.LanguageFile(), journalled);
+        Context ctx(settings, op, clock);
+        ctx.texts.Load(ctx.paths.LanguageFile(), op);
         std::shared_ptr<void> services;  // declared first: outlives the engine
         Engine engine(ctx);
         services = InstallServices(engine, ctx, nullptr);
-        journalled.Attach(ctx);
         Note(ctx, JournalEvent("start", 0, UserLevel(ctx)).Set("mode", "headless"));
         engine.Start();
         WaitForTerminationSignal();
