@@ -8,6 +8,8 @@
 #include "plant/JournalOperator.h"
 #include "plant/JournalSetup.h"
 #include "plant/SettingsFiles.h"
+#include "platform/Utf8Path.h"
+#include "programs/ProgramPage.h"
 #include "setup/SystemSetup.h"
 #include "support/JournalRecords.h"
 #include "support/ParameterPlant.h"
@@ -164,6 +166,31 @@ TEST(DesktopRecords, InstallationTypeAndHeaderTextChangesCarryOldAndNew) {
     const auto header = RecordsOf(ctx, "header text");
     ASSERT_EQ(header.size(), 1u);
     EXPECT_EQ(Detail(header[0], "new"), "Räucherei Nord");
+}
+
+TEST(DesktopRecords, ProgramFileInitialisedThenSavedNamesTheFile) {
+    test::TestContext tc;
+    Context& ctx = *tc.ctx;
+    CreateFolderTree(ctx.paths);
+    StartJournal(ctx);
+    ctx.globals.userLevel = 3;
+    ProgramDesk desk{tc.Programs()};
+    ProgramPage page(ctx, desk, ModelFamily::Toka4700);
+    page.Initialise();
+    tc.op.SetAnswer(true);
+    page.InitialiseFile();
+    page.TypeFileName(u"NEU");
+    page.Save();
+    const auto path = ctx.paths.ProgFiles(ModelFamily::Toka4700) / "NEU.PRG";
+    ASSERT_TRUE(std::filesystem::exists(path));
+
+    const auto initialised = RecordsOf(ctx, "program file initialised");
+    ASSERT_EQ(initialised.size(), 1u);
+    EXPECT_EQ(initialised[0].level, "3");
+    const auto saved = RecordsOf(ctx, "program saved");
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(Detail(saved[0], "file"), PathToUtf8(path));
+    EXPECT_EQ(Detail(saved[0], "outcome"), "saved");
 }
 
 TEST(DesktopRecords, ErrorsShownToTheOperatorAreRecordedAndStillShown) {
