@@ -5,7 +5,8 @@
 #                                     program editor of each model with a demo program),
 #                                     docs/kalvent2-protocols.png, docs/kalvent2-parameters.png,
 #                                     docs/kalvent2-relays.png, docs/kalvent2-io.png (the parameter
-#                                     desk of the Toka 4700), docs/kalvent2-database.png,
+#                                     desk of the Toka 4700), docs/kalvent2-journal.png (the
+#                                     event journal), docs/kalvent2-database.png,
 #                                     docs/kalvent2-updown.png, docs/kalvent2-link-lost.png (a
 #                                     controller silent during a batch) and docs/protocol-sample.pdf (the
 #                                     newest demo protocol printed)

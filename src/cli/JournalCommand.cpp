@@ -11,10 +11,10 @@
 #include "cli/TerminalText.h"
 #include "core/TextCodec.h"
 #include "journal/JournalChain.h"
+#include "journal/JournalFiles.h"
 #include "journal/JsonLine.h"
 #include "journal/KeyFile.h"
 #include "plant/JournalSetup.h"
-#include "platform/FileIo.h"
 #include "platform/Utf8Path.h"
 
 namespace kalvent::cli {
@@ -23,34 +23,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A month of events is far below this.
-constexpr std::size_t kMaxJournalBytes = std::size_t{1} << 30;
-
 struct JournalArgs {
     std::string from;
     std::string to;
     int installation = 0;
 };
-
-// The month files of the journal, oldest first (their names sort by date).
-std::vector<fs::path> JournalFiles(const fs::path& folder) {
-    std::vector<fs::path> files;
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        if (it->path().extension() == ".jsonl" && it->is_regular_file(ec))
-            files.push_back(it->path());
-    }
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
-bool ReadText(const fs::path& path, std::string& out) {
-    std::vector<std::byte> bytes;
-    if (ReadFilePrefix(path, kMaxJournalBytes, bytes) != ReadStatus::Ok)
-        return false;
-    out.assign(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    return true;
-}
 
 std::string Safe(const std::string& utf8) {
     return TerminalText(FromUtf8(utf8));
@@ -83,7 +60,7 @@ int Show(const fs::path& folder, const JournalArgs& a) {
     }
     for (const fs::path& file : files) {
         std::string text;
-        if (!ReadText(file, text)) {
+        if (!ReadJournalFile(file, text)) {
             std::fprintf(stderr, "kalventctl: cannot read %s\n", PathToUtf8(file).c_str());
             continue;
         }
@@ -129,7 +106,7 @@ int Verify(const fs::path& folder, const fs::path& keyFile) {
     int code = 0;
     for (const fs::path& file : files) {
         std::string text;
-        if (!ReadText(file, text)) {
+        if (!ReadJournalFile(file, text)) {
             std::printf("%s: cannot be read\n", PathToUtf8(file).c_str());
             code = std::max(code, 2);
             continue;

@@ -9,6 +9,7 @@
 #include "cli/ParamsTransfer.h"
 #include "core/TextCodec.h"
 #include "parameters/ParameterPageRules.h"
+#include "parameters/ParameterRecords.h"
 #include "parameters/ParameterText.h"
 #include "plant/JournalSetup.h"
 #include "platform/InstanceLock.h"
@@ -94,23 +95,9 @@ int Fail(const std::string& message, int code = 1) {
     return code;
 }
 
-const char* SetName(ParameterSet set) {
-    switch (set) {
-        case ParameterSet::Installation:
-            return "inst";
-        case ParameterSet::Calibration:
-            return "calib";
-        case ParameterSet::Relay:
-            break;
-    }
-    return "relay";
-}
-
 // The journal record of a change to the parameter files, made as the service user.
 JournalEvent ParamsEvent(const ParamsPlant& p, std::string event, ParameterSet set) {
-    JournalEvent e(std::move(event), p.index + 1, kServiceLevel);
-    e.Set("set", SetName(set));
-    return e;
+    return ParameterEvent(std::move(event), p.index, set, kServiceLevel);
 }
 
 bool Saved(ParamsPlant& p, ParameterSet set, JournalEvent e) {
@@ -120,13 +107,6 @@ bool Saved(ParamsPlant& p, ParameterSet set, JournalEvent e) {
     e.Set("file", file.string()).Set("outcome", ok ? "saved" : "not saved");
     Note(p.ctx, std::move(e));
     return ok;
-}
-
-// A value as the journal keeps it: without the column padding of the display.
-std::string Trimmed(std::string text) {
-    text.erase(0, text.find_first_not_of(' '));
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
 }
 
 // The relay row as the command takes it: one X (on) or - (off) per step function.
@@ -175,10 +155,10 @@ int SetValue(ParamsPlant& p, const ParamsArgs& a) {
         }
         const auto d = CStructures::Definition(p.model, set, k, p.subType);
         change.Set("row", a.row).Set("name", ToUtf8(p.defs.Name(d)));
-        change.Set("old", Trimmed(FormatValue(p.store.Value(p.index, set, k), d.scaleIndex)));
+        change.Set("old", JournalValue(FormatValue(p.store.Value(p.index, set, k), d.scaleIndex)));
         CommitEntry(entries, p.model, set, k, value);
         p.store.StoreValues(p.index, p.model, set, entries);
-        change.Set("new", Trimmed(FormatValue(p.store.Value(p.index, set, k), d.scaleIndex)));
+        change.Set("new", JournalValue(FormatValue(p.store.Value(p.index, set, k), d.scaleIndex)));
     }
     if (!Saved(p, set, std::move(change)))
         return 1;

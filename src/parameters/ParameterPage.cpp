@@ -1,7 +1,10 @@
 #include "parameters/ParameterPage.h"
 
 #include "core/TextCodec.h"
+#include "parameters/ParameterRecords.h"
 #include "parameters/ParameterText.h"
+#include "plant/JournalSetup.h"
+#include "platform/Utf8Path.h"
 #include "texts/TextFormat.h"
 
 namespace kalvent {
@@ -159,51 +162,82 @@ void ParameterPage::Press(ParameterButton button) {
 
 void ParameterPage::Act(ParameterButton button) {
     const int i = choice_.Current();
+    const std::vector<ParameterRow> before = rows_;
+    auto note = [&](const char* event) { return ParameterEvent(event, i, set_, UserLevel(ctx_)); };
     switch (button) {
-        case ParameterButton::Initialise:
+        case ParameterButton::Initialise: {
             store_.Initialise(i, model_, set_);
             FillList();
+            const int changes = NoteParameterChanges(ctx_, i, set_, "initialised", before, rows_);
+            Note(ctx_, note("parameters initialised").Set("changes", changes));
             return;
-        case ParameterButton::Load:
+        }
+        case ParameterButton::Load: {
             // One file holds both sets of every installation; the list shows the store anyway.
-            store_.LoadFile(ParameterFile::Parameters);
+            const bool ok = store_.LoadFile(ParameterFile::Parameters);
             FillList();
+            const int changes = NoteParameterChanges(ctx_, i, set_, "loaded", before, rows_);
+            Note(ctx_, note("parameters loaded")
+                           .Set("file", PathToUtf8(ctx_.paths.ParameterFile()))
+                           .Set("changes", changes)
+                           .Set("outcome", ok ? "loaded" : "not loaded"));
             return;
-        case ParameterButton::Save:
+        }
+        case ParameterButton::Save: {
             store_.StoreValues(i, model_, set_, Column(kValueColumn));
-            store_.SaveFile(ParameterFile::Parameters);
+            const bool ok = store_.SaveFile(ParameterFile::Parameters);
+            Note(ctx_, note("parameters saved")
+                           .Set("file", PathToUtf8(ctx_.paths.ParameterFile()))
+                           .Set("outcome", ok ? "saved" : "not saved"));
             return;
+        }
         case ParameterButton::Send:
             store_.StoreValues(i, model_, set_, Column(kValueColumn));
             store_.RequestWrite(i, model_, set_);
             watch_.Start(i, set_, ctx_.clock.SteadyMillis());
             status_.clear();
+            record_.Requested(ctx_, i, set_, false);
             return;
         case ParameterButton::Fetch:
             store_.RequestRead(i, set_);
             watch_.Start(i, set_, ctx_.clock.SteadyMillis());
             status_.clear();
+            record_.Requested(ctx_, i, set_, true);
             return;
-        case ParameterButton::Apply:
+        case ParameterButton::Apply: {
             CommitPending();
+            const std::vector<ParameterRow> shown = rows_;
             store_.StoreValues(i, model_, set_, Column(kEntryColumn));
             FillList();
+            const int changes = NoteParameterChanges(ctx_, i, set_, "taken over", shown, rows_);
+            Note(ctx_, note("parameters taken over").Set("changes", changes));
             return;
+        }
     }
 }
 
 void ParameterPage::SetArrived(int installation, ParameterSet set) {
     if (set != set_)
         return;
-    if (watch_.Arrived(installation, set))
+    const std::vector<ParameterRow> before = rows_;
+    const bool ours = watch_.Arrived(installation, set);
+    if (ours)
         status_.clear();
     FillList();
+    if (!ours)
+        return;
+    // The answer to this page's own request: what came from the controller is a change too (the
+    // rows compare only while the list still shows that installation).
+    const bool compare = record_.Reading() && installation == choice_.Current();
+    record_.Ended(ctx_, installation, set_, "complete",
+                  compare ? NoteParameterChanges(ctx_, installation, set_, "read", before, rows_) : -1);
 }
 
 void ParameterPage::CheckTransfer() {
     if (auto i = watch_.Overdue(ctx_, ctx_.clock.SteadyMillis())) {
         status_ = NoAnswerText(ctx_.texts, *i);
         ++rowsRevision;
+        record_.Ended(ctx_, *i, set_, "no answer");
     }
 }
 

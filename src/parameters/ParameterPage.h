@@ -9,6 +9,7 @@
 #include "parameters/CStructures.h"
 #include "parameters/ParameterPageParts.h"
 #include "parameters/ParameterPageRules.h"
+#include "parameters/ParameterRecords.h"
 #include "parameters/ParameterStore.h"
 
 namespace kalvent {
@@ -97,6 +98,7 @@ class ParameterPage {
     std::u16string status_;
     int clickedRow_ = kNone;
     int clickedColumn_ = kNone;
+    ParameterTransferRecord record_;
 };
 
 }  // namespace kalvent

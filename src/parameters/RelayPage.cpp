@@ -1,5 +1,8 @@
 #include "parameters/RelayPage.h"
 
+#include "parameters/ParameterRecords.h"
+#include "plant/JournalSetup.h"
+#include "platform/Utf8Path.h"
 #include "texts/TextFormat.h"
 
 namespace kalvent {
@@ -51,7 +54,10 @@ void RelayPage::DoubleClick(int row, int column) {
         return;
     if (row >= 0 && row < Relays() && column >= kFirstFunctionColumn &&
         column < kFirstFunctionColumn + Functions()) {
-        store_.ToggleRelay(choice_.Current(), column - kFirstFunctionColumn, row);
+        const int i = choice_.Current();
+        const RelayBlock before = store_.Relay(i);
+        store_.ToggleRelay(i, column - kFirstFunctionColumn, row);
+        NoteRelayChanges(ctx_, i, "toggled", defs_, model_, before, store_.Relay(i));
         ++matrixRevision;
     }
     clickedColumn_ = 0;
@@ -69,27 +75,47 @@ void RelayPage::Press(ParameterButton button) {
 
 void RelayPage::Act(ParameterButton button) {
     const int i = choice_.Current();
+    const RelayBlock before = store_.Relay(i);
+    auto note = [&](const char* event) {
+        return ParameterEvent(event, i, ParameterSet::Relay, UserLevel(ctx_));
+    };
+    const std::string file = PathToUtf8(ctx_.paths.RelayParameterFile());
     switch (button) {
-        case ParameterButton::Initialise:
+        case ParameterButton::Initialise: {
             store_.Initialise(i, model_, ParameterSet::Relay);
             ++matrixRevision;
+            const int changes =
+                NoteRelayChanges(ctx_, i, "initialised", defs_, model_, before, store_.Relay(i));
+            Note(ctx_, note("parameters initialised").Set("changes", changes));
             return;
-        case ParameterButton::Load:
-            store_.LoadFile(ParameterFile::Relays);
+        }
+        case ParameterButton::Load: {
+            const bool ok = store_.LoadFile(ParameterFile::Relays);
             ++matrixRevision;
+            const int changes = NoteRelayChanges(ctx_, i, "loaded", defs_, model_, before, store_.Relay(i));
+            Note(ctx_, note("parameters loaded")
+                           .Set("file", file)
+                           .Set("changes", changes)
+                           .Set("outcome", ok ? "loaded" : "not loaded"));
             return;
-        case ParameterButton::Save:
-            store_.SaveFile(ParameterFile::Relays);
+        }
+        case ParameterButton::Save: {
+            const bool ok = store_.SaveFile(ParameterFile::Relays);
+            Note(ctx_, note("parameters saved").Set("file", file).Set("outcome", ok ? "saved" : "not saved"));
             return;
+        }
         case ParameterButton::Send:
             store_.RequestWrite(i, model_, ParameterSet::Relay);
             watch_.Start(i, ParameterSet::Relay, ctx_.clock.SteadyMillis());
             status_.clear();
+            record_.Requested(ctx_, i, ParameterSet::Relay, false);
             return;
         case ParameterButton::Fetch:
             store_.RequestRead(i, ParameterSet::Relay);
             watch_.Start(i, ParameterSet::Relay, ctx_.clock.SteadyMillis());
             status_.clear();
+            readBefore_ = before;
+            record_.Requested(ctx_, i, ParameterSet::Relay, true);
             return;
         case ParameterButton::Apply:
             return;
@@ -99,15 +125,23 @@ void RelayPage::Act(ParameterButton button) {
 void RelayPage::SetArrived(int installation, ParameterSet set) {
     if (set != ParameterSet::Relay)
         return;
-    if (watch_.Arrived(installation, set))
+    const bool ours = watch_.Arrived(installation, set);
+    if (ours)
         status_.clear();
     ++matrixRevision;
+    if (!ours)
+        return;
+    record_.Ended(ctx_, installation, ParameterSet::Relay, "complete",
+                  record_.Reading() ? NoteRelayChanges(ctx_, installation, "read", defs_, model_, readBefore_,
+                                                       store_.Relay(installation))
+                                    : -1);
 }
 
 void RelayPage::CheckTransfer() {
     if (auto i = watch_.Overdue(ctx_, ctx_.clock.SteadyMillis())) {
         status_ = NoAnswerText(ctx_.texts, *i);
         ++matrixRevision;
+        record_.Ended(ctx_, *i, ParameterSet::Relay, "no answer");
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "parameters/CStructures.h"
 #include "parameters/ParameterPageParts.h"
+#include "parameters/ParameterRecords.h"
 #include "parameters/ParameterStore.h"
 
 namespace kalvent {
@@ -72,6 +73,8 @@ class RelayPage {
     int clickedColumn_ = kNone;
     int highlightedColumn_ = -1;
     bool highlightOn_ = false;
+    ParameterTransferRecord record_;
+    RelayBlock readBefore_{};  // the cells before the read this page asked for
 };
 
 }  // namespace kalvent

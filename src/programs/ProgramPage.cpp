@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <system_error>
 
+#include "plant/JournalSetup.h"
+#include "platform/Utf8Path.h"
 #include "programs/ProgramFields.h"
 #include "programs/ProgramFileNames.h"
 #include "texts/TextFormat.h"
@@ -560,6 +562,9 @@ void ProgramPage::InitialiseFile() {
     if (!ctx_.op.AskYesNo(Main(18), question))
         return;
     image_.Initialise(InstallationType());
+    Note(ctx_, JournalEvent("program file initialised", 0, UserLevel(ctx_))
+                   .Set("file", PathToUtf8(CurrentFile()))
+                   .Set("type", InstallationType()));
     ShowProgramAgain(1);
     Changed();
 }
@@ -651,7 +656,10 @@ void ProgramPage::Save() {
             focus_ = PageControl::FileName;
     }
     if (write) {
-        image_.Write(path);
+        const bool ok = image_.Write(path);
+        Note(ctx_, JournalEvent("program saved", 0, UserLevel(ctx_))
+                       .Set("file", PathToUtf8(path))
+                       .Set("outcome", ok ? "saved" : "not saved"));
     } else {
         desk_.programModified = 0;
         image_.Read(path);

@@ -2,15 +2,20 @@
 
 #include <algorithm>
 #include <mutex>
+#include <string_view>
 #include <vector>
 
+#include "core/TextCodec.h"
 #include "plant/Context.h"
+#include "plant/JournalSetup.h"
 #include "platform/FileIo.h"
+#include "platform/Utf8Path.h"
 #include "programs/ProgramImages.h"
 
 namespace kalvent {
 
 namespace {
+
 constexpr int kTxtAborted = 68;
 constexpr int kTxtUploadFrom = 69;
 constexpr int kTxtDownloadTo = 70;
@@ -42,6 +47,8 @@ bool ProgramTransfer::StartDownload(int installation, TransferOrigin origin) {
     if (mode == kModeProgramEntry || mode == kModeAutomatic) {
         ctx_.op.ShowMessage(ctx_.texts.Get(Section::TxtSystem, kTxtSystemEmptyCaption),
                             ctx_.texts.Get(Section::TxtMain, kTxtModeActive), MessageIcon::None);
+        origin_ = origin;
+        NoteEnd(installation, 0, "refused: program entry or automatic operation active");
         return false;
     }
     // The record's areas are filled before the channel can see the transfer armed, so that no
@@ -136,6 +143,7 @@ bool ProgramTransfer::Poll() {
         } else {
             images.cmod1.WriteProgramFile(store);
         }
+        NoteEnd(installation_, 0, "complete");
     } else {
         statusLine_ = ctx_.texts.Get(Section::TxtMain, kTxtUploadDone);
         switch (origin_) {
@@ -151,15 +159,37 @@ bool ProgramTransfer::Poll() {
                 images.cmod3.currentStep = 1;
                 break;
         }
+        NoteEnd(installation_, 1, "complete");
     }
     Reset();
     return true;
 }
 
 void ProgramTransfer::Abort() {
-    if (running_)
+    if (running_) {
         statusLine_ = ctx_.texts.Get(Section::TxtMain, kTxtAborted);
+        NoteEnd(installation_, direction_, "aborted");
+    }
     Reset();
+}
+
+void ProgramTransfer::NoteEnd(int installation, int direction, const char* outcome) {
+    if (!journalled_)
+        return;
+    const bool complete = std::string_view(outcome) == "complete";
+    const int variant = ctx_.Record(installation).status.Load().controllerVariant;
+    JournalEvent e(direction == 1 ? "program upload" : "program download", installation + 1, UserLevel(ctx_));
+    // A download writes what the controller now holds to the installation's program store; an
+    // upload goes into the editor's image of the model, written only when the operator saves it.
+    if (direction == 1)
+        e.Set("image", ToUtf8(ctx_.texts.Get(Section::TxtTasten, static_cast<int>(origin_))));
+    else
+        e.Set("file",
+              PathToUtf8(ctx_.paths.ProgramStore(installation + 1, origin_ == TransferOrigin::Toka2700)));
+    e.Set("blocks", complete ? TotalBlocks(variant) : 0);
+    if (!complete && running_)
+        e.Set("phase", Phase()).Set("phase block", BlocksShown());
+    Note(ctx_, std::move(e.Set("outcome", outcome)));
 }
 
 void ProgramTransfer::Reset() {

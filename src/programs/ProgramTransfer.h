@@ -20,7 +20,10 @@ enum class TransferOrigin : int { Toka4700 = 1, Toka4700Klima = 2, Toka2700 = 3 
 // thread: call it every 20 ms or so; the completion steps then run in the caller's thread.
 class ProgramTransfer {
   public:
-    ProgramTransfer(Context& ctx, ProgramImages& images) : ctx_(ctx), images_(images) {}
+    // journalled: the end of every transfer (complete, aborted or refused) goes into the plant's
+    // journal with the operator's level; the command line keeps records of its own instead.
+    ProgramTransfer(Context& ctx, ProgramImages& images, bool journalled = false)
+        : ctx_(ctx), images_(images), journalled_(journalled) {}
 
     // Copies the origin image into the installation record and arms the download. Refused with
     // "Programmeingabe oder Automatik aktiv!" while the controller is in program entry or
@@ -51,9 +54,11 @@ class ProgramTransfer {
     bool Arm(int installation, TransferOrigin origin, int direction);
     void Reset();
     void PrepareNamesForUpload(int installation);
+    void NoteEnd(int installation, int direction, const char* outcome);
 
     Context& ctx_;
     ProgramImages& images_;
+    const bool journalled_;
     bool running_ = false;
     int installation_ = -1;
     int direction_ = -1;

@@ -21,11 +21,25 @@ std::u16string InterfaceAddressText(const Context& ctx, int interfaceType);
 
 // The type choice of the installation selection dialog: 0..23 a type, 24 not configured (all six
 // fields cleared and the installation's channel told to stop). Derives the table afterwards.
+// Type and interface changes are journalled with the old and the new name.
 void SetInstallationType(Context& ctx, int row, int choice);
 
 // Interface 0..3 (anything above 3 counts as 0); only for a configured installation. Returns
 // whether the table changed.
 bool SetInterfaceType(Context& ctx, int row, int interfaceType);
+
+// "Sichern": the installation table to SysParameter.dat; journalled with its outcome.
+bool SaveSystemTable(Context& ctx);
+
+// "Laden": the table as stored (the derivation rule is not applied); each installation whose type
+// or interface changed is journalled. False (table unchanged) when the file cannot be read.
+bool LoadSystemTable(Context& ctx);
+
+// "Connect": every channel started again for the table as it is; journalled.
+void ReconnectAll(Context& ctx);
+
+// The protocol header text; a change is journalled with the old and the new text.
+void SetProtocolHeaderText(Context& ctx, const std::u16string& text);
 
 // Actions that change a controller, a parameter set, the plant table or the link need this level.
 inline constexpr int kChangeLevel = 3;

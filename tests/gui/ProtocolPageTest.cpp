@@ -14,14 +14,18 @@
 #include <filesystem>
 #include <fstream>
 
-#include "texts/CTemplate.h"
+#include "journal/KeyFile.h"
+#include "journal/ProtocolSeal.h"
+#include "journal/SealedProtocol.h"
 #include "protocols/CProt.h"
 #include "protocols/ProtocolReader.h"
 #include "protocols/ProtocolView.h"
 #include "protocols/gui/CSheet_1Tab_1.h"
 #include "protocols/gui/CSheet_3Tab_1.h"
+#include "support/FileBytes.h"
 #include "support/GuiHarness.h"
 #include "support/SimEnginePlant.h"
+#include "texts/CTemplate.h"
 
 using namespace kalvent;
 using kalvent::test::GuiHarness;
@@ -90,6 +94,7 @@ class ProtocolPageTest : public QObject {
     void printThroughTheDialog();
     void unreadableProtocolIsTold();
     void protocolRecordedAgainstTheSimulator();
+    void sealMarkBesideEachFile();
 };
 
 void ProtocolPageTest::installationsOfTheModelOnly() {
@@ -284,6 +289,44 @@ void ProtocolPageTest::protocolRecordedAgainstTheSimulator() {
     for (qsizetype k = 0; k < grid1.size(); ++k)
         QCOMPARE(grid1[k], QString::number(k + 1));
     QVERIFY(plant.t.op.Messages().empty());
+}
+
+void ProtocolPageTest::sealMarkBesideEachFile() {
+    GuiHarness h;
+    h.Configure(0, 0);
+    const fs::path folder = h.Ctx().paths.ProtocolFolder(1);
+    fs::create_directories(folder);
+    const QString intact = QStringLiteral("E1_121226_100000.XLS");
+    const QString changed = QStringLiteral("E1_121226_110000.XLS");
+    const QString unsealed = QStringLiteral("E1_121226_120000.XLS");
+    const AppendOpener open = SealingOpener(KeyFilePath(h.Ctx().paths.Cfg()), {});
+    for (const QString& name : {intact, changed}) {
+        auto file = open(folder / name.toStdString());
+        QVERIFY(file && file->Append("Kopf\r\n") && file->Append("   1\t72.5\r\n"));
+    }
+    std::string text = test::ReadFileBytes(folder / changed.toStdString());
+    text[text.find("72.5")] = '9';
+    test::WriteFileBytes(folder / changed.toStdString(), text);
+    test::WriteFileBytes(folder / unsealed.toStdString(), "Kopf\r\n");
+
+    CSheet_1Tab_1 page(h.Ctx());
+    QTest::mouseClick(page.ShowAllButton(), Qt::LeftButton);
+    QCOMPARE(page.Files()->count(), 3);
+    const struct {
+        QString name;
+        SealState state;
+        QString says;
+    } expected[] = {{intact, SealState::Intact, QStringLiteral("Siegel: unverändert, abgeschlossen")},
+                    {changed, SealState::Changed, QStringLiteral("Siegel: VERÄNDERT ab Zeile 2")},
+                    {unsealed, SealState::NotSealed, QStringLiteral("nicht versiegelt")}};
+    for (const auto& e : expected) {
+        const auto items = page.Files()->findItems(e.name, Qt::MatchExactly);
+        QCOMPARE(items.size(), 1);
+        QCOMPARE(items[0]->data(ProtocolPage::kSealRole).toInt(), static_cast<int>(e.state));
+        QCOMPARE(items[0]->toolTip(), e.says);
+        QCOMPARE(items[0]->data(Qt::AccessibleDescriptionRole).toString(), e.says);
+        QVERIFY(!items[0]->icon().isNull());
+    }
 }
 
 QTEST_MAIN(ProtocolPageTest)

@@ -10,6 +10,9 @@
 #include <string>
 #include <thread>
 
+#include "journal/JournalView.h"
+#include "journal/KeyFile.h"
+#include "plant/JournalSetup.h"
 #include "platform/DataPaths.h"
 #include "sim/PlantTable.h"
 #include "sim/SimPlant.h"
@@ -93,6 +96,15 @@ TEST(DesktopProcess, RecordsTheRunningProgramAndEndsInOrderOnSigterm) {
     EXPECT_LT(std::chrono::steady_clock::now() - stopAt, 2500ms);
     EXPECT_EQ(fs::file_size(paths.LastStatusFile()), 2312u);
     plant.Stop();
+
+    // The run is in the journal, from its start to its end by the signal, and the chain holds.
+    const JournalContents journal = ReadJournal(JournalFolder(paths), KeyFilePath(paths.Cfg()));
+    EXPECT_EQ(journal.chain.state, JournalChainState::Intact) << journal.chain.line;
+    ASSERT_GE(journal.entries.size(), 2u);
+    EXPECT_EQ(journal.entries.front().event, "start");
+    EXPECT_EQ(journal.entries.front().DetailText(), "mode=desktop");
+    EXPECT_EQ(journal.entries.back().event, "end");
+    EXPECT_EQ(journal.entries.back().DetailText(), "how=signal");
 }
 
 // Without a language file the start shows its note ("A T T E N T I O N") and waits for a click.

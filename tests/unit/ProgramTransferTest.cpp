@@ -10,8 +10,12 @@
 #include "link/Frame.h"
 #include "link/ParseAnswer.h"
 #include "link/StepTransfer.h"
+#include "plant/JournalSetup.h"
+#include "plant/SettingsFiles.h"
+#include "platform/Utf8Path.h"
 #include "programs/ProgramImages.h"
 #include "programs/ProgramTransfer.h"
+#include "support/JournalRecords.h"
 #include "support/TestContext.h"
 
 namespace kalvent {
@@ -75,11 +79,12 @@ class Transfer : public ::testing::Test {
 
     // The channel's loop in miniature: request, answer, store, clear the one-shot command, step
     // the sequencer; the monitor polls after every exchange. Returns the exchanges it took.
-    int Run(MemoryController& controller, int limit = 2000) {
+    int Run(MemoryController& controller, int limit = 2000) { return Run(transfer, controller, limit); }
+    int Run(ProgramTransfer& job, MemoryController& controller, int limit = 2000) {
         ctx.Record(kI).status.Store(controller.status);
         int exchanges = 0;
         std::vector<std::uint8_t> frame(kBufferSize);
-        while (transfer.Running() && exchanges < limit) {
+        while (job.Running() && exchanges < limit) {
             BuildRequest(ctx, kI, frame);
             auto answer = controller.Answer(frame);
             ParseAnswer(ctx, kI, answer);
@@ -87,7 +92,7 @@ class Transfer : public ::testing::Test {
             if (ctx.globals.transferInstallation.load() == kI)
                 StepTransfer(ctx, kI);
             ++exchanges;
-            transfer.Poll();
+            job.Poll();
         }
         return exchanges;
     }
@@ -188,6 +193,41 @@ TEST_F(Transfer, Toka2700RoundTripTakes94Blocks) {
     Run(controller);
     EXPECT_TRUE(images.cmod3.EncodeFile() == file);
     EXPECT_EQ(images.cmod3.currentProgram, 1);
+}
+
+// The desktop's transfers leave a record of file, installation, blocks and outcome.
+TEST_F(Transfer, JournalledTransfersRecordTheirEnd) {
+    CreateFolderTree(ctx.paths);
+    StartJournal(ctx);
+    ctx.globals.userLevel = 4;
+    ProgramTransfer journalled(ctx, images, true);
+    MemoryController controller(5);
+    images.cmod3.InitialiseWithDefaults(17);
+    ASSERT_TRUE(journalled.StartDownload(kI, TransferOrigin::Toka2700));
+    Run(journalled, controller);
+    ASSERT_TRUE(journalled.StartUpload(kI, TransferOrigin::Toka2700));
+    journalled.Abort();
+    controller.status.operatingMode = 0x50;
+    ctx.Record(kI).status.Store(controller.status);
+    EXPECT_FALSE(journalled.StartDownload(kI, TransferOrigin::Toka2700));
+
+    const auto downloads = test::RecordsOf(ctx, "program download");
+    ASSERT_EQ(downloads.size(), 2u);
+    EXPECT_EQ(downloads[0].installation, kI + 1);
+    EXPECT_EQ(downloads[0].level, "4");
+    EXPECT_EQ(test::Detail(downloads[0], "file"), PathToUtf8(ctx.paths.ProgramStore(kI + 1, true)));
+    EXPECT_EQ(test::Detail(downloads[0], "blocks"), "94");
+    EXPECT_EQ(test::Detail(downloads[0], "outcome"), "complete");
+    EXPECT_EQ(test::Detail(downloads[1], "outcome").rfind("refused", 0), 0u);
+    const auto uploads = test::RecordsOf(ctx, "program upload");
+    ASSERT_EQ(uploads.size(), 1u);
+    EXPECT_EQ(test::Detail(uploads[0], "outcome"), "aborted");
+    EXPECT_EQ(test::Detail(uploads[0], "image"), "Toka 2700");
+    // The command line's transfers keep their own records.
+    EXPECT_EQ(transfer.Running(), false);
+    ASSERT_TRUE(transfer.StartDownload(kI + 1, TransferOrigin::Toka2700));
+    transfer.Abort();
+    EXPECT_EQ(test::RecordsOf(ctx, "program download").size(), 2u);
 }
 
 TEST_F(Transfer, DownloadRefusedInProgramEntryOrAutomatic) {

@@ -91,8 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
     Seams, DefaultEntryTest,
     ::testing::Values(
         EntryCase{Section::TxtTab, 15, "Sheet 2 Tab 7"}, EntryCase{Section::TxtTab, 21, "E/A-Zustand"},
-        EntryCase{Section::TxtTab, 27, "Sheet 4 Tab 3"}, EntryCase{Section::TxtTab, 29, "..."},
-        EntryCase{Section::TxtProgHead_1, 10, "Duschen"},
+        EntryCase{Section::TxtTab, 25, "Ereignisse"}, EntryCase{Section::TxtTab, 27, "Sheet 4 Tab 3"},
+        EntryCase{Section::TxtTab, 29, "..."}, EntryCase{Section::TxtProgHead_1, 10, "Duschen"},
         EntryCase{Section::TxtSQL, 11,
                   " Informationen zum Einrichten der SQL-Express Datenbank\n"
                   "°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°\n"

@@ -7,11 +7,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "plant/Context.h"
 #include "gui/Fonts.h"
 #include "gui/ModalRunner.h"
 #include "gui/QtText.h"
 #include "gui/ShownTextLabel.h"
+#include "plant/Context.h"
 #include "programs/gui/TransferArrow.h"
 #include "texts/TextFormat.h"
 
@@ -40,7 +40,7 @@ QString Duration(long long ms) {
 }  // namespace
 
 CUpDn_1::CUpDn_1(Context& ctx, ProgramImages& images, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint), ctx_(ctx), transfer_(ctx, images) {
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint), ctx_(ctx), transfer_(ctx, images, true) {
     BuildWidgets();
     monitor_.setInterval(kTickMs);
     connect(&monitor_, &QTimer::timeout, this, [this] { Tick(); });

@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -17,8 +19,10 @@
 #include "gui/Fonts.h"
 #include "gui/PrinterDialogs.h"
 #include "gui/QtText.h"
+#include "journal/KeyFile.h"
 #include "print/PrintDocument.h"
 #include "protocols/ProtocolView.h"
+#include "protocols/SealMark.h"
 #include "texts/CTemplate.h"
 
 namespace kalvent {
@@ -40,6 +44,21 @@ QPushButton* Button(QWidget* parent, const QString& text, int x, int y) {
     auto* button = new QPushButton(text, parent);
     button->setGeometry(x, y, 125, 30);
     return button;
+}
+
+// A round mark in the seal state's colour: green intact, red changed, grey not sealed.
+QIcon SealIcon(SealState state) {
+    const QColor colours[3] = {QColor(19, 160, 14), QColor(210, 0, 0), QColor(170, 170, 170)};
+    const QColor colour = colours[static_cast<std::size_t>(state)];
+    QPixmap pixmap(12, 12);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(colour.darker(140));
+    painter.setBrush(colour);
+    painter.drawEllipse(1, 1, 10, 10);
+    painter.end();
+    return QIcon(pixmap);
 }
 
 QLabel* Caption(QWidget* parent, const QString& text, int x, int y) {
@@ -194,10 +213,14 @@ void ProtocolPage::List(const std::optional<LocalTime>& day) {
     const QSignalBlocker block(files_);
     files_->setUpdatesEnabled(false);
     files_->clear();
-    const QIcon icon = style()->standardIcon(QStyle::SP_FileIcon);
+    const std::filesystem::path keyFile = KeyFilePath(ctx_.paths.Cfg());
     for (const auto& name : names) {
-        auto* item = new QListWidgetItem(icon, QString::fromStdString(name));
+        const SealMark mark = ProtocolSealMark(folder_path_ / std::filesystem::path(name), keyFile);
+        auto* item = new QListWidgetItem(SealIcon(mark.state), QString::fromStdString(name));
         item->setSizeHint(QSize(130, 17));
+        item->setData(kSealRole, static_cast<int>(mark.state));
+        item->setToolTip(ToQString(mark.text));
+        item->setData(Qt::AccessibleDescriptionRole, ToQString(mark.text));
         files_->addItem(item);
     }
     files_->setUpdatesEnabled(true);

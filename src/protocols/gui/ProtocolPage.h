@@ -23,6 +23,9 @@ namespace kalvent {
 class ProtocolPage : public QWidget {
     Q_OBJECT
   public:
+    // The seal state (SealState as int) of a file in the list, beside its tool tip.
+    static constexpr int kSealRole = Qt::UserRole + 1;
+
     // model: 1 Toka 4700, 2 Toka 4700 Klima, 3 Toka 2700.
     ProtocolPage(Context& ctx, int model, QWidget* parent = nullptr);
 

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "gui/QtText.h"
+#include "setup/SystemSetup.h"
 
 namespace kalvent {
 
@@ -39,7 +40,7 @@ CProtText::CProtText(Context& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx)
     layout->addLayout(buttons);
     adjustSize();
     connect(take_, &QPushButton::clicked, this, [this] {
-        ctx_.lastStatus.SetHeaderText(ToU16(edit_->text().left(kMaxChars)));
+        SetProtocolHeaderText(ctx_, ToU16(edit_->text().left(kMaxChars)));
         accept();
     });
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);

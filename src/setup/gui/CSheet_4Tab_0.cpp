@@ -193,7 +193,7 @@ bool CSheet_4Tab_0::Permitted(const QString& refusalCaption) {
 }
 
 void CSheet_4Tab_0::Login() {
-    ctx_.globals.userLevel = 0;
+    // The core sets the level (0 for a refused code) and journals the one it replaces.
     kalvent::Login(ctx_, ToU16(passCode_->text()));
     passCode_->clear();
     ShowLevel();
@@ -211,7 +211,7 @@ void CSheet_4Tab_0::Save() {
     if (!GuiOperator::Run({Tx(ctx_.texts, Section::TxtSystem, 33), Tx(ctx_.texts, Section::TxtSystem, 50),
                            MessageIcon::Question, true}))
         return;
-    SaveInstallationTable(ctx_);
+    SaveSystemTable(ctx_);
 }
 
 void CSheet_4Tab_0::Load() {
@@ -220,11 +220,8 @@ void CSheet_4Tab_0::Load() {
     if (!GuiOperator::Run({Tx(ctx_.texts, Section::TxtSystem, 33), Tx(ctx_.texts, Section::TxtSystem, 51),
                            MessageIcon::Question, true}))
         return;
-    auto block = ctx_.table.ToBlock();
-    // Taken as stored: the derivation rule is not applied after loading.
-    if (!ctx_.Template().Load(block, ctx_.paths.SysParameterFile(), kMsgReadSysParameter))
+    if (!LoadSystemTable(ctx_))
         return;
-    ctx_.table.FromBlock(block);
     BuildTable();
     emit TableChanged();
 }
@@ -235,7 +232,7 @@ void CSheet_4Tab_0::Reconnect() {
     if (!GuiOperator::Run({Tx(ctx_.texts, Section::TxtSystem, 33), Tx(ctx_.texts, Section::TxtSystem, 52),
                            MessageIcon::Question, true}))
         return;
-    Connect(ctx_);
+    ReconnectAll(ctx_);
     for (int r = 0; r < kInstallations; ++r) {
         events_.indicatorOn[static_cast<std::size_t>(r)] = false;
         events_.indicatorMapped[static_cast<std::size_t>(r)] = true;

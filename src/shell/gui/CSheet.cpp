@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "gui/QtText.h"
+#include "journal/JournalView.h"
 #include "parameters/gui/CSheet_1Tab_2.h"
 #include "parameters/gui/CSheet_1Tab_3.h"
 #include "parameters/gui/CSheet_1Tab_4.h"
@@ -24,6 +25,7 @@
 #include "protocols/gui/CSheet_2Tab_1.h"
 #include "protocols/gui/CSheet_3Tab_1.h"
 #include "setup/gui/CSheet_4Tab_0.h"
+#include "setup/gui/CSheet_4Tab_1.h"
 #include "setup/gui/CSheet_4Tab_2.h"
 #include "shell/gui/PlaceholderPage.h"
 
@@ -144,7 +146,7 @@ CSheet::CSheet(int sheet, Context& ctx, GuiLinkEvents& events, ProgramDesk& desk
         }
     } else {
         addTab(new CSheet_4Tab_0(ctx, events), Tx(t, Section::TxtTab, 24));
-        addTab(new PlaceholderPage, Tx(t, Section::TxtTab, 25));
+        addTab(new CSheet_4Tab_1(ctx), ToQString(JournalPageTitle(t.Get(Section::TxtTab, 25))));
         addTab(new CSheet_4Tab_2(ctx), Tx(t, Section::TxtTab, 26));
         addTab(new PlaceholderPage, Tx(t, Section::TxtTab, 27));
     }

@@ -10,6 +10,8 @@
 #include "gui/GuiLinkEvents.h"
 #include "gui/GuiOperator.h"
 #include "gui/QtTranslations.h"
+#include "plant/JournalOperator.h"
+#include "plant/JournalSetup.h"
 #include "platform/ProcessPriority.h"
 #include "protocols/gui/ProtocolPage.h"
 #include "shell/gui/CKalvent2Dlg.h"
@@ -43,11 +45,20 @@ int RunDesktop(int& argc, char** argv, const RuntimeSettings& settings,
     // language file, unreadable settings) instead of waiting for them to be answered.
     TerminationWatch watch(TerminationFlag());
 
-    GuiOperator op;
+    GuiOperator shown;
+    JournalOperator op(shown);
     SystemClock clock;
     Context ctx(settings, op, clock);
     ctx.texts.Load(ctx.paths.LanguageFile(), op);
     InstallQtTranslations(ctx.texts.Language());
+    // The journal starts once the texts it may show are loaded, and before any thread.
+    StartJournal(ctx);
+    op.Attach(ctx);
+    Note(ctx, JournalEvent("start", 0, UserLevel(ctx)).Set("mode", "desktop"));
+    auto noteEnd = [&ctx, &watch] {
+        Note(ctx,
+             JournalEvent("end", 0, UserLevel(ctx)).Set("how", watch.Triggered() ? "signal" : "orderly"));
+    };
     GuiLinkEvents events;
     std::shared_ptr<void> services;  // declared before the engine: outlives it
     Engine engine(ctx);
@@ -57,6 +68,7 @@ int RunDesktop(int& argc, char** argv, const RuntimeSettings& settings,
     if (watch.Triggered()) {
         // Asked to end before the window was up: the same orderly end without it.
         engine.Stop();
+        noteEnd();
         return 0;
     }
 
@@ -108,6 +120,8 @@ int RunDesktop(int& argc, char** argv, const RuntimeSettings& settings,
                 window.Sheet(1)->setCurrentIndex(0);
             }
             window.ShowSheet(4);
+            window.Sheet(4)->setCurrentIndex(1);  // the journal page
+            window.grab().save(QStringLiteral("%1-journal.png").arg(stem));
             window.Sheet(4)->setCurrentIndex(2);  // the database page
             window.grab().save(QStringLiteral("%1-database.png").arg(stem));
             window.Sheet(4)->setCurrentIndex(0);
@@ -117,6 +131,7 @@ int RunDesktop(int& argc, char** argv, const RuntimeSettings& settings,
     tour.reset();
     probe.reset();
     engine.Stop();
+    noteEnd();
     return 0;
 }
 

@@ -19,7 +19,8 @@ using ServiceInstaller = std::function<std::shared_ptr<void>(Engine&, Context&, 
 // Documentation aid: save a picture of the main window (and of its sheets) after a delay.
 struct ScreenshotRequest {
     // empty: none; "<name>.png" also "<name>-sheet<k>.png" (k 1..3), "<name>-protocols.png",
-    // "<name>-parameters.png", "<name>-relays.png", "<name>-io.png", "<name>-database.png"
+    // "<name>-parameters.png", "<name>-relays.png", "<name>-io.png", "<name>-journal.png",
+    // "<name>-database.png"
     std::string file;
     int afterSeconds = 5;
 };

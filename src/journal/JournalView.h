@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace kalvent {
+
+// One journal record as the journal page lists it.
+struct JournalEntry {
+    std::string file;        // the month file's name
+    std::size_t record = 0;  // its place in that file, from 1
+    bool damaged = false;    // not a readable record: only file and place are known
+    std::string utc;
+    std::string local;
+    std::string level;
+    std::string event;
+    int installation = 0;
+    // The event's own fields in their order, values as text.
+    std::vector<std::pair<std::string, std::string>> details;
+
+    // "key=value  key=value ..." as the page's last column shows it.
+    std::string DetailText() const;
+    // The local time as the page lists it, "2026-12-13 16:04:08" (the zone's offset left out).
+    std::string ShownTime() const;
+};
+
+// What the operator narrows the list to; empty or 0 lets everything through.
+struct JournalFilter {
+    int installation = 0;
+    std::string event;
+    std::string from;  // local dates, YYYY-MM-DD, both days included
+    std::string to;
+};
+
+enum class JournalChainState { Intact, Changed, NoJournal, NoKey, Unreadable };
+
+// The chain check of the whole journal, and the line the page shows for it at the top.
+struct JournalChainResult {
+    JournalChainState state = JournalChainState::NoJournal;
+    std::string file;        // the first file that does not verify
+    std::size_t record = 0;  // its first record that does not verify
+    std::size_t records = 0;
+    std::size_t files = 0;
+    std::string line;
+};
+
+struct JournalContents {
+    std::vector<JournalEntry> entries;  // in the order they were written
+    JournalChainResult chain;
+};
+
+// Reads every month file of the folder and checks each chain with the key.
+JournalContents ReadJournal(const std::filesystem::path& folder, const std::filesystem::path& keyFile);
+
+// The entries that pass the filter, newest first, at most `most` of them. A damaged record has
+// no date, installation or event: it is listed only while the list is not narrowed by any of
+// those, so that it is never filtered out of sight unnoticed.
+std::vector<const JournalEntry*> FilterJournal(const std::vector<JournalEntry>& entries,
+                                               const JournalFilter& filter, std::size_t most);
+
+// The event kinds present, sorted, each once (the choices of the page's event filter).
+std::vector<std::string> JournalEventKinds(const std::vector<JournalEntry>& entries);
+
+// A date as the operator types it (YYYY-MM-DD or DD.MM.YYYY) in the filter's form; empty text
+// is the open end (""); nullopt for anything else.
+std::optional<std::string> JournalFilterDate(std::string_view typed);
+
+// The journal page's title: the language text of its tab, unless that is still the unused
+// tab's old placeholder name.
+std::u16string JournalPageTitle(std::u16string_view tabText);
+
+}  // namespace kalvent
