@@ -5,6 +5,8 @@
 // depend on its disk.
 //
 //   bench_protocol_database [--protocols N] [--minutes M] [--searches K]
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -25,6 +27,15 @@ using Steady = std::chrono::steady_clock;
 
 double Seconds(Steady::duration d) {
     return std::chrono::duration<double>(d).count();
+}
+
+// Processor time of this program so far, user and system: on a machine shared with other work
+// the wall time alone says little.
+double CpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
 // Median and worst of a search repeated; the first run warms the cache as a user's first search
@@ -96,13 +107,14 @@ int main(int argc, char** argv) {
     }
     RebuildResult result;
     const auto t0 = Steady::now();
+    const double cpu0 = CpuSeconds();
     if (!RebuildFromFiles(*db, root, result, error)) {
         std::fprintf(stderr, "rebuild failed: %s\n", error.c_str());
         return 1;
     }
     const double rebuild = Seconds(Steady::now() - t0);
-    std::printf("db rebuild: %d protocols, %lld lines in %.1f s (goal 60 s)\n", result.protocols,
-                result.lines, rebuild);
+    std::printf("db rebuild: %d protocols, %lld lines in %.1f s (goal 60 s), processor %.1f s\n",
+                result.protocols, result.lines, rebuild, CpuSeconds() - cpu0);
 
     ProtocolSearch month;
     month.from = "2010-03-01";

@@ -4,6 +4,7 @@
 #include <QtCore/QString>
 #include <QtCore/QVariant>
 #include <QtSql/QSqlDatabase>
+#include <QtSql/QSqlDriver>
 #include <QtSql/QSqlError>
 #include <QtSql/QSqlQuery>
 
@@ -16,6 +17,7 @@
 #include <utility>
 
 #include "database/DatabaseSchema.h"
+#include "database/SqliteLineWriter.h"
 #include "platform/FileIo.h"
 #include "platform/Utf8Path.h"
 #include "protocols/DatabasePassword.h"
@@ -26,10 +28,6 @@ namespace kalvent {
 namespace fs = std::filesystem;
 
 namespace {
-
-// Lines per INSERT: fewer round trips and statements, well below either database's limit of
-// bound values.
-constexpr int kLinesPerStatement = 100;
 
 std::atomic<unsigned> connectionSerial{0};
 
@@ -57,11 +55,6 @@ std::string Why(const QSqlError& e) {
     const QString text = e.text().trimmed();
     return text.isEmpty() ? std::string("unknown database error") : text.toStdString();
 }
-
-struct LineRef {
-    std::uint64_t line;
-    std::string_view text;
-};
 
 }  // namespace
 
@@ -154,6 +147,7 @@ class ProtocolDatabase::Connection {
     }
 
     void Close() {
+        sqliteWriter_.reset();
         insertSkip_.reset();
         insertPlain_.reset();
         if (QSqlDatabase::contains(name_)) {
@@ -255,6 +249,12 @@ class ProtocolDatabase::Connection {
     // Inserts the lines; inserted tells whether any of them was new.
     bool InsertLines(qlonglong id, const std::vector<LineRef>& lines, bool skipExisting, bool& inserted,
                      std::string& error) {
+        if (SqliteLineWriter* writer = SqliteWriter()) {
+            if (writer->Insert(id, lines, skipExisting, inserted, error))
+                return true;
+            error = "database error in " + Name() + ": " + error;
+            return false;
+        }
         std::optional<QSqlQuery>& full = skipExisting ? insertSkip_ : insertPlain_;
         for (std::size_t at = 0; at < lines.size(); at += kLinesPerStatement) {
             const int count = static_cast<int>(std::min<std::size_t>(kLinesPerStatement, lines.size() - at));
@@ -358,6 +358,23 @@ class ProtocolDatabase::Connection {
     SqlDialect Dialect() const { return dialect_; }
 
   private:
+    // SQLite's own connection below Qt's, when Qt's driver hands it out (Debian's links the
+    // system's SQLite, the one this library links too).
+    SqliteLineWriter* SqliteWriter() {
+        if (dialect_ != SqlDialect::Sqlite)
+            return nullptr;
+        if (!sqliteWriter_) {
+            const QVariant handle = Db().driver()->handle();
+            if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+                return nullptr;
+            sqlite3* db = *static_cast<sqlite3* const*>(handle.constData());
+            if (!db)
+                return nullptr;
+            sqliteWriter_ = std::make_unique<SqliteLineWriter>(db);
+        }
+        return sqliteWriter_.get();
+    }
+
     QString Driver() const {
         return dialect_ == SqlDialect::Sqlite ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL");
     }
@@ -370,6 +387,7 @@ class ProtocolDatabase::Connection {
     // The INSERT of a full statement's lines, prepared once per connection.
     std::optional<QSqlQuery> insertSkip_;
     std::optional<QSqlQuery> insertPlain_;
+    std::unique_ptr<SqliteLineWriter> sqliteWriter_;
 };
 
 ProtocolDatabase::ProtocolDatabase(const DatabaseUrl& url, fs::path sqliteFile,
