@@ -84,6 +84,7 @@ Command AddDbCommand(CLI::App& app) {
                 return 2;
 #else
                 (void)settings;
+                (void)o;
                 (void)rebuild;
                 (void)find;
                 std::fprintf(stderr, "kalventctl: this kalventctl is built without Qt and has no protocol database\n");

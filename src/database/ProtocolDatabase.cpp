@@ -194,6 +194,24 @@ class ProtocolDatabase::Connection {
         return ok;
     }
 
+    // Runs a search. A connection that was open may have died with a server that restarted
+    // since: then the search is tried once more on a fresh one, so the user's search works
+    // rather than failing once.
+    bool Read(const std::function<bool(std::string&)>& work, std::string& error) {
+        const bool wasOpen = Db().isOpen();
+        if (!Open(error))
+            return false;
+        if (work(error))
+            return true;
+        Close();
+        if (!wasOpen || !Open(error))
+            return false;
+        if (work(error))
+            return true;
+        Close();
+        return false;
+    }
+
     bool Exec(const char* sql, std::string& error) {
         QSqlQuery q(Db());
         if (!q.exec(QString::fromLatin1(sql))) {
@@ -469,9 +487,6 @@ bool ProtocolDatabase::Replace(const std::vector<ProtocolFileCopy>& protocols, s
 
 bool ProtocolDatabase::Find(const ProtocolSearch& search, std::vector<ProtocolSummary>& rows,
                             std::string& error) {
-    Connection& c = *connection_;
-    if (!c.Open(error))
-        return false;
     // The statement is put together from fixed pieces, one per field asked for; the values
     // themselves are always bound.
     std::string sql =
@@ -505,51 +520,54 @@ bool ProtocolDatabase::Find(const ProtocolSearch& search, std::vector<ProtocolSu
         values << static_cast<qlonglong>(*search.product);
     }
     sql += " ORDER BY start_time, installation, file";
-    QSqlQuery q(c.Db());
-    q.setForwardOnly(true);
-    if (!c.Prepare(q, sql, error))
-        return false;
-    for (const QVariant& v : values)
-        q.addBindValue(v);
-    if (!c.Run(q, error)) {
-        c.Close();
-        return false;
-    }
-    rows.clear();
-    while (q.next()) {
-        ProtocolSummary s;
-        s.file = q.value(0).toString().toStdString();
-        s.installation = q.value(1).toInt();
-        s.batchCounter = NumberOrNone<int>(q.value(2));
-        s.batch = NumberOrNone<long long>(q.value(3));
-        s.product = NumberOrNone<long long>(q.value(4));
-        s.program = NumberOrNone<int>(q.value(5));
-        s.programName = q.value(6).toString().toStdString();
-        s.start = q.value(7).toString().toStdString();
-        s.end = q.value(8).toString().toStdString();
-        s.dataLines = q.value(9).toInt();
-        s.coreMax = NumberOrNone<int>(q.value(10));
-        rows.push_back(std::move(s));
-    }
-    return true;
+    Connection& c = *connection_;
+    return c.Read(
+        [&](std::string& err) {
+            rows.clear();
+            QSqlQuery q(c.Db());
+            q.setForwardOnly(true);
+            if (!c.Prepare(q, sql, err))
+                return false;
+            for (const QVariant& v : values)
+                q.addBindValue(v);
+            if (!c.Run(q, err))
+                return false;
+            while (q.next()) {
+                ProtocolSummary s;
+                s.file = q.value(0).toString().toStdString();
+                s.installation = q.value(1).toInt();
+                s.batchCounter = NumberOrNone<int>(q.value(2));
+                s.batch = NumberOrNone<long long>(q.value(3));
+                s.product = NumberOrNone<long long>(q.value(4));
+                s.program = NumberOrNone<int>(q.value(5));
+                s.programName = q.value(6).toString().toStdString();
+                s.start = q.value(7).toString().toStdString();
+                s.end = q.value(8).toString().toStdString();
+                s.dataLines = q.value(9).toInt();
+                s.coreMax = NumberOrNone<int>(q.value(10));
+                rows.push_back(std::move(s));
+            }
+            return true;
+        },
+        error);
 }
 
 bool ProtocolDatabase::Lines(int installation, const std::string& file,
                              std::vector<std::pair<std::uint64_t, std::string>>& lines, std::string& error) {
     Connection& c = *connection_;
-    lines.clear();
-    if (!c.Open(error))
-        return false;
-    QSqlQuery q(c.Db());
-    if (!c.Prepare(q, "SELECT id FROM kalvent_protocols WHERE installation = ? AND file = ?", error))
-        return false;
-    q.addBindValue(installation);
-    q.addBindValue(Q(file));
-    if (!c.Run(q, error))
-        return false;
-    if (!q.next())
-        return true;
-    return c.StoredLines(q.value(0).toLongLong(), lines, error);
+    return c.Read(
+        [&](std::string& err) {
+            lines.clear();
+            QSqlQuery q(c.Db());
+            if (!c.Prepare(q, "SELECT id FROM kalvent_protocols WHERE installation = ? AND file = ?", err))
+                return false;
+            q.addBindValue(installation);
+            q.addBindValue(Q(file));
+            if (!c.Run(q, err))
+                return false;
+            return !q.next() || c.StoredLines(q.value(0).toLongLong(), lines, err);
+        },
+        error);
 }
 
 fs::path LocalDatabaseFile(const fs::path& dataRoot) {

@@ -30,6 +30,17 @@ class PostgresServerTest : public ::testing::Test {
         return db;
     }
 
+    // The shared server's tables, emptied for this test.
+    std::unique_ptr<ProtocolDatabase> OpenEmpty() {
+        auto db = Open();
+        std::string error;
+        if (db && (!db->DropTables(error) || !db->CreateTables(error))) {
+            ADD_FAILURE() << error;
+            db.reset();
+        }
+        return db;
+    }
+
     test::TempDir dir;
     fs::path root = dir.Path() / "Kalvent";
     test::PostgresServer* server = nullptr;
@@ -39,10 +50,9 @@ class PostgresServerTest : public ::testing::Test {
 // the lines and tries again; once it is back every line is there exactly once, and a rebuild
 // from the files gives the very same rows.
 TEST_F(PostgresServerTest, ServerStoppedDuringABatchLosesAndDoublesNothing) {
-    auto db = Open();
+    auto db = OpenEmpty();
     ASSERT_TRUE(db);
     std::string error;
-    ASSERT_TRUE(db->DropTables(error)) << error;
     MadeProtocol p;
     p.minutes = 120;
     p.Write(root);
@@ -92,6 +102,24 @@ TEST_F(PostgresServerTest, ServerStoppedDuringABatchLosesAndDoublesNothing) {
     EXPECT_EQ(
         find.out,
         "LOGS/E3/E3_121226_101500.XLS\t3\t4711\t815\t7\t2026-12-12 10:15:00\t2026-12-12 12:15:00\t120\t69\n");
+}
+
+// A search on a connection that the server's restart killed works at once on a fresh one.
+TEST_F(PostgresServerTest, SearchAfterAServerRestart) {
+    auto db = OpenEmpty();
+    ASSERT_TRUE(db);
+    std::string error;
+    ASSERT_TRUE(db->Store(test::Copies(MadeProtocol{}), error)) << error;
+    server->Stop();
+    std::vector<ProtocolSummary> rows;
+    EXPECT_FALSE(db->Find({}, rows, error));
+    ASSERT_TRUE(server->Start()) << server->Error();
+    ASSERT_TRUE(db->Find({}, rows, error)) << error;
+    EXPECT_EQ(rows.size(), 1u);
+    server->Stop();
+    ASSERT_TRUE(server->Start()) << server->Error();
+    ASSERT_TRUE(db->Find({}, rows, error)) << error;
+    EXPECT_EQ(rows.size(), 1u);
 }
 
 // A password file others may read is refused before any connection; a wrong password is
