@@ -32,7 +32,13 @@ ProtocolSummary SummarizeBatch(int installation, const std::string& file, const 
     s.batch = h.batchNumber;
     s.product = h.productNumber;
     s.program = h.programNumber;
-    s.programName = ToUtf8(FromLatin1(h.programName));
+    // A damaged head may hold control bytes; a zero byte is no text to a database.
+    std::string name = h.programName;
+    for (char& c : name) {
+        if (static_cast<unsigned char>(c) < 0x20)
+            c = '?';
+    }
+    s.programName = ToUtf8(FromLatin1(name));
     if (h.start) {
         s.start = SortableTime(*h.start);
         if (f.dataLines > 0)

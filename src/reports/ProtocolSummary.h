@@ -16,7 +16,7 @@ struct ProtocolSummary {
     std::optional<long long> batch;
     std::optional<long long> product;
     std::optional<int> program;
-    std::string programName;  // UTF-8
+    std::string programName;  // UTF-8, control characters as '?'
     std::string start;
     std::string end;  // the start plus the last data line's Minute; empty without data lines
     int dataLines = 0;

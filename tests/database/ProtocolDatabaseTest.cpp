@@ -132,7 +132,9 @@ TEST_P(ProtocolDatabaseTest, AllOrNone) {
 // line bytes come back byte for byte (ISO 8859-1, a zero byte of a damaged line).
 TEST_P(ProtocolDatabaseTest, NamesWithQuotesOrSqlAreStoredAsData) {
     MadeProtocol p;
-    p.name = "Schinken'); DROP TABLE kalvent_protocols; -- \"K\xf6nig\"";
+    // A zero byte ends the name, as in a damaged head.
+    const char name[] = "Schinken'); DROP TABLE kalvent_protocols; -- \"K\xf6nig\"\0";
+    p.name = std::string(name, sizeof name - 1);
     p.minutes = 3;
     std::vector<ProtocolLineCopy> lines = test::Copies(p);
     for (ProtocolLineCopy& l : lines)
@@ -145,7 +147,7 @@ TEST_P(ProtocolDatabaseTest, NamesWithQuotesOrSqlAreStoredAsData) {
     const auto rows = Find(search);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].file, lines[0].file);
-    EXPECT_EQ(rows[0].programName, "Schinken'); DROP TABLE kalvent_protocols; -- \"K\xc3\xb6nig\"");
+    EXPECT_EQ(rows[0].programName, "Schinken'); DROP TABLE kalvent_protocols; -- \"K\xc3\xb6nig\"?");
     std::vector<std::pair<std::uint64_t, std::string>> stored;
     ASSERT_TRUE(db->Lines(3, lines[0].file, stored, error)) << error;
     ASSERT_EQ(stored.size(), 9u);
