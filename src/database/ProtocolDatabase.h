@@ -26,7 +26,8 @@ struct ProtocolFileCopy {
 //
 // A ProtocolDatabase connects on first use and again after any failure, so a server that was
 // down is used again as soon as it is back. Qt's SQL connections belong to the thread that opens
-// them: create, use and destroy one object on one thread (the recorder's queue has its own).
+// them: making the object opens nothing, so it may be made anywhere, but use and destroy it on
+// one thread (the recorder's queue has its own).
 // Every statement is fixed text with bound values; nothing from outside ever becomes SQL.
 class ProtocolDatabase final : public ProtocolLineStore {
   public:
