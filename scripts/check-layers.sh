@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Checks that every include between the folders of src/ points down the layers:
-#   platform → core → texts, journal → plant → link, programs → parameters, protocols, setup → reports → print → gui
+#   platform → core → texts, journal → plant → link, programs → parameters, protocols, setup → reports → database, print → gui
 #   (widget helpers) → the pages (<subsystem>/gui) → sim, shell, cli.
 # A folder may include its own files and any folder of a lower rank. Pages include the shared
 # widget helpers (gui/) and the layers below, never another page folder or the main window
@@ -13,8 +13,8 @@ cd "$src" || exit 2
 
 declare -A rank=(
     [platform]=0 [core]=1 [texts]=2 [journal]=2 [plant]=3 [link]=4 [programs]=4
-    [parameters]=5 [protocols]=5 [setup]=5 [reports]=6 [database]=5
-    [print]=7 [gui]=8 [pages]=9 [sim]=9 [shell]=10 [cli]=10 [installer]=10
+    [parameters]=5 [protocols]=5 [setup]=5 [reports]=6
+    [database]=7 [print]=7 [gui]=8 [pages]=9 [sim]=9 [shell]=10 [cli]=10 [installer]=10
 )
 
 # The layer a folder or include path belongs to: "<subsystem>/gui" is a page folder.

@@ -6,7 +6,7 @@
 set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config ccache
-    qt6-base-dev libgl-dev qt6-translations-l10n
+    qt6-base-dev libgl-dev qt6-translations-l10n libqt6sql6-sqlite libqt6sql6-psql libsqlite3-dev postgresql
     libfmt-dev libsodium-dev libcli11-dev
     libgtest-dev libgmock-dev libbenchmark-dev googletest
     clang libclang-rt-14-dev

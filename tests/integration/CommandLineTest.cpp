@@ -80,6 +80,9 @@ TEST_F(CommandLine, EveryCommandAnswersHelpWithItsOwnOptions) {
         {{"params", "write"}, {"--installation", "--set", "--timeout"}},
         {{"texts"}, {"export"}},
         {{"texts", "export"}, {"FILE", "--encoding", "--force"}},
+        {{"db"}, {"rebuild", "find"}},
+        {{"db", "rebuild"}, {"--db"}},
+        {{"db", "find"}, {"--installation", "--from", "--to", "--program", "--batch", "--product", "--db"}},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = c.command;

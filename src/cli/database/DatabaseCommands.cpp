@@ -1,0 +1,55 @@
+#include "cli/DatabaseCommands.h"
+
+#include <cstdio>
+
+#include "database/ProtocolRebuild.h"
+
+namespace kalvent::cli {
+
+namespace {
+
+std::unique_ptr<ProtocolDatabase> Open(const RuntimeSettings& settings, const std::string& db) {
+    std::string error;
+    std::unique_ptr<ProtocolDatabase> database = OpenDatabase(db, settings.dataRoot, error);
+    if (!database)
+        std::fprintf(stderr, "kalventctl: %s\n", error.c_str());
+    return database;
+}
+
+}  // namespace
+
+int RunDbRebuild(const RuntimeSettings& settings, const std::string& db) {
+    std::unique_ptr<ProtocolDatabase> database = Open(settings, db);
+    if (!database)
+        return 2;
+    RebuildResult result;
+    std::string error;
+    const bool ok = RebuildFromFiles(*database, settings.dataRoot, result, error);
+    for (const std::string& file : result.unreadable)
+        std::fprintf(stderr, "kalventctl: cannot read protocol %s (passed over)\n", file.c_str());
+    if (!ok) {
+        std::fprintf(stderr, "kalventctl: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("%d protocols, %lld lines in %s\n", result.protocols, result.lines, database->Name().c_str());
+    if (std::fflush(stdout) != 0)
+        return 1;
+    return result.unreadable.empty() ? 0 : 1;
+}
+
+int RunDbFind(const RuntimeSettings& settings, const std::string& db, const ProtocolSearch& search) {
+    std::unique_ptr<ProtocolDatabase> database = Open(settings, db);
+    if (!database)
+        return 2;
+    std::vector<ProtocolSummary> rows;
+    std::string error;
+    if (!database->Find(search, rows, error)) {
+        std::fprintf(stderr, "kalventctl: %s\n", error.c_str());
+        return 1;
+    }
+    for (const ProtocolSummary& row : rows)
+        std::printf("%s\n", SummaryLine(row).c_str());
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+}  // namespace kalvent::cli
