@@ -19,7 +19,8 @@ bool ReadNumber(std::string_view& header, std::uint64_t& out) {
     const char* first = header.data();
     const char* last = first + header.size();
     auto [ptr, ec] = std::from_chars(first, last, out);
-    if (ec != std::errc() || ptr == first)
+    // Only the form the writer makes: no leading zeros, so a record reads back to its own bytes.
+    if (ec != std::errc() || ptr == first || (*first == '0' && ptr - first > 1))
         return false;
     header.remove_prefix(static_cast<std::size_t>(ptr - first));
     if (!header.empty()) {

@@ -281,7 +281,8 @@ void ProtocolPageTest::reportToAChosenPdf() {
     QVERIFY(text.waitForFinished(20000));
     const QString shown = QString::fromUtf8(text.readAllStandardOutput());
     QVERIFY2(shown.contains(QStringLiteral("erfüllt")), qPrintable(shown));
-    QVERIFY2(shown.contains(QStringLiteral("E5_121226_101500")), qPrintable(shown));
+    // Judged against the plant's criteria file, not against none.
+    QVERIFY2(!shown.contains(QStringLiteral("keine Kriterien")), qPrintable(shown));
     QCOMPARE(p.h.boxes.size(), std::size_t{1});  // the PDF-or-printer question only
     QVERIFY(p.h.plant.op.Messages().empty());
 }

@@ -90,6 +90,7 @@ TEST(CriteriaFile, SavedWithItsBadLinesNamedAndReadBack) {
     test::TempDir dir;
     const DataPaths paths(dir.Path(), dir.Path() / "lab");
     const auto path = CriteriaFilePath(paths);
+    std::filesystem::create_directories(paths.Cfg());
     std::string text;
     ASSERT_TRUE(LoadCriteriaText(path, text));  // no file yet: empty
     EXPECT_EQ(text, "");

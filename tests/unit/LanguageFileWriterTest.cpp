@@ -63,7 +63,8 @@ std::map<std::pair<Section, int>, std::string> LayoutTheFileCannotCarry() {
             r += "°";
         return r;
     }();
-    const std::string components = " Mit dem Haken wird jede Protokollzeile auch in die Datenbank geschrieben:";
+    const std::string components =
+        " Mit dem Haken wird jede Protokollzeile auch in die Datenbank geschrieben:";
     return {
         // The part appended (entry 36) has one leading blank where the built-in text has two.
         {{Section::TxtSQL, 2}, "Erstelle Tabellen\n E1 - E24"},

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "journal/KeyFile.h"
+#include "journal/SealedProtocol.h"
+#include "plant/SettingsFiles.h"
+#include "protocols/CProt.h"
 #include "protocols/ProtocolCopyOpener.h"
 #include "support/FileBytes.h"
 #include "support/TempDir.h"
+#include "support/TestContext.h"
 
 namespace kalvent {
 namespace {
@@ -67,6 +72,51 @@ TEST_F(CopyOpenerTest, AnAppendThatFailedIsNotCopied) {
     ASSERT_EQ(copies.size(), 1u);
     EXPECT_EQ(copies[0].text, "kept");
     EXPECT_EQ(copies[0].line, 1u);
+}
+
+// The recorder writing a sealed protocol through the copy: the copies are the file's lines, one
+// for one, and the file is what the recorder writes without the copy.
+TEST(ProtocolCopyOfTheRecorder, CopiesAreTheProtocolsLinesOneForOne) {
+    test::TestContext tc;
+    Context& ctx = *tc.ctx;
+    CreateFolderTree(ctx.paths);
+    InstallationEntry entry;
+    entry.installationType = 2;
+    entry.ipOctet = 104;
+    entry.controllerAddress = 1;
+    ctx.table.SetEntry(2, entry);
+    ctx.table.DeriveInstallationKinds();
+    std::vector<ProtocolLineCopy> copies;
+    fs::path protocol;
+    {
+        CProt prot(ctx, ProtocolCopyOpener(
+                            ctx.paths.Root(), [&](ProtocolLineCopy c) { copies.push_back(std::move(c)); },
+                            SealingOpener(KeyFilePath(ctx.paths.Cfg()), {})));
+        StatusRecord status;
+        status.programState = 3;
+        status.programNumber = 7;
+        status.stepNumber = 1;
+        status.batchNumber = 4711;
+        for (int minute = 0; minute < 6; ++minute) {
+            status.stepMinutes = static_cast<std::uint8_t>(minute);
+            ctx.Record(2).status.Store(status);
+            prot.Tick(2);
+        }
+        protocol = prot.OpenProtocolPath(2);
+    }
+    const std::string bytes = test::ReadFileBytes(protocol);
+    std::vector<std::string> lines;
+    for (std::size_t at = 0, end; (end = bytes.find("\r\n", at)) != std::string::npos; at = end + 2)
+        lines.push_back(bytes.substr(at, end - at));
+    ASSERT_GT(lines.size(), 5u);
+    ASSERT_EQ(copies.size(), lines.size());
+    const std::string name = "LOGS/E3/" + protocol.filename().string();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(copies[i].installation, 3);
+        EXPECT_EQ(copies[i].file, name);
+        EXPECT_EQ(copies[i].line, i + 1);
+        EXPECT_EQ(copies[i].text, lines[i]);
+    }
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ class FakeStore final : public ProtocolLineStore {
         changed_.notify_all();
         changed_.wait(lock, [this] { return !held_; });
         inside_ = false;
-        if (refusals_ > 0) {
+        if (refusals_ != 0) {
             if (refusals_ != kAlways)
                 --refusals_;
             error = "connection refused";

@@ -105,7 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{Section::TxtSQL, 28,
                   "°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°\n"
                   " Mit dem Haken wird jede Protokollzeile auch in die Datenbank geschrieben:\n"},
-        EntryCase{Section::TxtSQL, 31, " 3.)  Passwort: in einer Datei im Ordner CFG, nur für das Programm lesbar"},
+        EntryCase{Section::TxtSQL, 31,
+                  " 3.)  Passwort: in einer Datei im Ordner CFG, nur für das Programm lesbar"},
         EntryCase{Section::TxtSQL, 38, "auf dem Netzwerk SQL-Server gelöscht werden sollen ?"},
         EntryCase{Section::TxtMain, 13, "Geben Sie eine Zahl zwischen %d und %d ein !"},
         EntryCase{Section::TxtMain, 43, "% RF"},
