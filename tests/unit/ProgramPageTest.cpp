@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/TextCodec.h"
 #include "plant/SettingsFiles.h"
+#include "core/TextCodec.h"
 #include "programs/ProgramFields.h"
 #include "programs/ProgramPage.h"
 #include "support/FreshProgramFiles.h"

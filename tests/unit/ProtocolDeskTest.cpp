@@ -3,12 +3,12 @@
 #include <fstream>
 #include <iterator>
 
+#include "texts/CTemplate.h"
 #include "core/TextCodec.h"
 #include "protocols/ProtocolDesk.h"
 #include "protocols/ProtocolView.h"
 #include "support/RecordingOperator.h"
 #include "support/TempDir.h"
-#include "texts/CTemplate.h"
 
 namespace kalvent {
 namespace {
