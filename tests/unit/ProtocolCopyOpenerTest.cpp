@@ -79,13 +79,7 @@ TEST_F(CopyOpenerTest, AnAppendThatFailedIsNotCopied) {
 TEST(ProtocolCopyOfTheRecorder, CopiesAreTheProtocolsLinesOneForOne) {
     test::TestContext tc;
     Context& ctx = *tc.ctx;
-    CreateFolderTree(ctx.paths);
-    InstallationEntry entry;
-    entry.installationType = 2;
-    entry.ipOctet = 104;
-    entry.controllerAddress = 1;
-    ctx.table.SetEntry(2, entry);
-    ctx.table.DeriveInstallationKinds();
+    test::ConfigureRecordedInstallation(ctx, 2);
     std::vector<ProtocolLineCopy> copies;
     fs::path protocol;
     {
