@@ -166,8 +166,10 @@ TEST_F(QueueTest, ARestartSendsWhatTheBacklogHeld) {
     test::WriteFileBytes(segments.back().path, last + EncodeBacklogRecord(Line(13)).substr(0, 9));
 
     store.Refuse(0);
+    store.Hold(true);  // so that what the backlog held can be counted before it is sent
     ProtocolLineQueue queue(store, op, Options());
     EXPECT_EQ(queue.Owed(), 12u);
+    store.Hold(false);
     ASSERT_TRUE(queue.WaitStored(10s));
     ExpectStoredOnce(12);
     EXPECT_TRUE(ListBacklogSegments(Options().backlog).empty());
