@@ -24,7 +24,7 @@ bool ReadNumber(std::string_view& header, std::uint64_t& out) {
         return false;
     header.remove_prefix(static_cast<std::size_t>(ptr - first));
     if (!header.empty()) {
-        if (header.front() != ' ')
+        if (header.front() != ' ' || header.size() == 1)
             return false;
         header.remove_prefix(1);
     }
