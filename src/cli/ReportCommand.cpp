@@ -7,6 +7,7 @@
 #include "cli/PrintCommands.h"
 #include "core/StderrOperator.h"
 #include "core/TextCodec.h"
+#include "reports/CriteriaFile.h"
 #include "reports/ReportLines.h"
 
 namespace kalvent::cli {
@@ -27,7 +28,7 @@ struct ReportOptions {
 // False on that error.
 bool LoadCriteria(const ReportOptions& o, const RuntimeSettings& settings, CriteriaTable& table) {
     const fs::path path = o.criteria.empty()
-                              ? DataPaths(settings.dataRoot, settings.labRoot).Cfg() / "Kriterien.txt"
+                              ? CriteriaFilePath(DataPaths(settings.dataRoot, settings.labRoot))
                               : fs::path(FromUtf8(o.criteria));
     std::error_code ec;
     if (o.criteria.empty() && !fs::exists(path, ec))

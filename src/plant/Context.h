@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
 
 #include "core/CGlobals.h"
 #include "core/Clock.h"
@@ -12,6 +13,7 @@
 #include "core/LastStatus.h"
 #include "core/Operator.h"
 #include "core/PassCodes.h"
+#include "core/ProtocolDatabaseAdmin.h"
 #include "journal/Journal.h"
 #include "platform/DataPaths.h"
 #include "platform/RuntimeSettings.h"
@@ -58,6 +60,12 @@ class Context {
     const InstallationRecord& Record(int i) const { return (*records_)[static_cast<std::size_t>(i)]; }
 
     CTemplate& Template() { return template_; }
+
+    // The protocol database the program writes to ("" the local file) and what the pages may ask
+    // of it; databaseAdmin is null when the program has no database library. Set at start.
+    std::string databaseUrl;
+    bool databaseWrite = false;
+    ProtocolDatabaseAdmin* databaseAdmin = nullptr;
 
     // The event journal, when the program keeps one (see StartJournal); null in most tests.
     // Declared after the texts its fault message uses, so it is destroyed (and writes out what

@@ -16,6 +16,7 @@
 #include "protocols/CProt.h"
 #include "shell/Engine.h"
 #include "shell/LinkService.h"
+#include "shell/ProtocolCopyService.h"
 
 #if KALVENT_HAVE_GUI
 #include "platform/Utf8Path.h"
@@ -24,16 +25,26 @@
 
 namespace {
 
-// The engine's background services (link, recorder), shared by both ways of running; the desktop
-// program passes the events its window follows. Returns what the services use, to be kept until
-// the engine has stopped.
+// How the program opens the protocol database; empty in a build without the database library,
+// where lines meant for the database wait in the backlog and the operator is told why.
+const kalvent::ProtocolDatabaseOpener kOpenProtocolDatabase;
+
+// The engine's background services (protocol database copy, link, recorder), shared by both ways
+// of running; the desktop program passes the events its window follows. What it returns is kept
+// until the engine has stopped.
+struct Services {
+    std::shared_ptr<kalvent::ProtocolCopyService> copy;  // declared first: outlives the recorder
+    std::shared_ptr<kalvent::CProt> recorder;
+};
+
 std::shared_ptr<void> InstallServices(kalvent::Engine& engine, kalvent::Context& ctx,
-                                      kalvent::LinkEvents* events) {
+                                      kalvent::LinkEvents* events, const std::string& databaseUrl) {
     if (!ctx.journal)
         kalvent::StartJournal(ctx);
+    auto services = std::make_shared<Services>();
     // The recorder outlives the engine: the supervisor ticks it and closes its protocols at the end.
     // Each protocol is sealed as it is written; its close goes into the journal.
-    auto sealing =
+    kalvent::AppendOpener open =
         kalvent::SealingOpener(kalvent::KeyFilePath(ctx.paths.Cfg()), [&ctx](const kalvent::SealedClose& c) {
             kalvent::Note(ctx,
                           kalvent::JournalEvent("protocol closed", kalvent::ProtocolInstallation(c.protocol),
@@ -42,9 +53,15 @@ std::shared_ptr<void> InstallServices(kalvent::Engine& engine, kalvent::Context&
                               .Set("lines", static_cast<long long>(c.lines))
                               .Set("seal", c.sealed ? "sealed" : "not sealed"));
         });
-    auto recorder = std::make_shared<kalvent::CProt>(ctx, std::move(sealing));
-    kalvent::AddLinkService(engine, ctx, events, recorder.get());
-    return recorder;
+    // Every line that reaches a protocol (and its seal) is copied on to the protocol database.
+    kalvent::ChooseProtocolDatabase(ctx, databaseUrl);
+    if (ctx.databaseWrite) {
+        services->copy = std::make_shared<kalvent::ProtocolCopyService>(ctx, kOpenProtocolDatabase);
+        open = services->copy->Wrap(std::move(open));
+    }
+    services->recorder = std::make_shared<kalvent::CProt>(ctx, std::move(open));
+    kalvent::AddLinkService(engine, ctx, events, services->recorder.get());
+    return services;
 }
 
 }  // namespace
@@ -59,10 +76,14 @@ int main(int argc, char** argv) {
     bool headless = false;
     std::string screenshot;
     std::string probe;
+    std::string database;
     int screenshotAfter = 5;
     int pageTour = 0;
     app.add_flag("--headless", headless,
                  "run the engine without a window until SIGINT, SIGTERM, SIGHUP or SIGQUIT");
+    app.add_option("--db", database,
+                   "protocol database to copy every protocol line to: sqlite:PATH or "
+                   "postgresql://USER@HOST:PORT/DATABASE (default: the one chosen on the database page)");
     app.add_option("--screenshot", screenshot, "save pictures of the window to FILE (and FILE-sheet<k>)");
     app.add_option("--screenshot-after", screenshotAfter, "seconds after the start to take them")
         ->capture_default_str()
@@ -101,7 +122,9 @@ int main(int argc, char** argv) {
     if (!headless) {
 #if KALVENT_HAVE_GUI
         return RunDesktop(argc, argv, settings,
-                          [](Engine& e, Context& c, LinkEvents& ev) { return InstallServices(e, c, &ev); },
+                          [&database](Engine& e, Context& c, LinkEvents& ev) {
+                              return InstallServices(e, c, &ev, database);
+                          },
                           {{screenshot, screenshotAfter}, probe, pageTour});
 #else
         std::fprintf(stderr, "kalvent2: the desktop window is not available in this build; use --headless\n");
@@ -118,7 +141,7 @@ int main(int argc, char** argv) {
         ctx.texts.Load(ctx.paths.LanguageFile(), op);
         std::shared_ptr<void> services;  // declared first: outlives the engine
         Engine engine(ctx);
-        services = InstallServices(engine, ctx, nullptr);
+        services = InstallServices(engine, ctx, nullptr, database);
         Note(ctx, JournalEvent("start", 0, UserLevel(ctx)).Set("mode", "headless"));
         engine.Start();
         WaitForTerminationSignal();

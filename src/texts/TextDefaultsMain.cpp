@@ -33,12 +33,12 @@ void FillProgHead(CText::Table& t) {
 void FillSql(CText::Table& t) {
     // Entry 11 is the set-up information; its lines are also entries 27..31, from which a language
     // file (one line per entry) rebuilds it. Entry 28 holds the rule and the next line.
-    const std::u16string heading = u" Informationen zum Einrichten der SQL-Express Datenbank";
+    const std::u16string heading = u" Die Protokolldatenbank: Suche und Berichte über alle Chargen";
     const std::u16string rule(56, u'°');
-    const std::u16string components = u" Folgende Komponenten müssen auf den PC installiert werden:";
-    const std::u16string item1 = u" 1.)  Microsoft .Net bis einschließlich Version 4.0";
-    const std::u16string item2 = u" 2.)  Microsoft SQL Express 2008 R2 oder höhere Version";
-    const std::u16string item3 = u" 3.)  Programm 'Kalvent2 SQL' von Fa. Dolmetzer Vurorerodi";
+    const std::u16string components = u" Mit dem Haken wird jede Protokollzeile auch in die Datenbank geschrieben:";
+    const std::u16string item1 = u" 1.)  Lokaler PC: eine Datei im Ordner SQLDatabase, nichts zu installieren";
+    const std::u16string item2 = u" 2.)  Netzwerk: ein PostgreSQL-Server, im Feld BENUTZER@RECHNER:PORT/DATENBANK";
+    const std::u16string item3 = u" 3.)  Passwort: in einer Datei im Ordner CFG, nur für das Programm lesbar";
     const std::u16string line28 = rule + u"\n" + components + u"\n";
 
     Put(t, 0,

@@ -130,11 +130,11 @@ void LanguageTest::databasePageFromExportedLanguageFile() {
                  qPrintable(Tx(builtIn, Section::TxtSQL, entry)));
     QString info;
     for (auto* label : page.findChildren<QLabel*>()) {
-        if (label->text().contains(QStringLiteral("SQL-Express")))
+        if (label->text().contains(QStringLiteral("Protokolldatenbank")))
             info = label->text();
     }
-    QCOMPARE(info.count(QStringLiteral("Informationen zum Einrichten")), 1);
-    QCOMPARE(info.count(QStringLiteral("Microsoft SQL Express 2008")), 1);
+    QCOMPARE(info.count(QStringLiteral("Suche und Berichte")), 1);
+    QCOMPARE(info.count(QStringLiteral("PostgreSQL-Server")), 1);
     QCOMPARE(info.count(QLatin1Char('\n')), 6);
 }
 

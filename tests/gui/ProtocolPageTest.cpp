@@ -2,6 +2,7 @@
 // recorder is writing shown on a time grid, printing, and the laboratory hand-off.
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -23,6 +24,7 @@
 #include "protocols/gui/CSheet_1Tab_1.h"
 #include "protocols/gui/CSheet_3Tab_1.h"
 #include "support/FileBytes.h"
+#include "reports/CriteriaFile.h"
 #include "support/GuiHarness.h"
 #include "support/SimEnginePlant.h"
 #include "texts/CTemplate.h"
@@ -92,6 +94,8 @@ class ProtocolPageTest : public QObject {
     void openShowsGridAndRedisplays();
     void labHandOff();
     void printThroughTheDialog();
+    void searchNarrowsTheList();
+    void reportToAChosenPdf();
     void unreadableProtocolIsTold();
     void protocolRecordedAgainstTheSimulator();
     void sealMarkBesideEachFile();
@@ -235,6 +239,56 @@ void ProtocolPageTest::printThroughTheDialog() {
     text.start(QStringLiteral("pdftotext"), {QString::fromStdString(pdf.string()), QStringLiteral("-")});
     QVERIFY(text.waitForFinished(20000));
     QVERIFY(QString::fromLatin1(text.readAllStandardOutput()).contains(QStringLiteral("Seite 1 von 1")));
+    QVERIFY(p.h.plant.op.Messages().empty());
+}
+
+void ProtocolPageTest::searchNarrowsTheList() {
+    Plant p(3);
+    const fs::path folder = p.h.Ctx().paths.ProtocolFolder(5);
+    std::ofstream(folder / "E5_111226_090000.XLS") << "x";
+    CSheet_1Tab_1 page(p.h.Ctx());
+    ChooseInstallation(page, 1);
+    QTest::mouseClick(page.ShowAllButton(), Qt::LeftButton);
+    QCOMPARE(page.Files()->count(), 2);
+    ChooseFile(page, 0);
+    QVERIFY(page.ReportButton()->isEnabled());
+    page.Search()->setText(QStringLiteral("e5_1112"));
+    QCOMPARE(Items(page.Files()), QStringList{QStringLiteral("E5_111226_090000.XLS")});
+    QCOMPARE(page.Count()->text(), QStringLiteral("Anzahl Protokolle: 1"));
+    QVERIFY(!page.ReportButton()->isEnabled());  // the choice went with the list
+    page.Search()->setText(QStringLiteral("nichts"));
+    QCOMPARE(page.Files()->count(), 0);
+    QVERIFY(!page.NoneFound()->isHidden());
+    page.Search()->clear();
+    QCOMPARE(page.Files()->count(), 2);
+}
+
+void ProtocolPageTest::reportToAChosenPdf() {
+    Plant p(12);
+    std::ofstream(CriteriaFilePath(p.h.Ctx().paths)) << "4 70 5\n";
+    CSheet_1Tab_1 page(p.h.Ctx());
+    ChooseInstallation(page, 1);
+    page.Date()->setDate(QDate(2026, 12, 12));
+    ChooseFile(page, 0);
+    const fs::path pdf = p.h.plant.dir.Path() / "report.pdf";
+    p.h.answer = true;  // as a PDF file
+    p.h.dialogHook = [&](QDialog& d) {
+        auto* dialog = qobject_cast<QFileDialog*>(&d);
+        if (!dialog)
+            return int{QDialog::Rejected};
+        dialog->selectFile(QString::fromStdString(pdf.string()));
+        return int{QDialog::Accepted};
+    };
+    QTest::mouseClick(page.ReportButton(), Qt::LeftButton);
+    QVERIFY(fs::exists(pdf));
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QString::fromStdString(pdf.string()), QStringLiteral("-")});
+    QVERIFY(text.waitForFinished(20000));
+    const QString shown = QString::fromUtf8(text.readAllStandardOutput());
+    QVERIFY2(shown.contains(QStringLiteral("erfüllt")), qPrintable(shown));
+    // Judged against the plant's criteria file, not against none.
+    QVERIFY2(!shown.contains(QStringLiteral("keine Kriterien")), qPrintable(shown));
+    QCOMPARE(p.h.boxes.size(), std::size_t{1});  // the PDF-or-printer question only
     QVERIFY(p.h.plant.op.Messages().empty());
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "plant/Context.h"
+#include "plant/SettingsFiles.h"
 #include "programs/ProgramImages.h"
 #include "support/RecordingOperator.h"
 #include "support/TempDir.h"
@@ -45,5 +46,17 @@ struct TestContext {
   private:
     std::unique_ptr<ProgramImages> programs;
 };
+
+// Installation index (0..23) as a configured Toka 4700 on a plant with its folders, ready to be
+// recorded.
+inline void ConfigureRecordedInstallation(Context& ctx, int index) {
+    CreateFolderTree(ctx.paths);
+    InstallationEntry entry;
+    entry.installationType = 2;
+    entry.ipOctet = static_cast<std::uint8_t>(101 + index);
+    entry.controllerAddress = 1;
+    ctx.table.SetEntry(index, entry);
+    ctx.table.DeriveInstallationKinds();
+}
 
 }  // namespace kalvent::test

@@ -63,7 +63,8 @@ std::map<std::pair<Section, int>, std::string> LayoutTheFileCannotCarry() {
             r += "°";
         return r;
     }();
-    const std::string components = " Folgende Komponenten müssen auf den PC installiert werden:";
+    const std::string components =
+        " Mit dem Haken wird jede Protokollzeile auch in die Datenbank geschrieben:";
     return {
         // The part appended (entry 36) has one leading blank where the built-in text has two.
         {{Section::TxtSQL, 2}, "Erstelle Tabellen\n E1 - E24"},
@@ -71,10 +72,10 @@ std::map<std::pair<Section, int>, std::string> LayoutTheFileCannotCarry() {
         // Entry 28 holds two lines, the set-up text is rebuilt behind an empty own part.
         {{Section::TxtSQL, 28}, rule + " " + components},
         {{Section::TxtSQL, 11},
-         "\n Informationen zum Einrichten der SQL-Express Datenbank\n" + rule + " " + components +
-             "\n\n 1.)  Microsoft .Net bis einschließlich Version 4.0\n"
-             " 2.)  Microsoft SQL Express 2008 R2 oder höhere Version\n"
-             " 3.)  Programm 'Kalvent2 SQL' von Fa. Dolmetzer Vurorerodi"},
+         "\n Die Protokolldatenbank: Suche und Berichte über alle Chargen\n" + rule + " " + components +
+             "\n\n 1.)  Lokaler PC: eine Datei im Ordner SQLDatabase, nichts zu installieren\n"
+             " 2.)  Netzwerk: ein PostgreSQL-Server, im Feld BENUTZER@RECHNER:PORT/DATENBANK\n"
+             " 3.)  Passwort: in einer Datei im Ordner CFG, nur für das Programm lesbar"},
         // The reader joins with one line break; the built-in text has an empty line between.
         {{Section::TxtMain, 67}, "Keine Protokolle gefunden !\nBitte Auswahl-Kriterien ändern."},
     };

@@ -241,13 +241,7 @@ TEST(SealedRecorderTest, ProtocolBytesAreTheSameWithAndWithoutSeal) {
     auto run = [](bool sealed, fs::path& seal) {
         test::TestContext tc;
         Context& ctx = *tc.ctx;
-        CreateFolderTree(ctx.paths);
-        InstallationEntry entry;
-        entry.installationType = 2;
-        entry.ipOctet = 104;
-        entry.controllerAddress = 1;
-        ctx.table.SetEntry(0, entry);
-        ctx.table.DeriveInstallationKinds();
+        test::ConfigureRecordedInstallation(ctx, 0);
         std::string bytes;
         {
             CProt prot(ctx, sealed ? SealingOpener(KeyFilePath(ctx.paths.Cfg()), nullptr)

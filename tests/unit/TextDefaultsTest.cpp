@@ -94,18 +94,19 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{Section::TxtTab, 25, "Ereignisse"}, EntryCase{Section::TxtTab, 27, "Sheet 4 Tab 3"},
         EntryCase{Section::TxtTab, 29, "..."}, EntryCase{Section::TxtProgHead_1, 10, "Duschen"},
         EntryCase{Section::TxtSQL, 11,
-                  " Informationen zum Einrichten der SQL-Express Datenbank\n"
+                  " Die Protokolldatenbank: Suche und Berichte über alle Chargen\n"
                   "°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°\n"
-                  " Folgende Komponenten müssen auf den PC installiert werden:\n\n"
-                  " 1.)  Microsoft .Net bis einschließlich Version 4.0\n"
-                  " 2.)  Microsoft SQL Express 2008 R2 oder höhere Version\n"
-                  " 3.)  Programm 'Kalvent2 SQL' von Fa. Dolmetzer Vurorerodi"},
+                  " Mit dem Haken wird jede Protokollzeile auch in die Datenbank geschrieben:\n\n"
+                  " 1.)  Lokaler PC: eine Datei im Ordner SQLDatabase, nichts zu installieren\n"
+                  " 2.)  Netzwerk: ein PostgreSQL-Server, im Feld BENUTZER@RECHNER:PORT/DATENBANK\n"
+                  " 3.)  Passwort: in einer Datei im Ordner CFG, nur für das Programm lesbar"},
         EntryCase{Section::TxtSQL, 23, "Datenbank  'Kalvent2'  NICHT  gefunden"},
         EntryCase{Section::TxtSQL, 26, "..."},
         EntryCase{Section::TxtSQL, 28,
                   "°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°\n"
-                  " Folgende Komponenten müssen auf den PC installiert werden:\n"},
-        EntryCase{Section::TxtSQL, 31, " 3.)  Programm 'Kalvent2 SQL' von Fa. Dolmetzer Vurorerodi"},
+                  " Mit dem Haken wird jede Protokollzeile auch in die Datenbank geschrieben:\n"},
+        EntryCase{Section::TxtSQL, 31,
+                  " 3.)  Passwort: in einer Datei im Ordner CFG, nur für das Programm lesbar"},
         EntryCase{Section::TxtSQL, 38, "auf dem Netzwerk SQL-Server gelöscht werden sollen ?"},
         EntryCase{Section::TxtMain, 13, "Geben Sie eine Zahl zwischen %d und %d ein !"},
         EntryCase{Section::TxtMain, 43, "% RF"},

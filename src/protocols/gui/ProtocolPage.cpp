@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,12 +18,21 @@
 
 #include "core/TextCodec.h"
 #include "gui/Fonts.h"
+#include "gui/GuiOperator.h"
+#include "gui/ModalRunner.h"
 #include "gui/PrinterDialogs.h"
 #include "gui/QtText.h"
 #include "journal/KeyFile.h"
+#include "print/PdfOutput.h"
 #include "print/PrintDocument.h"
+#include "print/ReportPrint.h"
+#include "protocols/ProtocolSearch.h"
 #include "protocols/ProtocolView.h"
 #include "protocols/SealMark.h"
+#include "reports/BatchData.h"
+#include "reports/BatchFigures.h"
+#include "reports/Criteria.h"
+#include "reports/CriteriaFile.h"
 #include "texts/CTemplate.h"
 
 namespace kalvent {
@@ -87,8 +97,13 @@ ProtocolPage::ProtocolPage(Context& ctx, int model, QWidget* parent)
     folder_->setReadOnly(true);
     count_ = new QLabel(Tx(t, Section::TxtMain, 55), panel);
     count_->setGeometry(5, 59, 260, 20);
+    search_ = new QLineEdit(panel);
+    search_->setGeometry(5, 81, 260, 22);
+    search_->setClearButtonEnabled(true);
+    search_->setPlaceholderText(QStringLiteral("Suche: Name, Charge, Produkt, Programm"));
+    search_->setAccessibleName(QStringLiteral("Suche"));
     files_ = new QListWidget(panel);
-    files_->setGeometry(5, 81, 260, 215);
+    files_->setGeometry(5, 107, 260, 159);
     files_->setStyleSheet(QStringLiteral("QListWidget { %1 }").arg(kPageColour));
     files_->setSelectionMode(QAbstractItemView::SingleSelection);
     files_->setUniformItemSizes(true);
@@ -99,20 +114,21 @@ ProtocolPage::ProtocolPage(Context& ctx, int model, QWidget* parent)
     noneFound_->setFont(Fonts::Heavy(16));
     noneFound_->hide();
 
-    Caption(panel, Tx(t, Section::TxtMain, 56), 5, 300);
+    Caption(panel, Tx(t, Section::TxtMain, 56), 5, 268);
     date_ = new QDateEdit(QDate::currentDate(), panel);
-    date_->setGeometry(130, 306, 135, 24);
+    date_->setGeometry(130, 274, 135, 24);
     date_->setCalendarPopup(true);
     date_->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    Caption(panel, Tx(t, Section::TxtMain, 57), 5, 338);
+    Caption(panel, Tx(t, Section::TxtMain, 57), 5, 302);
     grid_ = new QSpinBox(panel);
-    grid_->setGeometry(130, 344, 60, 24);
+    grid_->setGeometry(130, 308, 60, 24);
     grid_->setRange(1, 20);
     grid_->setValue(5);
-    showAll_ = Button(panel, Tx(t, Section::TxtMain, 58), 5, 378);
-    open_ = Button(panel, Tx(t, Section::TxtMain, 59), 140, 378);
-    print_ = Button(panel, Tx(t, Section::TxtMain, 64), 5, 412);
-    graph_ = Button(panel, Tx(t, Section::TxtMain, 65), 140, 412);
+    showAll_ = Button(panel, Tx(t, Section::TxtMain, 58), 5, 342);
+    open_ = Button(panel, Tx(t, Section::TxtMain, 59), 140, 342);
+    print_ = Button(panel, Tx(t, Section::TxtMain, 64), 5, 376);
+    graph_ = Button(panel, Tx(t, Section::TxtMain, 65), 140, 376);
+    report_ = Button(panel, QStringLiteral("Bericht"), 5, 410);
     // Fits the page area of the main window (about 450 pixels high).
     panel->setMinimumHeight(446);
 
@@ -148,6 +164,11 @@ ProtocolPage::ProtocolPage(Context& ctx, int model, QWidget* parent)
             [this] { QMetaObject::invokeMethod(this, &ProtocolPage::Redisplay, Qt::QueuedConnection); });
     connect(print_, &QPushButton::clicked, this, &ProtocolPage::Print);
     connect(graph_, &QPushButton::clicked, this, &ProtocolPage::StartGraph);
+    connect(report_, &QPushButton::clicked, this, &ProtocolPage::Report);
+    connect(search_, &QLineEdit::textChanged, this, [this] {
+        Reset();
+        ShowListed();
+    });
 
     Reset();
     FillInstallations();
@@ -194,6 +215,7 @@ void ProtocolPage::Reset() {
     open_->setEnabled(false);
     print_->setEnabled(false);
     graph_->setEnabled(false);
+    report_->setEnabled(false);
     loaded_ = false;
 }
 
@@ -209,7 +231,22 @@ void ProtocolPage::ListAll() {
 }
 
 void ProtocolPage::List(const std::optional<LocalTime>& day) {
-    const std::vector<std::string> names = ListProtocols(folder_path_, day);
+    listed_ = ListProtocols(folder_path_, day);
+    ShowListed();
+}
+
+void ProtocolPage::ShowListed() {
+    ProtocolSearchSource source;
+    const int entry = installations_->currentIndex();
+    if (ctx_.databaseWrite && entry >= 0 && entry < static_cast<int>(desk_.size())) {
+        source = {ctx_.databaseAdmin, ctx_.databaseUrl, desk_[static_cast<std::size_t>(entry)].index + 1};
+    }
+    const ProtocolSearchResult found = SearchProtocols(listed_, search_->text().toStdString(), source);
+    search_->setToolTip(
+        found.databaseError.empty()
+            ? QString()
+            : QStringLiteral("Datenbank: %1").arg(QString::fromStdString(found.databaseError)));
+    const std::vector<std::string>& names = found.names;
     const QSignalBlocker block(files_);
     files_->setUpdatesEnabled(false);
     files_->clear();
@@ -238,6 +275,7 @@ void ProtocolPage::ChooseFile() {
     chosen_ /= std::filesystem::path(ToU16(selected.front()->text()));
     WriteLabHandOff(ctx_.paths, chosen_, ctx_.texts, ctx_.op);
     open_->setEnabled(true);
+    report_->setEnabled(true);
 }
 
 void ProtocolPage::Redisplay() {
@@ -277,6 +315,48 @@ void ProtocolPage::Print() {
     printer.setDocName(QStringLiteral("Kalvent2 Protocol"));
     PrintProtocol(chosen_, view, env,
                   [&]() -> QPagedPaintDevice* { return ChoosePrinter(ctx_, printer, this); });
+}
+
+void ProtocolPage::Report() {
+    const QString caption = QStringLiteral("Bericht");
+    BatchData batch;
+    if (!ReadBatchFile(chosen_, batch)) {
+        TellProtocolUnreadable(ctx_.texts, ctx_.op);
+        return;
+    }
+    CriteriaTable criteria;
+    if (!LoadPlantCriteria(ctx_.paths, criteria)) {
+        GuiOperator::Run({caption, QStringLiteral("Die Kriterien (CFG/Kriterien.txt) sind nicht lesbar."),
+                          MessageIcon::Error, false});
+        return;
+    }
+    const BatchFigures figures = ComputeFigures(batch, criteria);
+    const ReportPage page{ctx_.lastStatus.HeaderText(), &batch, &figures, ctx_.temperatureUnit.load() == 1};
+    const bool toPdf = GuiOperator::Run(
+        {caption, QStringLiteral("Den Bericht als PDF-Datei speichern?\n(Nein: auf einem Drucker ausgeben)"),
+         MessageIcon::Question, true});
+    if (!toPdf) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setDocName(QStringLiteral("Kalvent2 Batch Report"));
+        if (QPrinter* chosen = ChoosePrinter(ctx_, printer, this); chosen && !RenderReport(*chosen, page))
+            GuiOperator::Run({caption, QStringLiteral("Der Bericht kann nicht gedruckt werden."),
+                              MessageIcon::Error, false});
+        return;
+    }
+    QFileDialog dialog(this, caption);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilter(QStringLiteral("PDF (*.pdf)"));
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    dialog.selectFile(ToQString(PathText(chosen_.stem())) + QStringLiteral(".pdf"));
+    if (ModalRunner::Exec(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    PdfFile file(std::filesystem::path(ToU16(dialog.selectedFiles().front())),
+                 QStringLiteral("Kalvent2 Batch Report"));
+    QPagedPaintDevice* device = file.Device();
+    if (!device || !RenderReport(*device, page) || !file.Commit())
+        GuiOperator::Run({caption, QStringLiteral("Der Bericht kann nicht gespeichert werden."),
+                          MessageIcon::Error, false});
 }
 
 void ProtocolPage::StartGraph() {

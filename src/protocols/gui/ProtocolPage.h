@@ -2,6 +2,7 @@
 
 #include <QWidget>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "plant/Context.h"
@@ -19,7 +20,8 @@ class QSpinBox;
 namespace kalvent {
 
 // The "Protokolle" page of a model sheet: the protocols of one installation of the model, of one
-// day or all, a chosen protocol shown on a time grid, printed, and handed to the laboratory program.
+// day or all, narrowed by a search, a chosen protocol shown on a time grid, printed, its batch
+// report saved as a PDF or printed, and handed to the laboratory program.
 class ProtocolPage : public QWidget {
     Q_OBJECT
   public:
@@ -45,6 +47,8 @@ class ProtocolPage : public QWidget {
     QPushButton* OpenButton() const { return open_; }
     QPushButton* PrintButton() const { return print_; }
     QPushButton* GraphButton() const { return graph_; }
+    QPushButton* ReportButton() const { return report_; }
+    QLineEdit* Search() const { return search_; }
     QPlainTextEdit* Text() const { return text_; }
     const std::filesystem::path& ChosenFile() const { return chosen_; }
     bool FileLoaded() const { return loaded_; }
@@ -65,6 +69,8 @@ class ProtocolPage : public QWidget {
     void ShowChosen();
     void Print();
     void StartGraph();
+    void ShowListed();
+    void Report();
 
     Context& ctx_;
     int model_;
@@ -72,6 +78,7 @@ class ProtocolPage : public QWidget {
     std::filesystem::path folder_path_;
     std::filesystem::path chosen_;
     bool loaded_ = false;
+    std::vector<std::string> listed_;  // the protocols of the folder listed; the search narrows them
 
     QComboBox* installations_;
     QLineEdit* folder_;
@@ -84,6 +91,8 @@ class ProtocolPage : public QWidget {
     QPushButton* open_;
     QPushButton* print_;
     QPushButton* graph_;
+    QPushButton* report_;
+    QLineEdit* search_;
     QPlainTextEdit* text_;
 };
 

@@ -4,9 +4,14 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 
+#include "core/TextCodec.h"
+#include "gui/GuiOperator.h"
 #include "gui/QtText.h"
+#include "reports/CriteriaFile.h"
 
 namespace kalvent {
 
@@ -14,32 +19,36 @@ namespace {
 
 constexpr int kLocalServerOffset = LastStatus::kDatabaseInstance;
 constexpr int kNetworkServerOffset = LastStatus::kDatabaseServer;
+constexpr int kNetworkColumn = 0;
 
-QPushButton* DisabledButton(QWidget* parent, const QString& text, int x, int y) {
+QPushButton* PageButton(QWidget* parent, const QString& text, int x, int y) {
     auto* button = new QPushButton(text, parent);
     button->setGeometry(x, y, 140, 56);
-    button->setEnabled(false);
     return button;
 }
 
 }  // namespace
 
-CSheet_4Tab_2::CSheet_4Tab_2(Context& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
+CSheet_4Tab_2::CSheet_4Tab_2(Context& ctx, QWidget* parent)
+    : QWidget(parent), ctx_(ctx), choice_(ReadDatabaseChoice(DatabaseChoicePath(ctx.paths))) {
     const CText& t = ctx_.texts;
     setAutoFillBackground(true);
-    auto column = [&](int x, int groupText, int headText, int connectText, int createText, int dropText,
-                      int writeText, QLineEdit*& edit, int offset, int createDbText) {
+    auto column = [&](int index, int x, int groupText, int headText, int connectText, int createText,
+                      int dropText, int writeText, QLineEdit*& edit, int offset, int createDbText) {
         auto* group = new QGroupBox(Tx(t, Section::TxtSQL, groupText), this);
         group->setGeometry(x, 5, 480, 250);
         auto* head = new QLabel(Tx(t, Section::TxtSQL, headText), group);
         head->setAlignment(Qt::AlignCenter);
         head->setGeometry(10, 20, 460, 20);
-        head->setEnabled(false);
-        DisabledButton(group, Tx(t, Section::TxtSQL, connectText), 10, 50);
-        DisabledButton(group, Tx(t, Section::TxtSQL, createText), 160, 50);
-        DisabledButton(group, Tx(t, Section::TxtSQL, dropText), 310, 50);
+        // Connecting is what storing does by itself; a database of its own is the local file.
+        PageButton(group, Tx(t, Section::TxtSQL, connectText), 10, 50)->setEnabled(false);
+        Column& c = columns_[static_cast<std::size_t>(index)];
+        c.create = PageButton(group, Tx(t, Section::TxtSQL, createText), 160, 50);
+        c.drop = PageButton(group, Tx(t, Section::TxtSQL, dropText), 310, 50);
+        connect(c.create, &QPushButton::clicked, this, [this, index] { Tables(index, true); });
+        connect(c.drop, &QPushButton::clicked, this, [this, index] { Tables(index, false); });
         if (createDbText >= 0)
-            DisabledButton(group, Tx(t, Section::TxtSQL, createDbText), 10, 115);
+            PageButton(group, Tx(t, Section::TxtSQL, createDbText), 10, 115)->setEnabled(false);
         edit = new QLineEdit(ToQString(ctx_.lastStatus.Text(offset, LastStatus::kDatabaseChars)), group);
         edit->setMaxLength(LastStatus::kDatabaseChars - 1);
         edit->setGeometry(160, 125, 300, 24);
@@ -48,26 +57,146 @@ CSheet_4Tab_2::CSheet_4Tab_2(Context& ctx, QWidget* parent) : QWidget(parent), c
         seconds->setGeometry(160, 160, 40, 20);
         auto* s = new QLabel(QStringLiteral("s"), group);
         s->setGeometry(200, 160, 20, 20);
-        auto* check = new QCheckBox(group);
-        check->setGeometry(10, 200, 20, 20);
-        check->setEnabled(false);
-        auto* write = new QLabel(Tx(t, Section::TxtSQL, writeText), group);
-        write->setGeometry(35, 200, 400, 20);
-        write->setEnabled(false);
+        c.write = new QCheckBox(Tx(t, Section::TxtSQL, writeText), group);
+        c.write->setGeometry(10, 200, 460, 20);
+        c.write->setChecked(ColumnTicked(choice_, index == kNetworkColumn));
+        connect(c.write, &QCheckBox::toggled, this, [this, index](bool on) { Tick(index, on); });
         connect(edit, &QLineEdit::textChanged, this, [this, offset](const QString& text) {
             ctx_.lastStatus.SetText(offset, LastStatus::kDatabaseChars, ToU16(text));
         });
     };
-    column(5, 4, 1, 0, 2, 3, 24, network_, kNetworkServerOffset, -1);
-    column(495, 9, 6, 5, 7, 8, 25, local_, kLocalServerOffset, 10);
+    column(kNetworkColumn, 5, 4, 1, 0, 2, 3, 24, network_, kNetworkServerOffset, -1);
+    column(1, 495, 9, 6, 5, 7, 8, 25, local_, kLocalServerOffset, 10);
+    network_->setPlaceholderText(QStringLiteral("BENUTZER@RECHNER:PORT/DATENBANK"));
+
     auto* info = new QLabel(Tx(t, Section::TxtSQL, 11), this);
-    info->setGeometry(5, 262, 970, 150);
+    info->setGeometry(5, 262, 600, 160);
     info->setWordWrap(true);
     info->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     info->setAutoFillBackground(true);
     QPalette palette = info->palette();
     palette.setColor(QPalette::Window, QColor(255, 200, 150));
     info->setPalette(palette);
+
+    auto* criteria = new QGroupBox(QStringLiteral("Kriterien (CFG/Kriterien.txt)"), this);
+    criteria->setGeometry(610, 262, 365, 160);
+    criteria_ = new QPlainTextEdit(criteria);
+    criteria_->setGeometry(8, 20, 250, 132);
+    criteria_->setPlaceholderText(QStringLiteral("# PROGRAMM KERN_C HALTEN_MIN [P_MIN [TREF_C Z_C]]"));
+    criteria_->setAccessibleName(QStringLiteral("Kriterien"));
+    saveCriteria_ = new QPushButton(QStringLiteral("Speichern"), criteria);
+    saveCriteria_->setGeometry(265, 20, 92, 30);
+    connect(saveCriteria_, &QPushButton::clicked, this, &CSheet_4Tab_2::SaveCriteria);
+    criteriaState_ = new QLabel(criteria);
+    criteriaState_->setGeometry(265, 55, 92, 97);
+    criteriaState_->setWordWrap(true);
+    criteriaState_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    LoadCriteria();
+    Refresh();
+}
+
+void CSheet_4Tab_2::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    Refresh();  // the level may have changed on the system page meanwhile
+}
+
+bool CSheet_4Tab_2::Allowed() const {
+    return DatabasePageEnabled(ctx_.globals.userLevel.load());
+}
+
+void CSheet_4Tab_2::Refresh() {
+    const bool allowed = Allowed();
+    for (const Column& c : columns_) {
+        c.write->setEnabled(allowed);
+        c.create->setEnabled(allowed);
+        c.drop->setEnabled(allowed);
+    }
+    network_->setEnabled(allowed);
+    criteria_->setReadOnly(!allowed);
+    saveCriteria_->setEnabled(allowed);
+}
+
+void CSheet_4Tab_2::Tell(const QString& text, MessageIcon icon) {
+    GuiOperator::Run({Tx(ctx_.texts, Section::TxtSQL, 34), text, icon, false});
+}
+
+void CSheet_4Tab_2::Tick(int column, bool ticked) {
+    if (!Allowed())
+        return;
+    const DatabaseChoice next = ChoiceAfterTick(choice_, column == kNetworkColumn, ticked);
+    std::string error;
+    if (!WriteDatabaseChoice(DatabaseChoicePath(ctx_.paths), next, &error)) {
+        Tell(QStringLiteral("Die Auswahl kann nicht gespeichert werden: %1")
+                 .arg(QString::fromStdString(error)),
+             MessageIcon::Error);
+    } else {
+        choice_ = next;
+    }
+    for (int k = 0; k < 2; ++k) {
+        const QSignalBlocker block(columns_[static_cast<std::size_t>(k)].write);
+        columns_[static_cast<std::size_t>(k)].write->setChecked(ColumnTicked(choice_, k == kNetworkColumn));
+    }
+}
+
+void CSheet_4Tab_2::Tables(int column, bool create) {
+    if (!Allowed())
+        return;
+    const bool network = column == kNetworkColumn;
+    std::string url;
+    if (!ColumnDatabaseUrl(network, ToU16(network_->text()), url)) {
+        Tell(QStringLiteral("Bitte zuerst den Netzwerkserver angeben: BENUTZER@RECHNER:PORT/DATENBANK"),
+             MessageIcon::Warning);
+        return;
+    }
+    if (!ctx_.databaseAdmin) {
+        Tell(QStringLiteral("Dieses Programm ist ohne Datenbank-Bibliothek gebaut."), MessageIcon::Error);
+        return;
+    }
+    if (!create &&
+        !GuiOperator::Run({Tx(ctx_.texts, Section::TxtSQL, 34),
+                           Tx(ctx_.texts, Section::TxtSQL, network ? 19 : 18), MessageIcon::Question, true}))
+        return;
+    std::string error;
+    const bool done =
+        create ? ctx_.databaseAdmin->CreateTables(url, error) : ctx_.databaseAdmin->DropTables(url, error);
+    if (done)
+        Tell(create ? QStringLiteral("Tabellen erstellt.") : QStringLiteral("Tabellen gelöscht."),
+             MessageIcon::Information);
+    else
+        Tell(QString::fromStdString(error), MessageIcon::Error);
+}
+
+void CSheet_4Tab_2::LoadCriteria() {
+    std::string text;
+    if (LoadCriteriaText(CriteriaFilePath(ctx_.paths), text)) {
+        criteria_->setPlainText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    } else {
+        criteriaState_->setText(QStringLiteral("Kriterien nicht lesbar"));
+    }
+}
+
+void CSheet_4Tab_2::SaveCriteria() {
+    if (!Allowed())
+        return;
+    const QByteArray bytes = criteria_->toPlainText().toUtf8();
+    std::vector<std::string> problems;
+    std::string error;
+    if (!SaveCriteriaText(CriteriaFilePath(ctx_.paths), bytes.toStdString(), problems, &error)) {
+        criteriaState_->setText(QStringLiteral("Nicht gespeichert"));
+        Tell(QStringLiteral("Die Kriterien können nicht gespeichert werden: %1")
+                 .arg(QString::fromStdString(error)),
+             MessageIcon::Error);
+        return;
+    }
+    if (problems.empty()) {
+        criteriaState_->setText(QStringLiteral("Gespeichert"));
+        return;
+    }
+    criteriaState_->setText(QStringLiteral("Gespeichert, %1 Zeile(n) nicht verwendet").arg(problems.size()));
+    QString list;
+    for (const std::string& p : problems)
+        list += QStringLiteral("\n") + QString::fromStdString(p);
+    Tell(QStringLiteral("Gespeichert. Diese Zeilen werden nicht verwendet:") + list, MessageIcon::Warning);
 }
 
 }  // namespace kalvent

@@ -1,28 +1,67 @@
 #pragma once
 
 #include <QWidget>
+#include <array>
 
 #include "plant/Context.h"
+#include "setup/DatabaseSetup.h"
 
+class QCheckBox;
+class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
 
 namespace kalvent {
 
-// The database information page: what the separately installed database program needs, and the
-// two server names kept in the last-status block. It starts no database work; its buttons and
-// the server fields stay disabled.
+// The database page: which protocol database every protocol line is copied to (the local file or
+// a network server, one box per column), the server's name, the tables of each database created
+// or dropped, and the criteria file the batch reports judge by. Every change needs user level 3;
+// below it the page only shows. The choice takes effect at the next start of the program, which
+// is when the recorder opens its copy to the database.
 class CSheet_4Tab_2 : public QWidget {
     Q_OBJECT
   public:
     explicit CSheet_4Tab_2(Context& ctx, QWidget* parent = nullptr);
 
+    // Enables the controls for the user level now logged in.
+    void Refresh();
+
     QLineEdit* LocalServer() const { return local_; }
     QLineEdit* NetworkServer() const { return network_; }
+    // column 0 the network server, 1 the local PC
+    QCheckBox* WriteBox(int column) const { return columns_[static_cast<std::size_t>(column)].write; }
+    QPushButton* CreateButton(int column) const { return columns_[static_cast<std::size_t>(column)].create; }
+    QPushButton* DropButton(int column) const { return columns_[static_cast<std::size_t>(column)].drop; }
+    QPlainTextEdit* CriteriaText() const { return criteria_; }
+    QPushButton* CriteriaSaveButton() const { return saveCriteria_; }
+    QLabel* CriteriaState() const { return criteriaState_; }
+
+  protected:
+    void showEvent(QShowEvent* event) override;
 
   private:
+    struct Column {
+        QCheckBox* write = nullptr;
+        QPushButton* create = nullptr;
+        QPushButton* drop = nullptr;
+    };
+
+    void Tick(int column, bool ticked);
+    void Tables(int column, bool create);
+    void LoadCriteria();
+    void SaveCriteria();
+    bool Allowed() const;
+    void Tell(const QString& text, MessageIcon icon);
+
     Context& ctx_;
+    DatabaseChoice choice_;
+    std::array<Column, 2> columns_;
     QLineEdit* local_;
     QLineEdit* network_;
+    QPlainTextEdit* criteria_;
+    QPushButton* saveCriteria_;
+    QLabel* criteriaState_;
 };
 
 }  // namespace kalvent

@@ -1,0 +1,32 @@
+#include "shell/ProtocolCopyService.h"
+
+#include "protocols/ProtocolCopyOpener.h"
+#include "setup/DatabaseSetup.h"
+
+namespace kalvent {
+
+void ChooseProtocolDatabase(Context& ctx, const std::string& commandLineUrl) {
+    const DatabaseUse use =
+        ResolveDatabaseUse(commandLineUrl, ReadDatabaseChoice(DatabaseChoicePath(ctx.paths)),
+                           ctx.lastStatus.Text(LastStatus::kDatabaseServer, LastStatus::kDatabaseChars));
+    ctx.databaseUrl = use.url;
+    ctx.databaseWrite = use.write;
+}
+
+ProtocolCopyService::ProtocolCopyService(Context& ctx, ProtocolDatabaseOpener open)
+    : ctx_(ctx), store_(std::move(open), ctx.databaseUrl, ctx.paths.Root()) {
+    ProtocolLineQueueOptions options;
+    options.backlog = ctx.paths.SqlDatabase() / "backlog";
+    options.threadEnd = [this] { store_.Close(); };
+    queue_ = std::make_unique<ProtocolLineQueue>(store_, ctx.op, std::move(options));
+}
+
+ProtocolCopyService::~ProtocolCopyService() = default;
+
+AppendOpener ProtocolCopyService::Wrap(AppendOpener open) {
+    return ProtocolCopyOpener(
+        ctx_.paths.Root(), [queue = queue_.get()](ProtocolLineCopy line) { queue->Push(std::move(line)); },
+        std::move(open));
+}
+
+}  // namespace kalvent

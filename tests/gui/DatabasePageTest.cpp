@@ -1,0 +1,142 @@
+// The database page: level 3 for every change, one database ticked at a time and kept, the tables
+// made and dropped through the program's database, and the criteria editor.
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include "reports/CriteriaFile.h"
+#include "setup/gui/CSheet_4Tab_2.h"
+#include "support/FileBytes.h"
+#include "support/GuiHarness.h"
+
+using namespace kalvent;
+using kalvent::test::GuiHarness;
+
+namespace {
+
+constexpr int kNetwork = 0;
+constexpr int kLocal = 1;
+
+// Records what the page asked of the database.
+class FakeAdmin final : public ProtocolDatabaseAdmin {
+  public:
+    bool CreateTables(const std::string& url, std::string&) override {
+        calls.push_back("create " + url);
+        return true;
+    }
+    bool DropTables(const std::string& url, std::string&) override {
+        calls.push_back("drop " + url);
+        return true;
+    }
+    bool FindProtocols(const std::string&, int, std::string_view, std::vector<std::string>&,
+                       std::string&) override {
+        return true;
+    }
+    std::vector<std::string> calls;
+};
+
+}  // namespace
+
+class DatabasePageTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void changesNeedLevel3();
+    void oneDatabaseTickedAndKept();
+    void tablesThroughTheDatabase();
+    void criteriaSavedWithBadLinesNamed();
+};
+
+void DatabasePageTest::changesNeedLevel3() {
+    GuiHarness h;
+    h.Ctx().globals.userLevel = 2;
+    CSheet_4Tab_2 page(h.Ctx());
+    for (int c : {kNetwork, kLocal}) {
+        QVERIFY(!page.WriteBox(c)->isEnabled());
+        QVERIFY(!page.CreateButton(c)->isEnabled());
+        QVERIFY(!page.DropButton(c)->isEnabled());
+    }
+    QVERIFY(!page.NetworkServer()->isEnabled());
+    QVERIFY(page.CriteriaText()->isReadOnly());
+    QVERIFY(!page.CriteriaSaveButton()->isEnabled());
+    h.Ctx().globals.userLevel = 3;
+    page.show();  // the level is looked at again whenever the page is shown
+    QVERIFY(page.WriteBox(kNetwork)->isEnabled() && page.CreateButton(kLocal)->isEnabled());
+    QVERIFY(page.NetworkServer()->isEnabled());
+    QVERIFY(!page.CriteriaText()->isReadOnly() && page.CriteriaSaveButton()->isEnabled());
+}
+
+void DatabasePageTest::oneDatabaseTickedAndKept() {
+    GuiHarness h;
+    h.Ctx().globals.userLevel = 3;
+    const auto file = DatabaseChoicePath(h.Ctx().paths);
+    {
+        CSheet_4Tab_2 page(h.Ctx());
+        QTest::mouseClick(page.WriteBox(kNetwork), Qt::LeftButton, {}, QPoint(5, 10));
+        QVERIFY(page.WriteBox(kNetwork)->isChecked());
+        QVERIFY(ReadDatabaseChoice(file).writeProtocols && ReadDatabaseChoice(file).network);
+        page.WriteBox(kLocal)->setChecked(true);
+        QVERIFY(!page.WriteBox(kNetwork)->isChecked());
+        QVERIFY(ReadDatabaseChoice(file).writeProtocols && !ReadDatabaseChoice(file).network);
+    }
+    CSheet_4Tab_2 again(h.Ctx());
+    QVERIFY(again.WriteBox(kLocal)->isChecked() && !again.WriteBox(kNetwork)->isChecked());
+    again.WriteBox(kLocal)->setChecked(false);
+    QVERIFY(!ReadDatabaseChoice(file).writeProtocols);
+    QVERIFY(h.boxes.empty());
+}
+
+void DatabasePageTest::tablesThroughTheDatabase() {
+    GuiHarness h;
+    h.Ctx().globals.userLevel = 3;
+    CSheet_4Tab_2 page(h.Ctx());
+    // Without the database library the page says so.
+    QTest::mouseClick(page.CreateButton(kLocal), Qt::LeftButton);
+    QCOMPARE(h.boxes.size(), std::size_t{1});
+    QCOMPARE(h.boxes.back().icon, MessageIcon::Error);
+
+    FakeAdmin admin;
+    h.Ctx().databaseAdmin = &admin;
+    page.NetworkServer()->clear();
+    QTest::mouseClick(page.CreateButton(kNetwork), Qt::LeftButton);  // no server named yet
+    QVERIFY(admin.calls.empty());
+    QCOMPARE(h.boxes.back().icon, MessageIcon::Warning);
+
+    page.NetworkServer()->setText(QStringLiteral("kalvent@127.0.0.1:39100/kalvent2"));
+    QCOMPARE(h.Ctx().lastStatus.Text(LastStatus::kDatabaseServer, LastStatus::kDatabaseChars),
+             std::u16string(u"kalvent@127.0.0.1:39100/kalvent2"));
+    QTest::mouseClick(page.CreateButton(kNetwork), Qt::LeftButton);
+    QTest::mouseClick(page.CreateButton(kLocal), Qt::LeftButton);
+    h.answer = false;
+    const std::size_t before = h.boxes.size();
+    QTest::mouseClick(page.DropButton(kLocal), Qt::LeftButton);
+    QVERIFY(h.boxes[before].question);
+    QCOMPARE(h.boxes[before].text, h.T(Section::TxtSQL, 18));
+    h.answer = true;
+    QTest::mouseClick(page.DropButton(kNetwork), Qt::LeftButton);
+    QCOMPARE(admin.calls,
+             (std::vector<std::string>{"create postgresql://kalvent@127.0.0.1:39100/kalvent2", "create ",
+                                       "drop postgresql://kalvent@127.0.0.1:39100/kalvent2"}));
+    h.Ctx().databaseAdmin = nullptr;
+}
+
+void DatabasePageTest::criteriaSavedWithBadLinesNamed() {
+    GuiHarness h;
+    const auto file = CriteriaFilePath(h.Ctx().paths);
+    test::WriteFileBytes(file, "3 72 10\n");
+    h.Ctx().globals.userLevel = 3;
+    CSheet_4Tab_2 page(h.Ctx());
+    QCOMPARE(page.CriteriaText()->toPlainText(), QStringLiteral("3 72 10\n"));
+    page.CriteriaText()->setPlainText(QStringLiteral("3 72 10\n4 siebzig 10\n5 70 20 12 70 10\n"));
+    QTest::mouseClick(page.CriteriaSaveButton(), Qt::LeftButton);
+    QCOMPARE(test::ReadFileBytes(file), std::string("3 72 10\n4 siebzig 10\n5 70 20 12 70 10\n"));
+    QCOMPARE(h.boxes.size(), std::size_t{1});
+    QVERIFY2(h.boxes[0].text.contains(QStringLiteral("line 2")), qPrintable(h.boxes[0].text));
+    QVERIFY(!h.boxes[0].text.contains(QStringLiteral("line 3")));
+    QVERIFY(page.CriteriaState()->text().contains(QLatin1Char('1')));
+}
+
+QTEST_MAIN(DatabasePageTest)
+#include "DatabasePageTest.moc"
