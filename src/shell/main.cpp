@@ -18,6 +18,10 @@
 #include "shell/LinkService.h"
 #include "shell/ProtocolCopyService.h"
 
+#if KALVENT_HAVE_DATABASE
+#include "database/DatabaseAdmin.h"
+#include "database/ProtocolDatabase.h"
+#endif
 #if KALVENT_HAVE_GUI
 #include "platform/Utf8Path.h"
 #include "shell/gui/DesktopApp.h"
@@ -27,7 +31,11 @@ namespace {
 
 // How the program opens the protocol database; empty in a build without the database library,
 // where lines meant for the database wait in the backlog and the operator is told why.
+#if KALVENT_HAVE_DATABASE
+const kalvent::ProtocolDatabaseOpener kOpenProtocolDatabase = kalvent::OpenProtocolDatabase;
+#else
 const kalvent::ProtocolDatabaseOpener kOpenProtocolDatabase;
+#endif
 
 // The engine's background services (protocol database copy, link, recorder), shared by both ways
 // of running; the desktop program passes the events its window follows. What it returns is kept
@@ -35,6 +43,9 @@ const kalvent::ProtocolDatabaseOpener kOpenProtocolDatabase;
 struct Services {
     std::shared_ptr<kalvent::ProtocolCopyService> copy;  // declared first: outlives the recorder
     std::shared_ptr<kalvent::CProt> recorder;
+#if KALVENT_HAVE_DATABASE
+    std::unique_ptr<kalvent::DatabaseAdmin> admin;  // for the pages: tables and search
+#endif
 };
 
 std::shared_ptr<void> InstallServices(kalvent::Engine& engine, kalvent::Context& ctx,
@@ -55,6 +66,10 @@ std::shared_ptr<void> InstallServices(kalvent::Engine& engine, kalvent::Context&
         });
     // Every line that reaches a protocol (and its seal) is copied on to the protocol database.
     kalvent::ChooseProtocolDatabase(ctx, databaseUrl);
+#if KALVENT_HAVE_DATABASE
+    services->admin = std::make_unique<kalvent::DatabaseAdmin>(ctx.paths.Root());
+    ctx.databaseAdmin = services->admin.get();
+#endif
     if (ctx.databaseWrite) {
         services->copy = std::make_shared<kalvent::ProtocolCopyService>(ctx, kOpenProtocolDatabase);
         open = services->copy->Wrap(std::move(open));
