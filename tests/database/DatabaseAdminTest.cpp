@@ -11,16 +11,10 @@ using test::MadeProtocol;
 class DatabaseAdminTest : public ::testing::TestWithParam<const char*> {
   protected:
     void SetUp() override {
-        if (std::string(GetParam()) == "postgresql") {
-            std::string skip;
-            test::PostgresServer* server = test::SharedPostgres(skip);
-            if (!server)
-                GTEST_SKIP() << skip;
-            test::WritePasswordFile(root, test::PostgresServer::kPassword);
-            url = server->Url();
-        } else {
-            url = "sqlite:" + (dir.Path() / "admin.sqlite").string();
-        }
+        std::string skip;
+        url = test::TestDatabaseUrl(GetParam(), root, dir.Path(), skip);
+        if (url.empty())
+            GTEST_SKIP() << skip;
     }
 
     std::vector<std::string> Found(int installation, std::string_view text) {

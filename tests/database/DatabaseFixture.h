@@ -46,6 +46,20 @@ inline void WritePasswordFile(const std::filesystem::path& dataRoot, const std::
     fs::permissions(file, perms, fs::perm_options::replace);
 }
 
+// The name of a test's database of the kind given ("sqlite": a file in folder, "postgresql": the
+// shared server, with its password file below dataRoot); empty, with the reason in skip, when that
+// kind cannot be had here.
+inline std::string TestDatabaseUrl(const std::string& kind, const std::filesystem::path& dataRoot,
+                                   const std::filesystem::path& folder, std::string& skip) {
+    if (kind != "postgresql")
+        return "sqlite:" + (folder / "test.sqlite").string();
+    PostgresServer* server = SharedPostgres(skip);
+    if (!server)
+        return {};
+    WritePasswordFile(dataRoot, PostgresServer::kPassword);
+    return server->Url();
+}
+
 // The copies of a protocol's lines as the recorder hands them on.
 inline std::vector<ProtocolLineCopy> Copies(const MadeProtocol& p) {
     std::vector<ProtocolLineCopy> copies;

@@ -30,16 +30,10 @@ ProtocolSearch Search(std::optional<int> installation, std::string from, std::st
 class ProtocolDatabaseTest : public ::testing::TestWithParam<const char*> {
   protected:
     void SetUp() override {
-        if (std::string(GetParam()) == "postgresql") {
-            std::string skip;
-            test::PostgresServer* server = test::SharedPostgres(skip);
-            if (!server)
-                GTEST_SKIP() << skip;
-            test::WritePasswordFile(root, test::PostgresServer::kPassword);
-            url = server->Url();
-        } else {
-            url = "sqlite:" + (dir.Path() / "p.sqlite").string();
-        }
+        std::string skip;
+        url = test::TestDatabaseUrl(GetParam(), root, dir.Path(), skip);
+        if (url.empty())
+            GTEST_SKIP() << skip;
         std::string error;
         db = OpenDatabase(url, root, error);
         ASSERT_TRUE(db) << error;
