@@ -1,5 +1,7 @@
 #include "link/StaleWatch.h"
 
+#include <optional>
+
 #include <fmt/format.h>
 
 #include "core/LocalTimeShift.h"
@@ -50,12 +52,19 @@ void StaleWatch::Check() {
         return;
     running_ = true;
     const long long nowMs = ctx_.clock.SteadyMillis();
-    const LocalTime nowLocal = ctx_.clock.Now();
+    // The wall clock is read only where a time is written down (watching starts, a change of
+    // state), not on every beat.
+    std::optional<LocalTime> local;
+    const std::function<LocalTime()> nowLocal = [this, &local] {
+        if (!local)
+            local = ctx_.clock.Now();
+        return *local;
+    };
     for (int i = 0; i < kInstallations; ++i)
         CheckOne(i, nowMs, nowLocal);
 }
 
-void StaleWatch::CheckOne(int i, long long nowMs, const LocalTime& nowLocal) {
+void StaleWatch::CheckOne(int i, long long nowMs, const std::function<LocalTime()>& nowLocal) {
     Watched& w = watched_[static_cast<std::size_t>(i)];
     LinkFreshness& link = ctx_.Record(i).link;
     if (!Served(i)) {
@@ -68,7 +77,7 @@ void StaleWatch::CheckOne(int i, long long nowMs, const LocalTime& nowLocal) {
     if (!w.on) {
         w.on = true;
         w.fromMs = nowMs;
-        w.fromLocal = nowLocal;
+        w.fromLocal = nowLocal();
     }
     const unsigned long long answers = link.Answers();
     const long long last = link.LastAnswer();
@@ -81,7 +90,7 @@ void StaleWatch::CheckOne(int i, long long nowMs, const LocalTime& nowLocal) {
         JournalEvent restored("link restored", i + 1, UserLevel(ctx_));
         if (w.answered)
             restored.Set("last answer", RecordTime(w.lastLocal));
-        restored.Set("answer", RecordTime(LocalOf(last, nowMs, nowLocal)));
+        restored.Set("answer", RecordTime(LocalOf(last, nowMs, nowLocal())));
         Note(ctx_, std::move(restored));
     }
     // An answer from before watching began (the installation was served before, under another
@@ -93,7 +102,7 @@ void StaleWatch::CheckOne(int i, long long nowMs, const LocalTime& nowLocal) {
     w.stale = true;
     w.answers = answers;
     w.answered = answered;
-    w.lastLocal = answered ? LocalOf(last, nowMs, nowLocal) : w.fromLocal;
+    w.lastLocal = answered ? LocalOf(last, nowMs, nowLocal()) : w.fromLocal;
     link.MarkStale(answers, answered, w.lastLocal);
     JournalEvent lost("link lost", i + 1, UserLevel(ctx_));
     if (answered)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <array>
 
 #include "link/LinkShared.h"
@@ -38,7 +40,7 @@ class StaleWatch {
     };
 
     bool Served(int installation) const;
-    void CheckOne(int installation, long long nowMs, const LocalTime& nowLocal);
+    void CheckOne(int installation, long long nowMs, const std::function<LocalTime()>& nowLocal);
 
     Context& ctx_;
     const LinkTiming timing_;
