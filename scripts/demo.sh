@@ -31,6 +31,10 @@ if [ ! -f "$language" ] || ! grep -q ':' "$language"; then
     "$build/src/kalventctl" texts export "$language" --force
 fi
 "$build/src/tokasim" --plant docs/demo-plant.txt --write-table "$root/CFG/SysParameter.dat"
+# A new demo root copies its protocol lines into the local protocol database (SQLDatabase/), as
+# the database page's first column would have it; the page can change that.
+choice="$root/CFG/Protokolldatenbank.txt"
+[ -f "$choice" ] || printf '%s\n' "# Protokolldatenbank (demo)" "schreiben 1" "server lokal" >"$choice"
 
 "$build/src/tokasim" --plant docs/demo-plant.txt --time-scale "$scale" --port-base "$ports" --no-stdin &
 sim=$!

@@ -20,10 +20,11 @@ struct DbOptions {
 };
 
 CLI::Option* AddDbOption(CLI::App& app, std::string& db) {
-    return app.add_option("--db", db,
-                          "the database: sqlite:PATH or postgresql://USER@HOST:PORT/DATABASE (password in "
-                          "<data root>/CFG/Datenbank-Passwort.txt, readable by its owner only); default the "
-                          "local <data root>/SQLDatabase/Protokolle.sqlite");
+    return app.add_option(
+        "--db", db,
+        "the database: sqlite:PATH or postgresql://USER@HOST:PORT/DATABASE (password in "
+        "<data root>/CFG/Datenbank-Passwort.txt, readable by its owner only); default the one "
+        "chosen on the database page, else the local <data root>/SQLDatabase/Protokolle.sqlite");
 }
 
 // A date option taken as YYYY-MM-DD or DD.MM.YYYY and kept as YYYY-MM-DD.

@@ -41,6 +41,10 @@ bool ReadProtocolCopy(const fs::path& dataRoot, int installation, const std::str
 
 bool RebuildFromFiles(ProtocolDatabase& database, const fs::path& dataRoot, RebuildResult& result,
                       std::string& error) {
+    // A plant without protocols still gets its (empty) tables, and a database that cannot be
+    // reached fails before the files are read.
+    if (!database.CreateTables(error))
+        return false;
     const DataPaths paths(dataRoot, {});
     std::vector<ProtocolFileCopy> pending;
     std::size_t pendingLines = 0;

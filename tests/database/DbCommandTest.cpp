@@ -2,6 +2,9 @@
 #include <sys/stat.h>
 
 #include "DatabaseFixture.h"
+#include "core/LastStatus.h"
+#include "platform/DataPaths.h"
+#include "setup/DatabaseSetup.h"
 #include "support/RunCommand.h"
 
 namespace kalvent {
@@ -90,6 +93,31 @@ TEST_F(DbCommandTest, ADatabaseThatCannotBeOpenedFails) {
     const test::CommandOutput out = Ctl("find --db " + test::Quoted("sqlite:" + folder.string()), " 2>&1");
     EXPECT_EQ(out.code, 1) << out.out;
     EXPECT_NE(out.out.find("cannot open sqlite:"), std::string::npos) << out.out;
+}
+
+// Without --db the commands use the database chosen on the database page: here the network
+// server named in the last-status block, where nothing listens.
+TEST_F(DbCommandTest, WithoutDbTheDatabaseChosenOnThePageIsUsed) {
+    const DataPaths paths(root, dir.Path() / "TOSMAN");
+    fs::create_directories(paths.Status());
+    fs::create_directories(paths.Cfg());
+    LastStatus status;
+    status.SetDefaults(paths);
+    status.SetText(LastStatus::kDatabaseServer, LastStatus::kDatabaseChars, u"kalvent@127.0.0.1:40190/werk");
+    std::ofstream(paths.LastStatusFile(), std::ios::binary)
+        .write(reinterpret_cast<const char*>(status.Bytes().data()),
+               static_cast<std::streamsize>(status.Bytes().size()));
+    ASSERT_TRUE(WriteDatabaseChoice(DatabaseChoicePath(paths), {true, true}, nullptr));
+
+    const test::CommandOutput out = Ctl("find", " 2>&1");
+    EXPECT_EQ(out.code, 1) << out.out;
+    EXPECT_NE(out.out.find("postgresql://kalvent@127.0.0.1:40190/werk"), std::string::npos) << out.out;
+    EXPECT_FALSE(fs::exists(root / "SQLDatabase" / "Protokolle.sqlite"));
+
+    // The local column chosen: the local file.
+    ASSERT_TRUE(WriteDatabaseChoice(DatabaseChoicePath(paths), {true, false}, nullptr));
+    EXPECT_EQ(Ctl("rebuild").code, 0);
+    EXPECT_TRUE(fs::exists(root / "SQLDatabase" / "Protokolle.sqlite"));
 }
 
 }  // namespace

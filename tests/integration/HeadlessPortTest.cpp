@@ -13,6 +13,7 @@
 #include "sim/PlantTable.h"
 #include "sim/SimPlant.h"
 #include "support/ChildProcess.h"
+#include "support/HeadlessSimProcesses.h"
 #include "support/TempDir.h"
 
 namespace kalvent {
@@ -41,17 +42,7 @@ ControllerDef Controller(int installation, SimReach reach) {
 }
 
 std::vector<std::string> EngineArgs(const DataPaths& paths) {
-    return {"--headless",
-            "--data-root",
-            paths.Root().string(),
-            "--lab-root",
-            paths.LabRoot().string(),
-            "--network",
-            "127.0.48",
-            "--bind",
-            "127.0.0.1",
-            "--port-base",
-            std::to_string(kPortBase)};
+    return test::HeadlessEngineArgs(paths, kPortBase);
 }
 
 TEST(HeadlessPort, PortsHeldByAnotherPlantAreToldOnceAndTakenOverWhenFree) {

@@ -21,6 +21,7 @@
 #include "protocols/ProtocolReader.h"
 #include "sim/SimPlant.h"
 #include "support/ChildProcess.h"
+#include "support/HeadlessSimProcesses.h"
 #include "support/RunCommand.h"
 #include "support/TestContext.h"
 
@@ -247,19 +248,7 @@ struct LongBatch {
             SetProgram(c.Memory(), kProgram, 100, {300});
         }) && plant.StartProgram(1, kProgram, error);
     }
-    std::vector<std::string> EngineArgs() const {
-        return {"--headless",
-                "--data-root",
-                root.string(),
-                "--lab-root",
-                (dir.Path() / "TOSMAN").string(),
-                "--network",
-                "127.0.48",
-                "--bind",
-                "127.0.0.1",
-                "--port-base",
-                std::to_string(portBase)};
-    }
+    std::vector<std::string> EngineArgs() const { return test::HeadlessEngineArgs(paths, portBase); }
     // The one protocol of installation 1 (not its seal), empty while there is none.
     fs::path Protocol() const {
         std::error_code ec;

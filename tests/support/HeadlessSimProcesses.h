@@ -12,6 +12,21 @@
 
 namespace kalvent::test {
 
+// kalvent2 --headless on the data root given, polling controllers at 127.0.48.x from portBase.
+inline std::vector<std::string> HeadlessEngineArgs(const DataPaths& paths, int portBase) {
+    return {"--headless",
+            "--data-root",
+            paths.Root().string(),
+            "--lab-root",
+            paths.LabRoot().string(),
+            "--network",
+            "127.0.48",
+            "--bind",
+            "127.0.0.1",
+            "--port-base",
+            std::to_string(portBase)};
+}
+
 // The programs as an operator starts them: tokasim on a plant description and kalvent2
 // --headless on a data root whose installation table tokasim wrote. Ports: the controllers from
 // `base`, tokasim's control port base + 60, the test's client base + 61. Both processes are ended
@@ -45,19 +60,17 @@ struct HeadlessSimProcesses {
         return code;
     }
 
-    void Start(const std::string& timeScale) {
+    // engineArgs: further options of kalvent2.
+    void Start(const std::string& timeScale, const std::vector<std::string>& engineArgs = {}) {
         sim = std::make_unique<ChildProcess>(
             TOKASIM_BIN,
             std::vector<std::string>{"--plant", plant.string(), "--port-base", std::to_string(base),
                                      "--time-scale", timeScale, "--control", std::to_string(control),
                                      "--no-stdin"},
             dir_);
-        engine = std::make_unique<ChildProcess>(
-            KALVENT2_BIN,
-            std::vector<std::string>{"--headless", "--data-root", paths.Root().string(), "--lab-root",
-                                     paths.LabRoot().string(), "--network", "127.0.48", "--bind", "127.0.0.1",
-                                     "--port-base", std::to_string(base)},
-            dir_);
+        std::vector<std::string> args = HeadlessEngineArgs(paths, base);
+        args.insert(args.end(), engineArgs.begin(), engineArgs.end());
+        engine = std::make_unique<ChildProcess>(KALVENT2_BIN, args, dir_);
     }
 
     // One command over tokasim's control port; empty when no reply came.

@@ -2,15 +2,32 @@
 
 #include <cstdio>
 
+#include "core/Clock.h"
+#include "core/StderrOperator.h"
 #include "database/ProtocolRebuild.h"
+#include "plant/Context.h"
+#include "plant/SettingsFiles.h"
+#include "setup/DatabaseSetup.h"
 
 namespace kalvent::cli {
 
 namespace {
 
+// Without --db, the database chosen on the database page: the network server named there when its
+// column was chosen, else the local file.
+std::string ConfiguredDatabase(const RuntimeSettings& settings) {
+    StderrOperator op;
+    SystemClock clock;
+    Context ctx(settings, op, clock);
+    LoadLastStatus(ctx);
+    return ChosenDatabaseUrl(ReadDatabaseChoice(DatabaseChoicePath(ctx.paths)),
+                             ctx.lastStatus.Text(LastStatus::kDatabaseServer, LastStatus::kDatabaseChars));
+}
+
 std::unique_ptr<ProtocolDatabase> Open(const RuntimeSettings& settings, const std::string& db) {
     std::string error;
-    std::unique_ptr<ProtocolDatabase> database = OpenDatabase(db, settings.dataRoot, error);
+    const std::string url = db.empty() ? ConfiguredDatabase(settings) : db;
+    std::unique_ptr<ProtocolDatabase> database = OpenDatabase(url, settings.dataRoot, error);
     if (!database)
         std::fprintf(stderr, "kalventctl: %s\n", error.c_str());
     return database;
