@@ -16,6 +16,10 @@ class ProtocolDatabaseAdmin {
     // url as the page names it ("" the local file, "postgresql://USER@HOST:PORT/DATABASE").
     virtual bool CreateTables(const std::string& url, std::string& error) = 0;
     virtual bool DropTables(const std::string& url, std::string& error) = 0;
+    // Connects to the database and looks for its tables without making them; false with the
+    // reason when no connection can be made. A local file that does not exist is not made
+    // either: connected, no tables.
+    virtual bool Connect(const std::string& url, bool& tablesFound, std::string& error) = 0;
     // The protocol files (relative to the data root, '/'-separated, UTF-8) of the installation
     // whose batch, product or program number or file name holds text.
     virtual bool FindProtocols(const std::string& url, int installation, std::string_view text,

@@ -27,6 +27,14 @@ bool DatabaseAdmin::DropTables(const std::string& url, std::string& error) {
     return db && db->DropTables(error);
 }
 
+bool DatabaseAdmin::Connect(const std::string& url, bool& tablesFound, std::string& error) {
+    tablesFound = false;
+    auto db = OpenDatabase(url, dataRoot_, error);
+    if (!db)
+        return false;
+    return db->Connect(tablesFound, error);
+}
+
 bool DatabaseAdmin::FindProtocols(const std::string& url, int installation, std::string_view text,
                                   std::vector<std::string>& files, std::string& error) {
     auto db = OpenDatabase(url, dataRoot_, error);

@@ -18,6 +18,7 @@ class DatabaseAdmin final : public ProtocolDatabaseAdmin {
 
     bool CreateTables(const std::string& url, std::string& error) override;
     bool DropTables(const std::string& url, std::string& error) override;
+    bool Connect(const std::string& url, bool& tablesFound, std::string& error) override;
     bool FindProtocols(const std::string& url, int installation, std::string_view text,
                        std::vector<std::string>& files, std::string& error) override;
 

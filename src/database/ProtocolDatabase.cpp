@@ -2,6 +2,7 @@
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <QtCore/QVariant>
 #include <QtSql/QSqlDatabase>
 #include <QtSql/QSqlDriver>
@@ -78,8 +79,9 @@ class ProtocolDatabase::Connection {
                                                         : "sqlite:" + PathToUtf8(sqliteFile_);
     }
 
-    // Opens the connection when it is not open and makes the tables when missing.
-    bool Open(std::string& error) {
+    // Opens the connection when it is not open and makes the tables when missing (unless told not
+    // to, for a look at what is there).
+    bool Open(std::string& error, bool makeTables = true) {
         QSqlDatabase db = QSqlDatabase::database(name_, false);
         if (db.isOpen())
             return true;
@@ -127,10 +129,24 @@ class ProtocolDatabase::Connection {
                 return false;
             }
         }
-        if (!MakeTables(error)) {
+        if (makeTables && !MakeTables(error)) {
             Close();
             return false;
         }
+        return true;
+    }
+
+    // Both tables there; the connection is closed afterwards, so the next use makes them.
+    bool LookForTables(bool& found, std::string& error) {
+        found = false;
+        if (dialect_ == SqlDialect::Sqlite && !fs::exists(sqliteFile_))
+            return true;
+        if (!Open(error, false))
+            return false;
+        const QStringList tables = Db().tables(QSql::Tables);
+        found = tables.contains(QStringLiteral("kalvent_protocols")) &&
+                tables.contains(QStringLiteral("kalvent_protocol_lines"));
+        Close();
         return true;
     }
 
@@ -420,6 +436,10 @@ std::string ProtocolDatabase::Name() const {
 
 bool ProtocolDatabase::CreateTables(std::string& error) {
     return connection_->Open(error) && connection_->MakeTables(error);
+}
+
+bool ProtocolDatabase::Connect(bool& tablesFound, std::string& error) {
+    return connection_->LookForTables(tablesFound, error);
 }
 
 bool ProtocolDatabase::DropTables(std::string& error) {

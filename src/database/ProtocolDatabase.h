@@ -39,6 +39,9 @@ class ProtocolDatabase final : public ProtocolLineStore {
 
     // The tables and their indexes; existing ones are kept. Done on every connection anyway.
     bool CreateTables(std::string& error);
+    // Connects and looks for both tables, making nothing (a SQLite file that does not exist is
+    // connected, without tables, and stays missing). The connection is closed again.
+    bool Connect(bool& tablesFound, std::string& error);
     // Drops both tables with everything in them.
     bool DropTables(std::string& error);
 

@@ -63,6 +63,29 @@ TEST_P(DatabaseAdminTest, TablesAndSearch) {
     EXPECT_TRUE(rows.empty());
 }
 
+// "Verbinden mit ...": the tables are looked for, never made; a local file is not made either.
+TEST_P(DatabaseAdminTest, ConnectLooksForTheTablesAndMakesNothing) {
+    std::string error;
+    bool found = true;
+    if (std::string(GetParam()) == "sqlite") {
+        ASSERT_TRUE(admin.Connect(url, found, error)) << error;
+        EXPECT_FALSE(found);
+        EXPECT_FALSE(std::filesystem::exists(dir.Path() / "test.sqlite"));
+    }
+    ASSERT_TRUE(admin.DropTables(url, error)) << error;
+    ASSERT_TRUE(admin.Connect(url, found, error)) << error;
+    EXPECT_FALSE(found);
+    ASSERT_TRUE(admin.Connect(url, found, error)) << error;
+    EXPECT_FALSE(found) << "a look made the tables";
+    ASSERT_TRUE(admin.CreateTables(url, error)) << error;
+    ASSERT_TRUE(admin.Connect(url, found, error)) << error;
+    EXPECT_TRUE(found);
+    // Nothing listens there: no connection, with the reason.
+    EXPECT_FALSE(admin.Connect("postgresql://kalvent@127.0.0.1:40190/none", found, error));
+    EXPECT_NE(error.find("cannot open postgresql://kalvent@127.0.0.1:40190/none"), std::string::npos)
+        << error;
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, DatabaseAdminTest, ::testing::Values("sqlite", "postgresql"));
 
 }  // namespace

@@ -31,11 +31,19 @@ class FakeAdmin final : public ProtocolDatabaseAdmin {
         calls.push_back("drop " + url);
         return true;
     }
+    bool Connect(const std::string& url, bool& tablesFound, std::string& error) override {
+        calls.push_back("connect " + url);
+        tablesFound = tables;
+        error = "connection refused";
+        return reachable;
+    }
     bool FindProtocols(const std::string&, int, std::string_view, std::vector<std::string>&,
                        std::string&) override {
         return true;
     }
     std::vector<std::string> calls;
+    bool reachable = true;
+    bool tables = false;
 };
 
 }  // namespace
@@ -46,6 +54,7 @@ class DatabasePageTest : public QObject {
     void changesNeedLevel3();
     void oneDatabaseTickedAndKept();
     void tablesThroughTheDatabase();
+    void connectSaysWhatItFound();
     void criteriaSavedWithBadLinesNamed();
 };
 
@@ -57,7 +66,9 @@ void DatabasePageTest::changesNeedLevel3() {
         QVERIFY(!page.WriteBox(c)->isEnabled());
         QVERIFY(!page.CreateButton(c)->isEnabled());
         QVERIFY(!page.DropButton(c)->isEnabled());
+        QVERIFY(!page.ConnectButton(c)->isEnabled());
     }
+    QVERIFY(!page.CreateLocalButton()->isEnabled());
     QVERIFY(!page.NetworkServer()->isEnabled());
     QVERIFY(page.CriteriaText()->isReadOnly());
     QVERIFY(!page.CriteriaSaveButton()->isEnabled());
@@ -119,6 +130,44 @@ void DatabasePageTest::tablesThroughTheDatabase() {
     QCOMPARE(admin.calls,
              (std::vector<std::string>{"create postgresql://kalvent@127.0.0.1:39100/kalvent2", "create ",
                                        "drop postgresql://kalvent@127.0.0.1:39100/kalvent2"}));
+    h.Ctx().databaseAdmin = nullptr;
+}
+
+// "Verbinden mit ..." tells whether the column's database answers and holds the tables;
+// "Erstelle lokale Datenbank" makes the local file's tables.
+void DatabasePageTest::connectSaysWhatItFound() {
+    GuiHarness h;
+    h.Ctx().globals.userLevel = 3;
+    CSheet_4Tab_2 page(h.Ctx());
+    FakeAdmin admin;
+    h.Ctx().databaseAdmin = &admin;
+    page.NetworkServer()->setText(QStringLiteral("kalvent@127.0.0.1:39100/kalvent2"));
+    struct Case {
+        int column;
+        bool reachable;
+        bool tables;
+        QString text;
+        MessageIcon icon;
+    } cases[] = {
+        {kLocal, true, true, h.T(Section::TxtSQL, 14) + "\n" + h.T(Section::TxtSQL, 20),
+         MessageIcon::Information},
+        {kLocal, true, false, h.T(Section::TxtSQL, 14) + "\n" + h.T(Section::TxtSQL, 21),
+         MessageIcon::Warning},
+        {kNetwork, false, false, h.T(Section::TxtSQL, 16) + "\nconnection refused", MessageIcon::Error},
+        {kNetwork, true, true, h.T(Section::TxtSQL, 17) + "\n" + h.T(Section::TxtSQL, 20),
+         MessageIcon::Information},
+    };
+    for (const Case& c : cases) {
+        admin.reachable = c.reachable;
+        admin.tables = c.tables;
+        QTest::mouseClick(page.ConnectButton(c.column), Qt::LeftButton);
+        QCOMPARE(h.boxes.back().text, c.text);
+        QCOMPARE(h.boxes.back().icon, c.icon);
+    }
+    QTest::mouseClick(page.CreateLocalButton(), Qt::LeftButton);
+    QCOMPARE(admin.calls, (std::vector<std::string>{
+                              "connect ", "connect ", "connect postgresql://kalvent@127.0.0.1:39100/kalvent2",
+                              "connect postgresql://kalvent@127.0.0.1:39100/kalvent2", "create "}));
     h.Ctx().databaseAdmin = nullptr;
 }
 

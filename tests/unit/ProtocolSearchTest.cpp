@@ -10,6 +10,7 @@ class FakeDatabase final : public ProtocolDatabaseAdmin {
   public:
     bool CreateTables(const std::string&, std::string&) override { return true; }
     bool DropTables(const std::string&, std::string&) override { return true; }
+    bool Connect(const std::string&, bool&, std::string&) override { return true; }
     bool FindProtocols(const std::string& url, int installation, std::string_view text,
                        std::vector<std::string>& files, std::string& error) override {
         asked = {url, installation, std::string(text)};

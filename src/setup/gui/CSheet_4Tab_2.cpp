@@ -1,5 +1,6 @@
 #include "setup/gui/CSheet_4Tab_2.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -37,18 +38,21 @@ CSheet_4Tab_2::CSheet_4Tab_2(Context& ctx, QWidget* parent)
                       int dropText, int writeText, QLineEdit*& edit, int offset, int createDbText) {
         auto* group = new QGroupBox(Tx(t, Section::TxtSQL, groupText), this);
         group->setGeometry(x, 5, 480, 250);
-        auto* head = new QLabel(Tx(t, Section::TxtSQL, headText), group);
-        head->setAlignment(Qt::AlignCenter);
-        head->setGeometry(10, 20, 460, 20);
-        // Connecting is what storing does by itself; a database of its own is the local file.
-        PageButton(group, Tx(t, Section::TxtSQL, connectText), 10, 50)->setEnabled(false);
         Column& c = columns_[static_cast<std::size_t>(index)];
+        c.head = new QLabel(Tx(t, Section::TxtSQL, headText), group);
+        c.head->setAlignment(Qt::AlignCenter);
+        c.head->setGeometry(10, 20, 460, 20);
+        c.connect = PageButton(group, Tx(t, Section::TxtSQL, connectText), 10, 50);
+        connect(c.connect, &QPushButton::clicked, this, [this, index] { Connect(index); });
         c.create = PageButton(group, Tx(t, Section::TxtSQL, createText), 160, 50);
         c.drop = PageButton(group, Tx(t, Section::TxtSQL, dropText), 310, 50);
         connect(c.create, &QPushButton::clicked, this, [this, index] { Tables(index, true); });
         connect(c.drop, &QPushButton::clicked, this, [this, index] { Tables(index, false); });
-        if (createDbText >= 0)
-            PageButton(group, Tx(t, Section::TxtSQL, createDbText), 10, 115)->setEnabled(false);
+        // The local database is a file: making it is making its tables.
+        if (createDbText >= 0) {
+            createLocal_ = PageButton(group, Tx(t, Section::TxtSQL, createDbText), 10, 115);
+            connect(createLocal_, &QPushButton::clicked, this, [this, index] { Tables(index, true); });
+        }
         edit = new QLineEdit(ToQString(ctx_.lastStatus.Text(offset, LastStatus::kDatabaseChars)), group);
         edit->setMaxLength(LastStatus::kDatabaseChars - 1);
         edit->setGeometry(160, 125, 300, 24);
@@ -110,7 +114,9 @@ void CSheet_4Tab_2::Refresh() {
         c.write->setEnabled(allowed);
         c.create->setEnabled(allowed);
         c.drop->setEnabled(allowed);
+        c.connect->setEnabled(allowed);
     }
+    createLocal_->setEnabled(allowed);
     network_->setEnabled(allowed);
     criteria_->setReadOnly(!allowed);
     saveCriteria_->setEnabled(allowed);
@@ -138,20 +144,51 @@ void CSheet_4Tab_2::Tick(int column, bool ticked) {
     }
 }
 
-void CSheet_4Tab_2::Tables(int column, bool create) {
-    if (!Allowed())
-        return;
-    const bool network = column == kNetworkColumn;
-    std::string url;
-    if (!ColumnDatabaseUrl(network, ToU16(network_->text()), url)) {
+bool CSheet_4Tab_2::ColumnUrl(int column, std::string& url) {
+    if (!ColumnDatabaseUrl(column == kNetworkColumn, ToU16(network_->text()), url)) {
         Tell(QStringLiteral("Bitte zuerst den Netzwerkserver angeben: BENUTZER@RECHNER:PORT/DATENBANK"),
              MessageIcon::Warning);
-        return;
+        return false;
     }
     if (!ctx_.databaseAdmin) {
         Tell(QStringLiteral("Dieses Programm ist ohne Datenbank-Bibliothek gebaut."), MessageIcon::Error);
-        return;
+        return false;
     }
+    return true;
+}
+
+void CSheet_4Tab_2::Connect(int column) {
+    std::string url;
+    if (!Allowed() || !ColumnUrl(column, url))
+        return;
+    const bool network = column == kNetworkColumn;
+    const CText& t = ctx_.texts;
+    // "Trying to connect ..." stands in the column's head while the server is asked (a server
+    // that does not answer takes a few seconds).
+    QLabel* head = columns_[static_cast<std::size_t>(column)].head;
+    const QString headText = head->text();
+    head->setText(Tx(t, Section::TxtSQL, network ? 15 : 12));
+    head->repaint();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    bool found = false;
+    std::string error;
+    const bool connected = ctx_.databaseAdmin->Connect(url, found, error);
+    QApplication::restoreOverrideCursor();
+    head->setText(headText);
+    if (connected)
+        Tell(Tx(t, Section::TxtSQL, network ? 17 : 14) + QLatin1Char('\n') +
+                 Tx(t, Section::TxtSQL, found ? 20 : 21),
+             found ? MessageIcon::Information : MessageIcon::Warning);
+    else
+        Tell(Tx(t, Section::TxtSQL, network ? 16 : 13) + QLatin1Char('\n') + QString::fromStdString(error),
+             MessageIcon::Error);
+}
+
+void CSheet_4Tab_2::Tables(int column, bool create) {
+    std::string url;
+    if (!Allowed() || !ColumnUrl(column, url))
+        return;
+    const bool network = column == kNetworkColumn;
     if (!create &&
         !GuiOperator::Run({Tx(ctx_.texts, Section::TxtSQL, 34),
                            Tx(ctx_.texts, Section::TxtSQL, network ? 19 : 18), MessageIcon::Question, true}))

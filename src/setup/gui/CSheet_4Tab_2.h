@@ -33,6 +33,10 @@ class CSheet_4Tab_2 : public QWidget {
     QCheckBox* WriteBox(int column) const { return columns_[static_cast<std::size_t>(column)].write; }
     QPushButton* CreateButton(int column) const { return columns_[static_cast<std::size_t>(column)].create; }
     QPushButton* DropButton(int column) const { return columns_[static_cast<std::size_t>(column)].drop; }
+    QPushButton* ConnectButton(int column) const {
+        return columns_[static_cast<std::size_t>(column)].connect;
+    }
+    QPushButton* CreateLocalButton() const { return createLocal_; }
     QPlainTextEdit* CriteriaText() const { return criteria_; }
     QPushButton* CriteriaSaveButton() const { return saveCriteria_; }
     QLabel* CriteriaState() const { return criteriaState_; }
@@ -45,10 +49,16 @@ class CSheet_4Tab_2 : public QWidget {
         QCheckBox* write = nullptr;
         QPushButton* create = nullptr;
         QPushButton* drop = nullptr;
+        QPushButton* connect = nullptr;
+        QLabel* head = nullptr;
     };
 
     void Tick(int column, bool ticked);
     void Tables(int column, bool create);
+    void Connect(int column);
+    // The database of a column as the page names it; false (the operator told) when the network
+    // column names no server.
+    bool ColumnUrl(int column, std::string& url);
     void LoadCriteria();
     void SaveCriteria();
     bool Allowed() const;
@@ -57,6 +67,7 @@ class CSheet_4Tab_2 : public QWidget {
     Context& ctx_;
     DatabaseChoice choice_;
     std::array<Column, 2> columns_;
+    QPushButton* createLocal_ = nullptr;
     QLineEdit* local_;
     QLineEdit* network_;
     QPlainTextEdit* criteria_;
