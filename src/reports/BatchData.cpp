@@ -139,7 +139,10 @@ bool ReadBatchFile(const std::filesystem::path& path, BatchData& out) {
     if (!ReadProtocolFile(path, lines) || lines.lines.size() < 2)
         return false;
     out = ReadBatch(lines);
-    return true;
+    // Neither a head nor a single data line: not a protocol (a file of something else, or noise),
+    // which a report of dashes and zeros would pass off as an empty batch.
+    const BatchHead& h = out.head;
+    return h.installation || h.start || !out.samples.empty();
 }
 
 }  // namespace kalvent

@@ -44,7 +44,7 @@ struct BatchData {
 };
 
 BatchData ReadBatch(const ProtocolFileLines& file);
-// False when the protocol cannot be read or has no head.
+// False when the protocol cannot be read, or holds neither a head nor a data line.
 bool ReadBatchFile(const std::filesystem::path& path, BatchData& out);
 
 }  // namespace kalvent

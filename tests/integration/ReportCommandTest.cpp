@@ -102,6 +102,9 @@ TEST_F(ReportCommandTest, FiguresAndVerdictOnStdout) {
 TEST_F(ReportCommandTest, UnreadableProtocolOrCriteriaExitTwo) {
     EXPECT_EQ(Ctl(test::Quoted((dir.Path() / "missing.XLS").string())).code, 2);
     EXPECT_EQ(Ctl(test::Quoted(dir.Path().string())).code, 2);
+    // A file of something else is not an empty batch.
+    WriteFile(dir.Path() / "notes.XLS", "Einkauf\nSalz 20 kg\nPfeffer 2 kg\n");
+    EXPECT_EQ(Ctl(test::Quoted((dir.Path() / "notes.XLS").string())).code, 2);
     EXPECT_EQ(
         Ctl(test::Quoted(protocol.string()) + " --criteria " + test::Quoted((dir.Path() / "none").string()))
             .code,
