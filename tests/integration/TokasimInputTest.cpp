@@ -38,6 +38,9 @@ TEST(TokasimInput, LinesAreAnsweredWhenCompleteAndTheEndOfInputKeepsThePlantRunn
     sim.CloseInput();
     std::this_thread::sleep_for(500ms);
     EXPECT_TRUE(sim.Running()) << sim.Stderr();
+    // Windows has no signal to send: its Ctrl-C reaches a program only through a console shared
+    // with it, which a test program under Wine does not have (the Windows stage's script checks
+    // the orderly end on Ctrl-C of the headless engine).
 #ifndef _WIN32
     sim.Signal(SIGTERM);
     EXPECT_EQ(sim.Wait(5000ms), 0) << sim.Stderr();
