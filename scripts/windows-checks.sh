@@ -12,6 +12,8 @@ rm -rf "$drive_c/kcheck"
 fail() { echo "windows check failed: $*" >&2; exit 1; }
 
 echo "-- kalventctl: program file on C:\\kcheck\\Prüfung"
+# The folder exists, as one the operator picks does: the check is that its name arrives whole.
+mkdir -p "$drive_c/kcheck/Prüfung"
 wine "$bin/kalventctl.exe" --data-root 'C:\kcheck\Kalvent' program init --model 4700 'C:\kcheck\Prüfung\PROG.PRG' 2>&1 ||
     fail "program init"
 [ -f "$drive_c/kcheck/Prüfung/PROG.PRG" ] || fail "no program file under C:\\kcheck\\Prüfung"

@@ -14,8 +14,8 @@ JOBS=$jobs scripts/windows-deps.sh "$dir"
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" -DKALVENT_DEPS_PREFIX="$dir/deps/prefix" \
     -DKALVENT_WITH_QT=OFF -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >/dev/null
-# Only what the stage runs: the unit tests and the three programs of the scripted checks.
-cmake --build "$dir" -j "$jobs" --target kalvent_unit_tests kalventctl kalvent2 tokasim
+# Only what the stage runs: the unit tests, the command-line tests and the three programs.
+cmake --build "$dir" -j "$jobs" --target kalvent_unit_tests kalvent_integration_tests kalventctl kalvent2 tokasim
 
 export WINEPREFIX=$dir/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY=
 wineserver_pid=
@@ -37,4 +37,6 @@ wineboot -i >/dev/null 2>&1 || true
 
 # One Wine process for all unit tests: a process per test would pay Wine's start each time.
 wine "$dir/tests/kalvent_unit_tests.exe" --gtest_brief=1
+# The command-line tests start kalventctl and tokasim as Windows processes of their own.
+wine "$dir/tests/kalvent_integration_tests.exe" --gtest_brief=1
 scripts/windows-checks.sh "$dir"

@@ -33,6 +33,15 @@ constexpr OptionInfo kOptions[] = {
 };
 static_assert(std::size(kOptions) == kRuntimeOptionCount);
 
+// The parser reads "/name" as an option on Windows unless told otherwise, so a path such as
+// "/Kalvent/LOGS/E1_x.XLS" went missing as an unknown option. Our programs take options only as
+// "-x" and "--name", on every system, on every command.
+void OnlyDashOptions(CLI::App& app) {
+    app.allow_windows_style_options(false);
+    for (CLI::App* sub : app.get_subcommands([](CLI::App*) { return true; }))
+        OnlyDashOptions(*sub);
+}
+
 }  // namespace
 
 RuntimeOptions::RuntimeOptions(CLI::App& app) {
@@ -59,6 +68,7 @@ bool RuntimeOptions::Resolve(const EnvLookup& env, RuntimeSettings& out, std::st
 }
 
 int ParseCommandLine(CLI::App& app, std::vector<std::string> args) {
+    OnlyDashOptions(app);
     std::reverse(args.begin(), args.end());  // the parser takes them from the back
     try {
         app.parse(args);
@@ -77,6 +87,7 @@ int ParseCommandLine(CLI::App& app, std::vector<std::string> args) {
 }
 
 bool ParseArguments(CLI::App& app, std::vector<std::string> args, std::string& error) {
+    OnlyDashOptions(app);
     std::reverse(args.begin(), args.end());
     try {
         app.parse(args);

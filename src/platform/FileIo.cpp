@@ -40,12 +40,11 @@ std::filesystem::path TempNameBeside(const std::filesystem::path& path) {
 
 #ifdef _WIN32
 
-// The rename is atomic: the target is the old or the new file, never a mixture. It is refused
-// while another program (a virus scanner, an editor, a reader without FILE_SHARE_DELETE) has the
-// target open; such a hold is usually short, so the rename is tried again for about a second.
-// Since Windows 10 a rename may replace a file that readers hold open (with FILE_SHARE_DELETE,
-// as InputFile opens): the readers keep the old content, as on POSIX. Older systems refuse it.
-bool ReplaceHeldTarget(const std::filesystem::path& temp, const std::filesystem::path& path) {
+// A rename that replaces the target is refused while another program has the target open (a
+// virus scanner, an editor, a reader such as InputFile). Since Windows 10 a rename with POSIX
+// semantics may replace a file that readers hold open with FILE_SHARE_DELETE: they keep the old
+// content, as on POSIX.
+bool RenameOverHeldTarget(const std::filesystem::path& temp, const std::filesystem::path& path) {
     constexpr auto kFileRenameInfoEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(22);
     constexpr DWORD kReplaceIfExists = 0x1;
     constexpr DWORD kPosixSemantics = 0x2;
@@ -67,6 +66,33 @@ bool ReplaceHeldTarget(const std::filesystem::path& temp, const std::filesystem:
     return ok != FALSE;
 }
 
+// The system's own replace of a file that readers hold open: where the POSIX rename is missing
+// (older systems, file systems without it, Wine) it still takes the old file out of the name
+// while its readers go on with it. It is given a backup name: without one, a failure may leave
+// neither file at the target's name. The old content is never written to.
+bool ReplaceHeldTarget(const std::filesystem::path& temp, const std::filesystem::path& path) {
+    const std::filesystem::path backup = TempNameBeside(path);
+    if (::ReplaceFileW(path.c_str(), temp.c_str(), backup.c_str(), REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
+                       nullptr)) {
+        // Readers still holding the old file keep it until they close it.
+        ::DeleteFileW(backup.c_str());
+        return true;
+    }
+    if (::GetLastError() != ERROR_UNABLE_TO_MOVE_REPLACEMENT_2)
+        return false;  // both files kept their names
+    // The old file took the backup name and the new one did not follow: the new one, whole and
+    // flushed, moves to the free name; failing that the old one returns to it.
+    if (::MoveFileExW(temp.c_str(), path.c_str(), MOVEFILE_WRITE_THROUGH)) {
+        ::DeleteFileW(backup.c_str());
+        return true;
+    }
+    ::MoveFileExW(backup.c_str(), path.c_str(), MOVEFILE_WRITE_THROUGH);
+    return false;
+}
+
+// The plain rename is atomic: the target is the old or the new file, never a mixture. A hold on
+// the target by a program that shares no delete access is usually short, so the replace is tried
+// again for about a second.
 bool ReplaceWithRetry(const std::filesystem::path& temp, const std::filesystem::path& path) {
     constexpr int kAttempts = 20;
     for (int attempt = 0;; ++attempt) {
@@ -75,7 +101,7 @@ bool ReplaceWithRetry(const std::filesystem::path& temp, const std::filesystem::
         const DWORD e = ::GetLastError();
         if (e != ERROR_ACCESS_DENIED && e != ERROR_SHARING_VIOLATION)
             return false;
-        if (ReplaceHeldTarget(temp, path))
+        if (RenameOverHeldTarget(temp, path) || ReplaceHeldTarget(temp, path))
             return true;
         if (attempt + 1 == kAttempts)
             return false;

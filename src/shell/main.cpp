@@ -13,6 +13,7 @@
 #include "platform/CommandLine.h"
 #include "platform/InstanceLock.h"
 #include "platform/TerminationSignal.h"
+#include "platform/Utf8Path.h"
 #include "protocols/CProt.h"
 #include "shell/Engine.h"
 #include "shell/LinkService.h"
@@ -23,7 +24,6 @@
 #include "database/ProtocolDatabase.h"
 #endif
 #if KALVENT_HAVE_GUI
-#include "platform/Utf8Path.h"
 #include "shell/gui/DesktopApp.h"
 #endif
 

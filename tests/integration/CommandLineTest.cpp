@@ -9,6 +9,7 @@
 
 #include "support/ChildProcess.h"
 #include "support/TempDir.h"
+#include "support/TestPorts.h"
 
 namespace kalvent {
 namespace {
@@ -43,12 +44,9 @@ class CommandLine : public ::testing::Test {
     }
     Outcome Tokasim(const std::vector<std::string>& args) { return Start(TOKASIM_BIN, args); }
     Outcome Ctl(const std::vector<std::string>& args) {
-        std::vector<std::string> all{"--data-root=" + root.string(),
-                                     "--network",
-                                     "127.0.48",
-                                     "--bind=127.0.0.1",
-                                     "--port-base",
-                                     "29900"};
+        std::vector<std::string> all{
+            "--data-root=" + root.string(),       "--network", "127.0.48", "--bind=127.0.0.1", "--port-base",
+            std::to_string(test::TestPort(29900))};
         all.insert(all.end(), args.begin(), args.end());
         return Start(KALVENTCTL_BIN, all);
     }

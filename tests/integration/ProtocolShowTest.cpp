@@ -1,7 +1,6 @@
 // kalventctl protocol show on a protocol the recorder wrote.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -15,23 +14,15 @@ namespace kalvent {
 namespace {
 
 struct CliRun {
-    int status = -1;
+    int code = -1;
     std::vector<std::string> lines;
 };
 
-CliRun Kalventctl(const std::string& args) {
+CliRun Kalventctl(const std::filesystem::path& outputFolder, const std::vector<std::string>& args) {
+    test::ChildProcess cli(KALVENTCTL_BIN, args, outputFolder);
     CliRun run;
-    const std::string command = std::string(KALVENTCTL_BIN) + " " + args + " 2>/dev/null";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return run;
-    std::string out;
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0)
-        out.append(buf, n);
-    run.status = ::pclose(pipe);
-    std::istringstream in(out);
+    run.code = cli.Wait();
+    std::istringstream in(cli.Stdout());
     for (std::string line; std::getline(in, line);)
         run.lines.push_back(line);
     return run;
@@ -72,6 +63,9 @@ class ProtocolShowTest : public ::testing::Test {
         path = prot.OpenProtocolPath(0);
     }
     Context& ctx() { return *tc.ctx; }
+    CliRun Kalventctl(const std::vector<std::string>& args) {
+        return kalvent::Kalventctl(tc.dir.Path(), args);
+    }
 
     test::TestContext tc;
     CProt prot{*tc.ctx};
@@ -80,8 +74,8 @@ class ProtocolShowTest : public ::testing::Test {
 
 TEST_F(ProtocolShowTest, GridFiveShowsTheHeadAndTheGridLines) {
     ASSERT_EQ(prot.LineCounter(0), 23);
-    CliRun run = Kalventctl("protocol show " + path.string() + " --grid 5");
-    ASSERT_EQ(run.status, 0);
+    CliRun run = Kalventctl({"protocol", "show", path.string(), "--grid", "5"});
+    ASSERT_EQ(run.code, 0);
     ASSERT_EQ(run.lines.size(), 11u);
     EXPECT_EQ(run.lines[1].substr(0, 2), "1\t");
     EXPECT_EQ(run.lines[2], "Batch: 0\tProd.: 0");
@@ -98,9 +92,9 @@ TEST_F(ProtocolShowTest, GridFiveShowsTheHeadAndTheGridLines) {
 
 TEST_F(ProtocolShowTest, FahrenheitConvertsTheTemperatureColumns) {
     // A bare file name is found below the data root.
-    CliRun run = Kalventctl("--data-root " + ctx().paths.Root().string() + " protocol show " +
-                            path.filename().string() + " --grid=20 --fahrenheit");
-    ASSERT_EQ(run.status, 0);
+    CliRun run = Kalventctl({"--data-root", ctx().paths.Root().string(), "protocol", "show",
+                             path.filename().string(), "--grid=20", "--fahrenheit"});
+    ASSERT_EQ(run.code, 0);
     ASSERT_EQ(run.lines.size(), 8u);  // minutes 1, 21, 23
     auto cols = Columns(run.lines[7]);
     ASSERT_GE(cols.size(), 16u);
@@ -114,18 +108,19 @@ TEST_F(ProtocolShowTest, FahrenheitConvertsTheTemperatureColumns) {
 }
 
 TEST_F(ProtocolShowTest, BadUseIsRefused) {
-    EXPECT_EQ(WEXITSTATUS(Kalventctl("protocol show " + path.string() + " --grid 0").status), 2);
-    EXPECT_EQ(WEXITSTATUS(Kalventctl("protocol show " + path.string() + " --grid 21").status), 2);
-    EXPECT_EQ(WEXITSTATUS(Kalventctl("protocol show").status), 2);
-    EXPECT_EQ(WEXITSTATUS(Kalventctl("protocol show /nonexistent/E1_x.XLS").status), 1);
-    CliRun help = Kalventctl("protocol show --help");
-    EXPECT_EQ(WEXITSTATUS(help.status), 0);
+    EXPECT_EQ(Kalventctl({"protocol", "show", path.string(), "--grid", "0"}).code, 2);
+    EXPECT_EQ(Kalventctl({"protocol", "show", path.string(), "--grid", "21"}).code, 2);
+    EXPECT_EQ(Kalventctl({"protocol", "show"}).code, 2);
+    EXPECT_EQ(Kalventctl({"protocol", "show", "/nonexistent/E1_x.XLS"}).code, 1);
+    CliRun help = Kalventctl({"protocol", "show", "--help"});
+    EXPECT_EQ(help.code, 0);
     bool listed = false;
     for (const auto& line : help.lines)
         listed = listed || line.find("--grid") != std::string::npos;
     EXPECT_TRUE(listed);
 }
 
+#ifndef _WIN32  // the address-space limit is set by the POSIX shell
 // A protocol is shown line by line: a file of millions of lines needs no more memory than a
 // short one. Here 16 million empty lines between two data lines, under an address-space limit
 // of 256 MB; holding the lines took over a gigabyte.
@@ -159,6 +154,7 @@ TEST_F(ProtocolShowTest, MillionsOfLinesAreShownInLittleMemory) {
     const std::size_t lastStart = out.rfind('\n', out.size() - 2) + 1;
     EXPECT_EQ(out.substr(lastStart, 7), "     7\t");
 }
+#endif  // !_WIN32
 
 }  // namespace
 }  // namespace kalvent

@@ -83,9 +83,13 @@ TEST(TextsExportCommandTest, AnExistingFileIsReplacedOnlyWithForce) {
     const CliResult refused = Kalventctl(dir, {"texts", "export", file.string()});
     EXPECT_EQ(refused.code, 1);
     EXPECT_NE(refused.err.find("exists"), std::string::npos) << refused.err;
-    std::ifstream in(file);
-    std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(kept, "a translator's work");
+    {
+        // Closed before the forced export: on Windows an open stream shares no delete access,
+        // so it would keep the file from being replaced.
+        std::ifstream in(file);
+        std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(kept, "a translator's work");
+    }
 
     const CliResult forced =
         Kalventctl(dir, {"texts", "export", file.string(), "--force", "--encoding", "latin1"});

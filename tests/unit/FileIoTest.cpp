@@ -2,11 +2,19 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#ifdef _WIN32
+// Without the min and max macros, which would break the standard library's names after it.
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#endif
 
 #include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/FileIo.h"
@@ -169,6 +177,38 @@ TEST(ReplaceWhileReadTest, ReaderKeepsTheOldFileAndTheReplaceSucceeds) {
     EXPECT_EQ(ReadAll(file), "new content");
     EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"SysParameter.dat"});
 }
+
+#ifdef _WIN32
+// A program that holds the block file open without sharing delete access (an editor, a virus
+// scanner) keeps the old file under its name: a short hold is waited out, a long one fails the
+// write with the old file whole and no temporary file left beside it.
+TEST(ReplaceWhileReadTest, HoldWithoutDeleteSharingIsWaitedOutOnlyBriefly) {
+    for (const bool released : {true, false}) {
+        SCOPED_TRACE(released ? "released after a moment" : "held throughout");
+        test::TempDir dir;
+        const fs::path file = dir.Path() / "SysParameter.dat";
+        WriteText(file, "old content");
+        HANDLE hold = ::CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(hold, INVALID_HANDLE_VALUE);
+        std::thread release;
+        if (released)
+            release = std::thread([hold] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                ::CloseHandle(hold);
+            });
+        std::string error;
+        const bool written = WriteFileDurably(file, Bytes("new content"), &error);
+        if (release.joinable())
+            release.join();
+        else
+            ::CloseHandle(hold);
+        EXPECT_EQ(written, released) << error;
+        EXPECT_EQ(ReadAll(file), released ? "new content" : "old content");
+        EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"SysParameter.dat"});
+    }
+}
+#endif  // _WIN32
 
 }  // namespace
 }  // namespace kalvent
