@@ -5,7 +5,7 @@
 #                                libsodium's suites (the Windows stage builds libsodium from it)
 set -euo pipefail
 packages=(
-    build-essential cmake ninja-build pkg-config ccache
+    build-essential cmake ninja-build pkg-config ccache mold
     qt6-base-dev libgl-dev qt6-translations-l10n libqt6sql6-sqlite libqt6sql6-psql libsqlite3-dev postgresql
     libfmt-dev libsodium-dev libcli11-dev
     libgtest-dev libgmock-dev libbenchmark-dev googletest
