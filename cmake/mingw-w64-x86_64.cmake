@@ -27,3 +27,6 @@ if(KALVENT_DEPS_PREFIX)
     list(APPEND CMAKE_FIND_ROOT_PATH ${KALVENT_DEPS_PREFIX})
     list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES KALVENT_DEPS_PREFIX)
 endif()
+
+# An unoptimised object of a large test file has more sections than the default COFF format holds.
+set(CMAKE_CXX_FLAGS_INIT "-Wa,-mbig-obj")

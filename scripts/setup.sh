@@ -16,7 +16,8 @@ packages=(
 windows=0
 if [ "${1:-}" = "--windows" ]; then
     windows=1
-    packages+=(mingw-w64 g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev autoconf automake libtool)
+    # The 64-bit compilers with POSIX threads only, not every MinGW-w64 variant.
+    packages+=(g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev autoconf automake libtool)
 fi
 missing=()
 for p in "${packages[@]}"; do

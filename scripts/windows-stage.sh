@@ -11,7 +11,9 @@ mkdir -p "$dir"
 dir=$(cd "$dir" && pwd)
 
 JOBS=$jobs scripts/windows-deps.sh "$dir"
-cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+# Unoptimised without debug information: the stage runs tests, and such a build takes half the
+# time of an optimised one.
+cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g0 \
     -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" -DKALVENT_DEPS_PREFIX="$dir/deps/prefix" \
     -DKALVENT_WITH_QT=OFF -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >/dev/null
 # Only what the stage runs: the unit tests, the command-line tests and the three programs.

@@ -137,11 +137,12 @@ int Transfer(Context& ctx, const ProgramOptions& o, bool upload, int& blocks) {
     }
     const bool gateway = IsGatewayInstallation(ctx, i);
     const int slot = gateway ? kGatewaySlot : i;
-    const int port = ctx.settings.portBase + (octet - 101);
+    const int port = ctx.settings.ControllerPort(octet);
+    const int localPort = ctx.settings.LocalPort(octet);
     Ipv4Endpoint local;
     Ipv4Endpoint peer;
-    if (port <= 0 || port > 65535 ||
-        !ParseIpv4(ctx.settings.bindAddress, static_cast<std::uint16_t>(port), local) ||
+    if (port <= 0 || port > 65535 || localPort <= 0 || localPort > 65535 ||
+        !ParseIpv4(ctx.settings.bindAddress, static_cast<std::uint16_t>(localPort), local) ||
         !ParseIpv4(ctx.settings.Address(octet), static_cast<std::uint16_t>(port), peer)) {
         std::fprintf(stderr, "kalventctl: no usable address for installation %d\n", n);
         return 1;
@@ -152,7 +153,7 @@ int Transfer(Context& ctx, const ProgramOptions& o, bool upload, int& blocks) {
     std::string error;
     if (!channel.Open(local, peer, error)) {
         // The desktop program or the headless engine holds the port while its link runs.
-        std::fprintf(stderr, "kalventctl: cannot open UDP port %d on %s (%s); is kalvent2 running?\n", port,
+        std::fprintf(stderr, "kalventctl: cannot open UDP port %d on %s (%s); is kalvent2 running?\n", localPort,
                      ctx.settings.bindAddress.c_str(), error.c_str());
         return 1;
     }

@@ -33,12 +33,15 @@ int Channel::SetUpChannel(SetUpFailure* failure) {
     const int octet = slot_ < kGatewaySlot ? ctx.table.IpOctet(slot_) : kGatewayOctet;
     if (slot_ < kGatewaySlot && octet < kFirstOctet)
         return fail({}, {});  // no controller address: nothing to tell, the table says it all
-    const int port = ctx.settings.portBase + (octet - kFirstOctet);
+    const int port = ctx.settings.ControllerPort(octet);
+    const int localPort = ctx.settings.LocalPort(octet);
+    if (localPort <= 0 || localPort > 65535)
+        return fail(ctx.settings.bindAddress, "port " + std::to_string(localPort) + " out of range");
     if (port <= 0 || port > 65535)
-        return fail(ctx.settings.bindAddress, "port " + std::to_string(port) + " out of range");
+        return fail(ctx.settings.Address(octet), "port " + std::to_string(port) + " out of range");
     Ipv4Endpoint local;
     Ipv4Endpoint peer;
-    if (!ParseIpv4(ctx.settings.bindAddress, static_cast<std::uint16_t>(port), local))
+    if (!ParseIpv4(ctx.settings.bindAddress, static_cast<std::uint16_t>(localPort), local))
         return fail(ctx.settings.bindAddress, "not an IPv4 address");
     if (!ParseIpv4(ctx.settings.Address(octet), static_cast<std::uint16_t>(port), peer))
         return fail(ctx.settings.Address(octet), "not an IPv4 address");

@@ -30,6 +30,8 @@ constexpr OptionInfo kOptions[] = {
     {"--network", "KALVENT_NETWORK", "controller network prefix A.B.C (default 192.168.48)"},
     {"--bind", "KALVENT_BIND", "local address of the channel sockets (default 0.0.0.0)"},
     {"--port-base", "KALVENT_PORT_BASE", "UDP port of installation 1 (default 65000)"},
+    {"--local-port-base", "KALVENT_LOCAL_PORT_BASE",
+     "this PC's UDP port for installation 1 (default: the --port-base value)"},
 };
 static_assert(std::size(kOptions) == kRuntimeOptionCount);
 

@@ -11,7 +11,7 @@
 namespace kalvent {
 
 // The runtime options every program shares (--data-root, --lab-root, --network, --bind,
-// --port-base), added to a program's parser. After parsing, Resolve() takes each value from the
+// --port-base, --local-port-base), added to a program's parser. After parsing, Resolve() takes each value from the
 // option, else from its environment variable, else the default, and checks it; a bad value is
 // reported naming the option or the variable it came from.
 class RuntimeOptions {
@@ -21,8 +21,8 @@ class RuntimeOptions {
                  const RuntimeDefaults& defaults = {}) const;
 
   private:
-    std::array<std::string, 5> values_;
-    std::array<CLI::Option*, 5> options_{};
+    std::array<std::string, kRuntimeOptionCount> values_;
+    std::array<CLI::Option*, kRuntimeOptionCount> options_{};
 };
 
 // Parses with the conventions of our programs: "--opt value" and "--opt=value" alike, --help on

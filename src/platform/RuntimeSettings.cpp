@@ -91,17 +91,23 @@ bool CheckRuntimeSettings(const RuntimeValues& given, const EnvLookup& env, Runt
         error = source(3, "--bind") + ": '" + s.bindAddress + "' is not an IPv4 address such as 127.0.0.1";
         return false;
     }
-    if (const std::string* port = text(4)) {
-        int value = 0;
+    // 25 consecutive ports (24 direct channels and the gateway) must fit below 65536.
+    auto portBase = [&](std::size_t k, const char* option, int& value) {
+        const std::string* port = text(k);
+        if (port == nullptr)
+            return true;
         auto [ptr, ec] = std::from_chars(port->data(), port->data() + port->size(), value);
-        // 25 consecutive ports (24 direct channels and the gateway) must fit below 65536.
         if (port->empty() || ec != std::errc() || ptr != port->data() + port->size() || value < 1 ||
             value > 65535 - 24) {
-            error = source(4, "--port-base") + ": '" + *port + "' is not a port number between 1 and 65511";
+            error = source(k, option) + ": '" + *port + "' is not a port number between 1 and 65511";
             return false;
         }
-        s.portBase = value;
-    }
+        return true;
+    };
+    if (!portBase(4, "--port-base", s.portBase))
+        return false;
+    if (!portBase(5, "--local-port-base", s.localPortBase))
+        return false;
     out = s;
     return true;
 }

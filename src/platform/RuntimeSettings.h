@@ -17,9 +17,21 @@ struct RuntimeSettings {
     std::string network;             // --network / KALVENT_NETWORK: first three octets, "A.B.C"
     std::string bindAddress;         // --bind / KALVENT_BIND: local address of the channel sockets
     int portBase = 65000;            // --port-base / KALVENT_PORT_BASE: UDP port of slot 0
+    // --local-port-base / KALVENT_LOCAL_PORT_BASE: the PC side's port of slot 0; 0 (the default)
+    // means portBase. The controllers answer to whatever port asked, so the PC may use other ports
+    // than theirs.
+    int localPortBase = 0;
 
     // "<network>.<lastOctet>"
     std::string Address(int lastOctet) const;
+    // The ports of the controller at <network>.<lastOctet> (101 and up, the gateway 125): its own,
+    // and the one the PC sends from and receives on.
+    int ControllerPort(int lastOctet) const { return portBase + (lastOctet - kFirstControllerOctet); }
+    int LocalPort(int lastOctet) const {
+        return (localPortBase > 0 ? localPortBase : portBase) + (lastOctet - kFirstControllerOctet);
+    }
+
+    static constexpr int kFirstControllerOctet = 101;
 };
 
 // Environment lookup; returns nullopt for an unset variable. Injected so tests need not touch
@@ -31,9 +43,9 @@ struct RuntimeDefaults {
     std::string network = "192.168.48";
 };
 
-// The five runtime options as given, each with where it came from (the option's or the
-// variable's name, for messages), in the order data root, lab root, network, bind, port base.
-inline constexpr std::size_t kRuntimeOptionCount = 5;
+// The runtime options as given, each with where it came from (the option's or the variable's
+// name, for messages), in the order data root, lab root, network, bind, port base, local port base.
+inline constexpr std::size_t kRuntimeOptionCount = 6;
 struct RuntimeValue {
     std::string text;
     std::string source;

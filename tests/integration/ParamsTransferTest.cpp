@@ -11,13 +11,17 @@
 #include "support/ChildProcess.h"
 #include "support/SimSetImage.h"
 #include "support/TempDir.h"
+#include "support/TestPorts.h"
 
 namespace kalvent {
 namespace {
 
 // Every test case runs its own plant on its own ports (ctest runs cases in parallel): case k
-// uses the ports from 24100 + 30 k.
+// uses the controllers' ports from 24100 + 30 k, and kalventctl its own from 42100 + 30 k (the
+// controllers answer to the port that asked; Wine will not bind one port on two loopback
+// addresses).
 constexpr int kPortBase = 24100;
+constexpr int kLocalPortBase = 42100;
 constexpr int kPortStride = 30;
 
 // Installation numbers and their kinds in the table: Toka 4700 sub-type 2, Klima sub-type 4,
@@ -44,7 +48,8 @@ class ParamsTransfer : public ::testing::Test {
     }
 
     bool StartPlant(int portSlot) {
-        portBase_ = kPortBase + kPortStride * portSlot;
+        portBase_ = test::TestPort(kPortBase + kPortStride * portSlot);
+        localPortBase_ = test::TestPort(kLocalPortBase + kPortStride * portSlot);
         SimConfig config;
         config.network = "127.0.48";
         config.portBase = portBase_;
@@ -89,7 +94,7 @@ class ParamsTransfer : public ::testing::Test {
         std::vector<std::string> all = {
             "--data-root", root_.string(), "--network",   "127.0.48",
             "--bind",      "127.0.0.1",    "--port-base", std::to_string(portBase_),
-            "params"};
+            "--local-port-base", std::to_string(localPortBase_), "params"};
         all.insert(all.end(), args.begin(), args.end());
         test::ChildProcess ctl(KALVENTCTL_BIN, all, dir_.Path());
         int code = ctl.Wait(std::chrono::seconds(20));
@@ -133,6 +138,7 @@ class ParamsTransfer : public ::testing::Test {
     std::filesystem::path root_;
     std::unique_ptr<SimPlant> plant_;
     int portBase_ = 0;
+    int localPortBase_ = 0;
 };
 
 struct RoundTrip {

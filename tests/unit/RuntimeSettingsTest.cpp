@@ -64,6 +64,33 @@ TEST(RuntimeSettings, OptionWinsOverEnvironment) {
     EXPECT_EQ(args, std::vector<std::string>{"x"});
 }
 
+// The PC's ports follow the controllers' unless given; the gateway (125) is the 25th port of each.
+TEST(RuntimeSettings, LocalPortsFollowThePortBaseUnlessGiven) {
+    struct Case {
+        std::vector<std::string> args;
+        std::map<std::string, std::string> env;
+        int controllerPort125;
+        int localPort101;
+        int localPort125;
+    };
+    const Case cases[] = {
+        {{"--port-base=21000"}, {}, 21024, 21000, 21024},
+        {{}, {{"KALVENT_PORT_BASE", "21000"}}, 21024, 21000, 21024},
+        {{"--port-base=21000", "--local-port-base", "42000"}, {}, 21024, 42000, 42024},
+        {{"--port-base=21000"}, {{"KALVENT_LOCAL_PORT_BASE", "42000"}}, 21024, 42000, 42024},
+        {{"--local-port-base=42000"}, {{"KALVENT_LOCAL_PORT_BASE", "43000"}}, 65024, 42000, 42024},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = c.args;
+        RuntimeSettings s;
+        std::string error;
+        ASSERT_TRUE(ParseRuntimeSettings(args, Env(c.env), s, error)) << error;
+        EXPECT_EQ(s.ControllerPort(125), c.controllerPort125);
+        EXPECT_EQ(s.LocalPort(101), c.localPort101);
+        EXPECT_EQ(s.LocalPort(125), c.localPort125);
+    }
+}
+
 // Arguments are UTF-8; a folder name with letters beyond ASCII reaches the path unchanged (on
 // Windows a plain char string would be read in the ANSI code page).
 TEST(RuntimeSettings, NonAsciiFolderNamesStayAsGiven) {
@@ -106,6 +133,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, RuntimeSettingsBad,
                                            BadCase{{"--port-base", "65520"}, {}, "--port-base"},
                                            BadCase{{"--port-base", "12x"}, {}, "--port-base"},
                                            BadCase{{}, {{"KALVENT_PORT_BASE", "0"}}, "KALVENT_PORT_BASE"},
+                                           BadCase{{"--local-port-base=65512"}, {}, "--local-port-base"},
+                                           BadCase{{}, {{"KALVENT_LOCAL_PORT_BASE", "-1"}}, "KALVENT_LOCAL_PORT_BASE"},
                                            BadCase{{"--data-root"}, {}, "--data-root"},
                                            BadCase{{"--data-root="}, {}, "--data-root"}));
 

@@ -1,0 +1,22 @@
+# Precompiled headers for the builds of CI, where every build starts from nothing: the large
+# third-party headers (GoogleTest, CLI11, Qt) and the standard library are parsed once per target
+# instead of once per file. Off by default; a source must still include what it uses, which the
+# builds without them (the developer's, the Windows cross-build) keep honest.
+option(KALVENT_PCH "Precompile the large library headers of each target" OFF)
+
+set(KALVENT_PCH_STD <algorithm> <array> <chrono> <cstdint> <filesystem> <functional> <map> <memory>
+    <optional> <string> <string_view> <vector>)
+
+# kalvent_precompile(TARGET HEADER...): the standard headers and HEADER... for TARGET's sources.
+function(kalvent_precompile target)
+    if(KALVENT_PCH)
+        target_precompile_headers(${target} PRIVATE ${KALVENT_PCH_STD} ${ARGN})
+    endif()
+endfunction()
+
+# kalvent_precompile_like(TARGET FROM): TARGET uses FROM's precompiled headers (same flags).
+function(kalvent_precompile_like target from)
+    if(KALVENT_PCH)
+        target_precompile_headers(${target} REUSE_FROM ${from})
+    endif()
+endfunction()
