@@ -4,6 +4,13 @@
 # builds without them (the developer's, the Windows cross-build) keep honest.
 option(KALVENT_PCH "Precompile the large library headers of each target" OFF)
 
+if(KALVENT_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # GCC 12 takes the inlined string copies of precompiled standard headers for our code and
+    # warns of out-of-bounds copies in std::string's operator+ (a known false positive). The
+    # builds without precompiled headers keep these warnings.
+    add_compile_options(-Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread)
+endif()
+
 set(KALVENT_PCH_STD <algorithm> <array> <chrono> <cstdint> <filesystem> <functional> <map> <memory>
     <optional> <string> <string_view> <vector>)
 
