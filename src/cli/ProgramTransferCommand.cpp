@@ -131,7 +131,7 @@ int Transfer(Context& ctx, const ProgramOptions& o, bool upload, int& blocks) {
     ctx.table.FromBlock(sys);
     ctx.table.DeriveInstallationKinds();
     const int octet = ctx.table.IpOctet(i);
-    if (octet < 101) {
+    if (octet < RuntimeSettings::kFirstControllerOctet) {
         std::fprintf(stderr, "kalventctl: installation %d has no address in the installation table\n", n);
         return 1;
     }

@@ -19,7 +19,6 @@ long long NowMs() {
 }
 
 constexpr int kGatewayOctet = 125;
-constexpr int kFirstOctet = 101;
 
 }  // namespace
 
@@ -31,7 +30,7 @@ int Channel::SetUpChannel(SetUpFailure* failure) {
         return -1;
     };
     const int octet = slot_ < kGatewaySlot ? ctx.table.IpOctet(slot_) : kGatewayOctet;
-    if (slot_ < kGatewaySlot && octet < kFirstOctet)
+    if (slot_ < kGatewaySlot && octet < RuntimeSettings::kFirstControllerOctet)
         return fail({}, {});  // no controller address: nothing to tell, the table says it all
     const int port = ctx.settings.ControllerPort(octet);
     const int localPort = ctx.settings.LocalPort(octet);
