@@ -22,8 +22,10 @@ if [ ! -f "$work/sodium.stamp" ]; then
         cd "$src"
         # The Debian source carries no generated configure script (Debian's build runs autoreconf).
         autoreconf -fi >/dev/null 2>&1
+        # --enable-minimal: the password hash, generic hash and random bytes the programs use are
+        # all part of it, and it compiles a third less.
         CC="ccache $host-gcc-posix" ./configure -q --host=$host --prefix="$prefix" \
-            --disable-shared --enable-static --disable-dependency-tracking
+            --disable-shared --enable-static --disable-dependency-tracking --enable-minimal
         make -s -j"$jobs"
         make -s install
     ) >"$work/sodium.log" 2>&1 || { tail -n 30 "$work/sodium.log"; exit 1; }

@@ -12,8 +12,9 @@ dir=$(cd "$dir" && pwd)
 
 JOBS=$jobs scripts/windows-deps.sh "$dir"
 # Unoptimised without debug information: the stage runs tests, and such a build takes half the
-# time of an optimised one.
-cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g0 \
+# time of an optimised one. KALVENT_PCH=ON (./test sets it, with the compiler cache's sloppiness)
+# precompiles the standard and GoogleTest headers once per target.
+cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g0 -DKALVENT_PCH="${KALVENT_PCH:-OFF}" \
     -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" -DKALVENT_DEPS_PREFIX="$dir/deps/prefix" \
     -DKALVENT_WITH_QT=OFF -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >/dev/null
 # Only what the stage runs: the unit tests, the command-line tests and the three programs.

@@ -17,6 +17,7 @@
 #include "sim/PlantTable.h"
 #include "sim/SimPlant.h"
 #include "support/ChildProcess.h"
+#include "support/Sanitizers.h"
 #include "support/TempDir.h"
 
 namespace kalvent {
@@ -38,11 +39,10 @@ bool HasFile(const fs::path& folder) {
 }
 
 TEST(DesktopProcess, RecordsTheRunningProgramAndEndsInOrderOnSigterm) {
-#if defined(__SANITIZE_THREAD__)
     // The toolkit libraries are not built for the thread sanitizer; their own threads would be
     // reported. The link and the recorder are covered under it by the headless tests.
-    GTEST_SKIP() << "desktop process not checked under the thread sanitizer";
-#endif
+    if (test::kUnderThreadSanitizer)
+        GTEST_SKIP() << "desktop process not checked under the thread sanitizer";
     SimConfig config;
     config.network = "127.0.48";
     config.portBase = kPortBase;
@@ -110,9 +110,8 @@ TEST(DesktopProcess, RecordsTheRunningProgramAndEndsInOrderOnSigterm) {
 // Without a language file the start shows its note ("A T T E N T I O N") and waits for a click.
 // The system asking the program to end (shutdown, logout) must not wait for that click.
 TEST(DesktopProcess, SigtermWhileTheStartUpBoxIsOpenEndsInOrder) {
-#if defined(__SANITIZE_THREAD__)
-    GTEST_SKIP() << "desktop process not checked under the thread sanitizer";
-#endif
+    if (test::kUnderThreadSanitizer)
+        GTEST_SKIP() << "desktop process not checked under the thread sanitizer";
     test::TempDir dir;
     DataPaths paths(dir.Path() / "Kalvent", dir.Path() / "TOSMAN");
     setenv("QT_QPA_PLATFORM", "offscreen", 1);

@@ -8,6 +8,7 @@
 #include "protocols/CProt.h"
 #include "protocols/ProtocolReader.h"
 #include "support/ChildProcess.h"
+#include "support/Sanitizers.h"
 #include "support/TestContext.h"
 
 namespace kalvent {
@@ -125,10 +126,9 @@ TEST_F(ProtocolShowTest, BadUseIsRefused) {
 // short one. Here 16 million empty lines between two data lines, under an address-space limit
 // of 256 MB; holding the lines took over a gigabyte.
 TEST_F(ProtocolShowTest, MillionsOfLinesAreShownInLittleMemory) {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     // The sanitizers reserve terabytes of address space and cannot run under the limit.
-    GTEST_SKIP() << "address-space limit not usable under a sanitizer";
-#endif
+    if (test::kUnderAddressSanitizer || test::kUnderThreadSanitizer)
+        GTEST_SKIP() << "address-space limit not usable under a sanitizer";
     ProtocolFileLines file;
     ASSERT_TRUE(ReadProtocolFile(path, file));
     const auto big = path.parent_path() / "E1_020202_000000.XLS";
