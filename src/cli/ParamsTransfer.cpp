@@ -82,8 +82,8 @@ class OneChannel {
         channel_.Join();
     }
 
-    bool Start() {
-        if (channel_.SetUpChannel() != 0)
+    bool Start(Channel::SetUpFailure& failure) {
+        if (channel_.SetUpChannel(&failure) != 0)
             return false;
         ctx_.globals.threadStop[static_cast<std::size_t>(slot_)].store(0);
         ctx_.globals.threadRunning[static_cast<std::size_t>(slot_)].store(1);
@@ -114,9 +114,13 @@ TransferResult TransferParameterSet(ParamsPlant& p, ParameterSet set, bool write
 
     TransferEvents events(i);
     OneChannel channel(ctx, i, events);
-    if (!channel.Start()) {
-        return {false, "cannot open the channel to installation " + std::to_string(number) + " (" +
-                           ctx.settings.Address(ctx.table.IpOctet(i)) + ")"};
+    Channel::SetUpFailure failure;
+    if (!channel.Start(failure)) {
+        // Which end failed and why: most often the PC's own port, held by a running kalvent2.
+        const std::string where = failure.reason.empty() ? ctx.settings.Address(ctx.table.IpOctet(i))
+                                                         : failure.address + ": " + failure.reason;
+        return {false,
+                "cannot open the channel to installation " + std::to_string(number) + " (" + where + ")"};
     }
     auto timeout = std::chrono::milliseconds(static_cast<long long>(timeoutSeconds * 1000));
     if (!events.WaitForAnswer(std::chrono::steady_clock::now() + timeout)) {

@@ -9,6 +9,7 @@
 #include "sim/ControlCommand.h"
 #include "sim/SimPlant.h"
 #include "support/ChildProcess.h"
+#include "support/LoopbackClient.h"
 #include "support/SimSetImage.h"
 #include "support/TempDir.h"
 #include "support/TestPorts.h"
@@ -91,10 +92,17 @@ class ParamsTransfer : public ::testing::Test {
     };
 
     Run Ctl(std::vector<std::string> args) {
-        std::vector<std::string> all = {
-            "--data-root", root_.string(), "--network",   "127.0.48",
-            "--bind",      "127.0.0.1",    "--port-base", std::to_string(portBase_),
-            "--local-port-base", std::to_string(localPortBase_), "params"};
+        std::vector<std::string> all = {"--data-root",
+                                        root_.string(),
+                                        "--network",
+                                        "127.0.48",
+                                        "--bind",
+                                        "127.0.0.1",
+                                        "--port-base",
+                                        std::to_string(portBase_),
+                                        "--local-port-base",
+                                        std::to_string(localPortBase_),
+                                        "params"};
         all.insert(all.end(), args.begin(), args.end());
         test::ChildProcess ctl(KALVENTCTL_BIN, all, dir_.Path());
         int code = ctl.Wait(std::chrono::seconds(20));
@@ -237,6 +245,23 @@ TEST_F(ParamsTransfer, CutAnswersAreAnErrorAndWriteNothing) {
     auto read = Ctl({"read", "--installation", "3", "--set", "calib", "--timeout", "3"});
     EXPECT_EQ(read.code, 1);
     EXPECT_NE(read.err.find("no calibration parameters answer"), std::string::npos) << read.err;
+    EXPECT_EQ(ReadAll(root_ / "CFG" / "MParameter.dat"), file);
+}
+
+// A running kalvent2 holds the PC's port of the installation: the message names that port.
+TEST_F(ParamsTransfer, HeldLocalPortIsNamed) {
+    ASSERT_TRUE(StartPlant(13));
+    ASSERT_EQ(Ctl({"init", "--installation", "3", "--set", "inst"}).code, 0);
+    const int localPort = localPortBase_ + (kToka4700 - 1);
+    test::LoopbackClient holder(localPort);
+    ASSERT_TRUE(holder.bound);
+    Bytes file = ReadAll(root_ / "CFG" / "MParameter.dat");
+    auto read = Ctl({"read", "--installation", "3", "--set", "inst", "--timeout", "1"});
+    EXPECT_EQ(read.code, 1);
+    EXPECT_NE(read.err.find(
+                  "cannot open the channel to installation 3 (127.0.0.1:" + std::to_string(localPort) + ": "),
+              std::string::npos)
+        << read.err;
     EXPECT_EQ(ReadAll(root_ / "CFG" / "MParameter.dat"), file);
 }
 
