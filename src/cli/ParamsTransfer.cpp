@@ -116,9 +116,13 @@ TransferResult TransferParameterSet(ParamsPlant& p, ParameterSet set, bool write
     OneChannel channel(ctx, i, events);
     Channel::SetUpFailure failure;
     if (!channel.Start(failure)) {
-        // Which end failed and why: most often the PC's own port, held by a running kalvent2.
-        const std::string where = failure.reason.empty() ? ctx.settings.Address(ctx.table.IpOctet(i))
-                                                         : failure.address + ": " + failure.reason;
+        // Which end failed and why: most often the PC's own port, held by a running kalvent2. A
+        // socket's own reason names the address already.
+        std::string where = failure.reason;
+        if (where.empty())
+            where = ctx.settings.Address(ctx.table.IpOctet(i));
+        else if (where.find(failure.address) == std::string::npos)
+            where = failure.address + ": " + where;
         return {false,
                 "cannot open the channel to installation " + std::to_string(number) + " (" + where + ")"};
     }

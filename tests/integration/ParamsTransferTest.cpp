@@ -258,10 +258,8 @@ TEST_F(ParamsTransfer, HeldLocalPortIsNamed) {
     Bytes file = ReadAll(root_ / "CFG" / "MParameter.dat");
     auto read = Ctl({"read", "--installation", "3", "--set", "inst", "--timeout", "1"});
     EXPECT_EQ(read.code, 1);
-    EXPECT_NE(read.err.find(
-                  "cannot open the channel to installation 3 (127.0.0.1:" + std::to_string(localPort) + ": "),
-              std::string::npos)
-        << read.err;
+    EXPECT_NE(read.err.find("cannot open the channel to installation 3 ("), std::string::npos) << read.err;
+    EXPECT_NE(read.err.find("127.0.0.1:" + std::to_string(localPort)), std::string::npos) << read.err;
     EXPECT_EQ(ReadAll(root_ / "CFG" / "MParameter.dat"), file);
 }
 
