@@ -32,9 +32,10 @@ SimCommandLine::SimCommandLine(CLI::App& app) {
     app.add_option("--network", options_.plant.network, "loopback prefix of the controllers")
         ->capture_default_str()
         ->check(CLI::Validator(LoopbackPrefix, "A.B.C"));
-    app.add_option("--port-base", options_.plant.portBase, "port of installation 1 (gateway at N + 24)")
+    app.add_option("--port-base", options_.plant.portBase,
+                   "port of installation 1 (gateway at N + 24; N + 25..49 for otherport)")
         ->capture_default_str()
-        ->check(CLI::Range(1, 65535 - 24));
+        ->check(CLI::Range(1, 65535 - 49));
     app.add_option("--time-scale", options_.plant.timeScale,
                    "program seconds per real second (60 = a minute a second)")
         ->capture_default_str()

@@ -12,6 +12,10 @@ namespace {
 constexpr std::size_t kLogLimit = 8192;
 constexpr int kGatewaySlot = 24;
 constexpr int kGatewayOctet = 125;
+// The "answer from another port" fault sends from the channel's port plus this, on the same
+// address: a fixed port, not one the system picks. A picked port comes from the range the tests'
+// and other simulators' fixed ports lie in, and would take one of theirs away at random.
+constexpr int kOtherPortOffset = kGatewaySlot + 1;
 // Program time moves on at least this often; the receive wait bounds how late a stop is seen.
 constexpr int kTickMs = 20;
 constexpr int kReceiveWaitMs = 100;
@@ -43,8 +47,8 @@ bool SimPlant::Start(std::string& error) {
         error = "network '" + config_.network + "' is not a loopback prefix (127.x.y)";
         return false;
     }
-    if (config_.portBase < 1 || config_.portBase + kGatewaySlot > 65535) {
-        error = "port base " + std::to_string(config_.portBase) + " leaves no room for 25 ports";
+    if (config_.portBase < 1 || config_.portBase + kGatewaySlot + kOtherPortOffset > 65535) {
+        error = "port base " + std::to_string(config_.portBase) + " leaves no room for 50 ports";
         return false;
     }
     std::vector<std::unique_ptr<Channel>> channels;
@@ -55,7 +59,9 @@ bool SimPlant::Start(std::string& error) {
         c->local = {prefix.address | static_cast<std::uint32_t>(octet),
                     static_cast<std::uint16_t>(config_.portBase + slot)};
         if (!c->socket.Open(c->local, kReceiveWaitMs, error) ||
-            !c->otherPort.Open({c->local.address, 0}, kReceiveWaitMs, error)) {
+            !c->otherPort.Open(
+                {c->local.address, static_cast<std::uint16_t>(c->local.port + kOtherPortOffset)},
+                kReceiveWaitMs, error)) {
             return false;
         }
         channels.push_back(std::move(c));

@@ -128,7 +128,8 @@ TEST_F(SimPlantTest, FaultsChangeTheAnswersAsAsked) {
     a = poll();
     ASSERT_TRUE(a);
     EXPECT_EQ(a->from.address, (127u << 24) | (48u << 8) | 101u);
-    EXPECT_NE(a->from.port, Base());
+    // A fixed port next to the plant's own: a port the system picks could be another test's.
+    EXPECT_EQ(a->from.port, Base() + 25);
 
     EXPECT_EQ(Do("otherport 1 off"), "ok");
     EXPECT_EQ(Do("delay 1 150"), "ok");
@@ -212,6 +213,12 @@ TEST(SimPlantStart, RefusesANonLoopbackNetworkAndBusyPorts) {
     std::string error;
     EXPECT_FALSE(foreign.Start(error));
     EXPECT_NE(error.find("loopback"), std::string::npos);
+
+    config = Plant();
+    config.portBase = 65535 - 30;  // the gateway fits, its other port would not
+    SimPlant high(config);
+    EXPECT_FALSE(high.Start(error));
+    EXPECT_NE(error.find("no room"), std::string::npos) << error;
 
     SimConfig a = Plant();
     a.portBase = Base();
