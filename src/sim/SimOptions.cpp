@@ -35,7 +35,7 @@ SimCommandLine::SimCommandLine(CLI::App& app) {
     app.add_option("--port-base", options_.plant.portBase,
                    "port of installation 1 (gateway at N + 24; N + 25..49 for otherport)")
         ->capture_default_str()
-        ->check(CLI::Range(1, 65535 - 49));
+        ->check(CLI::Range(1, 65535 - (kSimPortSpan - 1)));
     app.add_option("--time-scale", options_.plant.timeScale,
                    "program seconds per real second (60 = a minute a second)")
         ->capture_default_str()

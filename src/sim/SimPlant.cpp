@@ -16,6 +16,7 @@ constexpr int kGatewayOctet = 125;
 // address: a fixed port, not one the system picks. A picked port comes from the range the tests'
 // and other simulators' fixed ports lie in, and would take one of theirs away at random.
 constexpr int kOtherPortOffset = kGatewaySlot + 1;
+static_assert(kGatewaySlot + kOtherPortOffset == kSimPortSpan - 1);
 // Program time moves on at least this often; the receive wait bounds how late a stop is seen.
 constexpr int kTickMs = 20;
 constexpr int kReceiveWaitMs = 100;
@@ -47,8 +48,9 @@ bool SimPlant::Start(std::string& error) {
         error = "network '" + config_.network + "' is not a loopback prefix (127.x.y)";
         return false;
     }
-    if (config_.portBase < 1 || config_.portBase + kGatewaySlot + kOtherPortOffset > 65535) {
-        error = "port base " + std::to_string(config_.portBase) + " leaves no room for 50 ports";
+    if (config_.portBase < 1 || config_.portBase + kSimPortSpan - 1 > 65535) {
+        error = "port base " + std::to_string(config_.portBase) + " leaves no room for " +
+                std::to_string(kSimPortSpan) + " ports";
         return false;
     }
     std::vector<std::unique_ptr<Channel>> channels;

@@ -22,6 +22,10 @@
 
 namespace kalvent {
 
+// The ports from the port base on that a plant takes: the 24 controllers and the gateway, and for
+// each the port its "answer from another port" fault sends from.
+inline constexpr int kSimPortSpan = 50;
+
 struct SimConfig {
     std::string network = "127.0.48";  // first three octets; only loopback prefixes are served
     int portBase = 65000;
