@@ -89,6 +89,23 @@ void DrawBatchChart(QPainter& painter, const QRect& area, const std::vector<Batc
     painter.drawText(QRectF(area.left(), area.top(), margin * 2, fm.height()), Qt::AlignLeft | Qt::AlignTop,
                      fahrenheit ? QStringLiteral("°F") : QStringLiteral("°C"));
 
+    // Minutes without a data line: a grey band, named where it is wide enough for its name. The
+    // curves break there too (below), so nothing is drawn that was not measured.
+    const QColor gapColour(160, 160, 160);
+    for (std::size_t k = 1; k < samples.size(); ++k) {
+        const long long from = samples[k - 1].minute + 1;
+        const long long to = samples[k].minute - 1;
+        if (to < from)
+            continue;
+        const QRectF band(QPointF(x(static_cast<double>(from) - 1), plot.top()),
+                          QPointF(x(static_cast<double>(to)), plot.bottom()));
+        painter.fillRect(band, QBrush(gapColour, Qt::BDiagPattern));
+        const QString name = from == to ? QStringLiteral("Lücke %1").arg(from)
+                                        : QStringLiteral("Lücke %1-%2").arg(from).arg(to);
+        if (fm.horizontalAdvance(name) < band.width())
+            painter.drawText(band.adjusted(0, fm.height(), 0, 0), Qt::AlignHCenter | Qt::AlignTop, name);
+    }
+
     // Step changes.
     painter.setPen(QPen(QColor(120, 120, 120), thin, Qt::DotLine));
     for (std::size_t k = 1; k < samples.size(); ++k) {

@@ -129,10 +129,11 @@ bool RenderReport(QPagedPaintDevice& device, const ReportPage& page) {
     const int bottom = area.top + area.height;
     const QRect chart(area.left, y, area.width, std::max(bottom - y - line * 2, line * 4));
     DrawBatchChart(painter, chart, page.batch->samples, page.fahrenheit);
-    painter.drawText(QRect(area.left, bottom - line * 3 / 2, area.width, line),
-                     Qt::AlignLeft | Qt::AlignVCenter,
+    // Two lines' room below the chart: the legend wraps rather than run off the page.
+    painter.drawText(QRect(area.left, bottom - line * 2, area.width, line * 2),
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap,
                      QStringLiteral("rot Kammer, blau Kern, grün Feuchte (rechte Skala); Soll gestrichelt; "
-                                    "Schrittwechsel punktiert"));
+                                    "Schrittwechsel punktiert; schraffiert: Lücke, Minuten ohne Datenzeile"));
     return painter.end();
 }
 

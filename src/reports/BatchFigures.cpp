@@ -5,6 +5,13 @@
 
 namespace kalvent {
 
+namespace {
+
+// The recorder writes about one data line per minute of the running program.
+constexpr double kMinutesPerLine = 1.0;
+
+}  // namespace
+
 const char* VerdictText(Verdict verdict) {
     switch (verdict) {
         case Verdict::Met:
@@ -33,7 +40,6 @@ BatchFigures ComputeFigures(const BatchData& batch, const CriteriaTable& criteri
     f.unusableLines = static_cast<int>(batch.unusable.size());
     std::optional<long long> previous;
     for (const BatchSample& s : batch.samples) {
-        const long long dt = previous ? s.minute - *previous : 1;
         // Minutes start at 1: a first line with a higher Minute lost the lines before it.
         const long long missing = previous ? s.minute - *previous - 1 : s.minute - 1;
         if (missing > 0) {
@@ -42,7 +48,10 @@ BatchFigures ComputeFigures(const BatchData& batch, const CriteriaTable& criteri
         }
         previous = s.minute;
         f.coreMax = std::max(f.coreMax.value_or(s.coreActual), s.coreActual);
-        f.pValue += std::pow(10.0, (s.coreActual - tref) / z) * static_cast<double>(dt);
+        // One recorded minute per data line. A gap earns nothing: one hot line after an hour
+        // without lines says nothing of the hour, and crediting it could pass a batch on heat
+        // that nobody measured.
+        f.pValue += std::pow(10.0, (s.coreActual - tref) / z) * kMinutesPerLine;
         if (f.criteria && s.coreActual >= f.criteria->coreTargetC)
             ++f.minutesAtTarget;
     }

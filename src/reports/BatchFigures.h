@@ -22,7 +22,7 @@ struct BatchFigures {
     // Data lines whose core stood at or above the target: each line is one recorded minute, the
     // minutes of a gap are not counted, because nobody knows what the core did then.
     int minutesAtTarget = 0;
-    double pValue = 0;
+    double pValue = 0;         // sum over the data lines of 10^((core - Tref) / z), one minute each
     long long gapMinutes = 0;  // Minutes missing between data lines (and before the first)
     int gaps = 0;              // how many gaps
     int unusableLines = 0;
@@ -31,8 +31,8 @@ struct BatchFigures {
 };
 
 // Tref and z come from the criteria when there are any, else 70 and 10 degrees. Each data line's
-// core temperature counts for the minutes since the previous data line (1 for the first), as the
-// controller held the step between two lines.
+// core temperature counts for one minute; the minutes of a gap (Minutes missing between lines)
+// add nothing to P nor to the minutes at the target, they are only counted as gap minutes.
 BatchFigures ComputeFigures(const BatchData& batch, const CriteriaTable& criteria);
 
 // The verdict holds when the core stood at or above the target for at least the hold minutes

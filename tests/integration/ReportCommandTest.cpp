@@ -16,7 +16,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // A batch of program 7: core 68, 72, 73, 74 in Minutes 1..4, a gap of three minutes, 75 at
-// Minute 8; P (Tref 70, z 10) = 0.631 + 1.585 + 1.995 + 2.512 + 4 * 3.162 = 19.37.
+// Minute 8; P (Tref 70, z 10) = 0.631 + 1.585 + 1.995 + 2.512 + 3.162 = 9.89: the three minutes
+// of the gap earn nothing.
 const char* const kProtocol =
     "Anlage\t\tCharge\tDatum\tZeit\tProgramm\tBezeichnung\r\n"
     "3\tRauchanlage 1\t12\t12.12.2026\t10:15:00\t7\tKochschinken             \r\n"
@@ -94,7 +95,7 @@ TEST_F(ReportCommandTest, FiguresAndVerdictOnStdout) {
         EXPECT_EQ(f.at("verdict"), c.verdict) << c.plantCriteria << c.options;
         EXPECT_EQ(f.at("minutes_at_target"), c.minutesAtTarget) << c.plantCriteria << c.options;
         EXPECT_EQ(f.at("core_max"), "75");
-        EXPECT_EQ(f.at("p_value"), "19.4");
+        EXPECT_EQ(f.at("p_value"), "9.9");
         EXPECT_EQ(f.at("gaps"), "3");
     }
 }
@@ -122,7 +123,7 @@ TEST_F(ReportCommandTest, UnreadableProtocolOrCriteriaExitTwo) {
 
 // The page carries the head, the figures and the verdict as text.
 TEST_F(ReportCommandTest, PdfShowsHeadFiguresAndVerdict) {
-    WriteFile(root / "CFG" / "Kriterien.txt", "7 72 4 20\n");
+    WriteFile(root / "CFG" / "Kriterien.txt", "7 72 4 10\n");
     ASSERT_EQ(Ctl(test::Quoted(protocol.string()) + " --fahrenheit --pdf " + test::Quoted(pdf.string())).code,
               0);
     const test::CommandOutput text =
@@ -130,7 +131,9 @@ TEST_F(ReportCommandTest, PdfShowsHeadFiguresAndVerdict) {
     ASSERT_EQ(text.code, 0) << "pdftotext (poppler-utils) is needed";
     for (const char* expected :
          {"Urteil: nicht erfüllt", "Rauchanlage 1", "Kochschinken", "4711", "815", "12.12.2026 10:15:00",
-          "12.12.2026 10:23:00", "167.0 °F", "161.6 °F", "19.4", "Minuten am Ziel", "Lücken (Min fehlen)"}) {
+          "12.12.2026 10:23:00", "167.0 °F", "161.6 °F", "9.9", "Minuten am Ziel", "Lücken (Min fehlen)",
+          // The chart marks the minutes without lines.
+          "Lücke 5-7"}) {
         EXPECT_NE(text.out.find(expected), std::string::npos) << expected << "\n" << text.out;
     }
     EXPECT_EQ(text.out.find("Urteil: erfüllt"), std::string::npos);

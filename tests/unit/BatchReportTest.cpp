@@ -62,7 +62,7 @@ TEST(BatchReportTest, HeadIsReadAndTheEndIsTheLastMinuteAfterTheStart) {
     EXPECT_EQ(l.at("duration_minutes"), "45");
 }
 
-// P = sum 10^((T - Tref) / z) * dt, each line counting for the minutes since the line before.
+// P = sum 10^((T - Tref) / z), each data line one minute; the minutes of a gap add nothing.
 TEST(BatchReportTest, PValueAgainstAHandCalculation) {
     struct Case {
         std::vector<Row> rows;
@@ -71,8 +71,8 @@ TEST(BatchReportTest, PValueAgainstAHandCalculation) {
     } cases[] = {
         // 0.1 + 1 + 10
         {{{1, "60"}, {2, "70"}, {3, "80"}}, "", 11.1},
-        // A gap of two minutes: the line after it counts for three.  1 + 1 + 3 * 10
-        {{{1, "70"}, {2, "70"}, {5, "80"}}, "", 32.0},
+        // A gap of two minutes: the line after it still counts for one.  1 + 1 + 10
+        {{{1, "70"}, {2, "70"}, {5, "80"}}, "", 12.0},
         // Tref 60, z 5 from the program's line: 1 + 10 + 100
         {{{1, "60"}, {2, "65"}, {3, "70"}}, "7 60 1 0 60 5", 111.0},
         // Another program's criteria do not apply: the defaults hold.
@@ -108,7 +108,7 @@ TEST(BatchReportTest, UnusableLinesAreNamedAndLeftOut) {
     EXPECT_EQ(f.dataLines, 3);
     EXPECT_EQ(f.coreMax.value_or(-1), 72);  // neither the 90 out of order nor the cut 99
     EXPECT_EQ(f.gapMinutes, 1);             // Minute 2 could not be used
-    EXPECT_NEAR(f.pValue, 1 + 2 * 1.2589254117941673 + 1.5848931924611136, 1e-9);
+    EXPECT_NEAR(f.pValue, 1 + 1.2589254117941673 + 1.5848931924611136, 1e-9);
 }
 
 TEST(BatchReportTest, EachVerdict) {
@@ -128,6 +128,21 @@ TEST(BatchReportTest, EachVerdict) {
     for (const Case& c : cases)
         EXPECT_EQ(Figures(rows, c.criteria).verdict, c.verdict) << c.criteria;
     EXPECT_EQ(Figures({}, "7 72 0").verdict, Verdict::NotMet);  // nothing recorded proves nothing
+}
+
+// A batch whose lines stop for an hour and come back hot: the hour was not measured, so it earns
+// neither P nor hold minutes, and the batch does not pass on it.
+TEST(BatchReportTest, AGapEarnsNoLethality) {
+    const BatchFigures f = Figures({{1, "60"}, {2, "65"}, {62, "90"}, {63, "90"}}, "7 72 5 500");
+    EXPECT_EQ(f.gapMinutes, 59);
+    EXPECT_EQ(f.minutesAtTarget, 2);
+    EXPECT_NEAR(f.pValue, 0.1 + 0.31622776601683794 + 2 * 100, 1e-9);
+    EXPECT_EQ(f.verdict, Verdict::NotMet);
+    // Measured minutes at the same heat do pass.
+    std::vector<Row> measured;
+    for (int m = 1; m <= 6; ++m)
+        measured.push_back({m, "90"});
+    EXPECT_EQ(Figures(measured, "7 72 5 500").verdict, Verdict::Met);
 }
 
 // The protocol holds Celsius; Fahrenheit converts the temperatures shown, never P or minutes.
