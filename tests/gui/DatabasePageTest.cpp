@@ -270,10 +270,9 @@ void DatabasePageTest::textsSayWhatThePageDoes() {
         texts << w->title();
     for (auto* w : page.findChildren<QLineEdit*>())
         texts << w->text() << w->placeholderText();
-    for (const QString& text : texts) {
-        for (const char* old : {"SQL Server", "SQL-Server", "sqlexpress", "E1 - E24", "Kalvent2"})
-            QVERIFY2(!text.contains(QLatin1String(old)), qPrintable(text));
-    }
+    const QRegularExpression old(QStringLiteral("\\bSQL[ -]Server|sqlexpress|E1 - E24|Kalvent2"));
+    for (const QString& text : texts)
+        QVERIFY2(!text.contains(old), qPrintable(text));
     QCOMPARE(page.LocalServer()->text(), ToQString(PathText(h.Ctx().paths.SqlDatabase())));
 }
 

@@ -210,7 +210,7 @@ void ParameterPageTest::openEntryEndsFirst() {
     h.Configure(kInstallation, type);
     h.Configure(kInstallation + 2, type);
     h.Ctx().globals.userLevel = 3;
-    h.answer = true;
+    h.plant.op.SetAnswer(true);             // the page's questions
     CSheet_3Tab_3 page(h.Ctx(), h.events);  // few rows: the list has room below them
     page.resize(1000, 460);
     page.show();

@@ -361,9 +361,9 @@ void ProtocolPage::Print() {
 void ProtocolPage::Report() {
     const CText& t = ctx_.texts;
     const QString caption = Tx(t, Section::TxtMain, kTxtReport);
-    const std::filesystem::path& chosen = state_.Chosen();
+    const std::filesystem::path& protocol = state_.Chosen();
     BatchData batch;
-    if (!ReadBatchFile(chosen, batch)) {
+    if (!ReadBatchFile(protocol, batch)) {
         TellProtocolUnreadable(ctx_.texts, ctx_.op);
         return;
     }
@@ -390,7 +390,7 @@ void ProtocolPage::Report() {
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilter(QStringLiteral("PDF (*.pdf)"));
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
-    dialog.selectFile(ToQString(PathText(chosen.stem())) + QStringLiteral(".pdf"));
+    dialog.selectFile(ToQString(PathText(protocol.stem())) + QStringLiteral(".pdf"));
     if (ModalRunner::Exec(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     PdfFile file(std::filesystem::path(ToU16(dialog.selectedFiles().front())),

@@ -109,6 +109,11 @@ CSheet_4Tab_2::CSheet_4Tab_2(Context& ctx, QWidget* parent)
     Refresh();
 }
 
+CSheet_4Tab_2::~CSheet_4Tab_2() {
+    // The field loses the focus while the page's base goes, after the timer and the saved name.
+    disconnect(network_, nullptr, this, nullptr);
+}
+
 void CSheet_4Tab_2::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     Refresh();  // the level may have changed on the system page meanwhile

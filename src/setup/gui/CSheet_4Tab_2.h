@@ -29,6 +29,7 @@ class CSheet_4Tab_2 : public QWidget {
     static constexpr int kServerPauseMillis = 1000;
 
     explicit CSheet_4Tab_2(Context& ctx, QWidget* parent = nullptr);
+    ~CSheet_4Tab_2() override;
 
     // Enables the controls for the user level now logged in.
     void Refresh();
