@@ -425,8 +425,8 @@ void ProtocolPageTest::databaseSearchNeverBlocksTheWindow() {
     QVERIFY(db.Holding());
     QCOMPARE(db.Asked(), std::vector<std::string>{"4711"});  // one search for the typing, not one a key
 
+    // A newer text while the older search is held: the older answer, coming first, is dropped.
     page.Search()->setText(QStringLiteral("0815"));
-    QTest::qWait(ProtocolPage::kSearchPauseMillis + 100);
     db.Release();
     QTRY_COMPARE(Items(page.Files()), QStringList{QString::fromStdString(p.protocol.filename().string())});
     QCOMPARE(db.Asked(), (std::vector<std::string>{"4711", "0815"}));

@@ -165,6 +165,8 @@ ProtocolPage::ProtocolPage(Context& ctx, int model, QWidget* parent)
     searchPause_.setInterval(kSearchPauseMillis);
     connect(&searchPause_, &QTimer::timeout, this, &ProtocolPage::ShowListed);
     connect(search_, &QLineEdit::textChanged, this, [this] {
+        // An answer still to come is for a text the operator has changed since: it is dropped.
+        tickets_.Issue();
         if (ctx_.databaseWrite && ctx_.databaseAdmin && !search_->text().isEmpty())
             searchPause_.start();
         else
