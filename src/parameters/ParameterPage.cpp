@@ -48,11 +48,15 @@ int ParameterPage::SubType() const {
 }
 
 void ParameterPage::Refill() {
+    CommitPending();
     choice_.Fill(ctx_);
     FillList();
 }
 
 void ParameterPage::SelectEntry(int entry) {
+    // The open entry belongs to the installation shown so far; left open, it would be committed
+    // into the list of the next one.
+    CommitPending();
     if (choice_.Select(entry))
         FillList();
 }
@@ -155,6 +159,9 @@ std::vector<std::string> ParameterPage::Column(int column) const {
 }
 
 void ParameterPage::Press(ParameterButton button) {
+    // A button is a click beside the box: the entry ends before the question, so that a list the
+    // button rebuilds ("Initialisieren", "Laden") never takes a box typed into the list before.
+    CommitPending();
     if (!gate_.Passes(button, kParameterLevel, choice_.Current(), set_))
         return;
     Act(button);

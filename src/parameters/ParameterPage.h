@@ -39,6 +39,7 @@ class ParameterPage {
 
     // Start-up and every change of the installation table: combobox filled, first entry chosen.
     void Refill();
+    // Ends a pending entry first, as every button does.
     void SelectEntry(int entry);
 
     // The widget keeps the text of the open edit box here while the operator types.

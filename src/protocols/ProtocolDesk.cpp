@@ -5,9 +5,10 @@
 #include <span>
 #include <tuple>
 
-#include "texts/CTemplate.h"
 #include "core/TextCodec.h"
 #include "platform/FileIo.h"
+#include "texts/AddedTexts.h"
+#include "texts/CTemplate.h"
 #include "texts/TextFormat.h"
 
 namespace kalvent {
@@ -15,6 +16,8 @@ namespace kalvent {
 namespace {
 
 constexpr int kCaptionError = 9;
+constexpr int kCaptionWarning = 11;
+constexpr int kCaptionInformation = 25;
 constexpr int kCountEntry = 60;
 constexpr int kHandOffUnwritable = 61;
 constexpr int kProtocolUnreadable = 62;
@@ -156,6 +159,17 @@ LabStart StartLabProgram(const DataPaths& paths, const CText& texts, Operator& o
 void TellProtocolUnreadable(const CText& texts, Operator& op) {
     op.ShowMessage(texts.Get(Section::TxtMain, kCaptionError),
                    texts.Get(Section::TxtMain, kProtocolUnreadable), MessageIcon::Error);
+}
+
+void TellNothingToPrint(const CText& texts, Operator& op) {
+    op.ShowMessage(texts.Get(Section::TxtMain, kCaptionInformation),
+                   texts.Get(Section::TxtMain, kTxtNothingToPrint), MessageIcon::Information);
+}
+
+void TellSearchDatabaseDown(const CText& texts, Operator& op, const std::string& reason) {
+    op.ShowMessage(texts.Get(Section::TxtMain, kCaptionWarning),
+                   FormatText(texts.Get(Section::TxtMain, kTxtSearchDatabaseDown), FromUtf8(reason)),
+                   MessageIcon::Warning);
 }
 
 }  // namespace kalvent

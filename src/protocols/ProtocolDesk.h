@@ -68,5 +68,10 @@ std::filesystem::path LabProgram(const DataPaths& paths);
 // The protocol page refuses a protocol that cannot be opened or is larger than it shows with
 // "Kann Protokoll-Datei nicht öffnen !".
 void TellProtocolUnreadable(const CText& texts, Operator& op);
+// "Drucken" on a protocol without data lines prints no page and says so.
+void TellNothingToPrint(const CText& texts, Operator& op);
+// The protocol database failed a search (told once per outage, see SearchOutage); the search
+// goes on in the file names.
+void TellSearchDatabaseDown(const CText& texts, Operator& op, const std::string& reason);
 
 }  // namespace kalvent

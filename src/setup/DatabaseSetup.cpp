@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "core/TextCodec.h"
+#include "plant/Context.h"
+#include "plant/SettingsFiles.h"
 #include "platform/FileIo.h"
 #include "setup/SystemSetup.h"
 
@@ -15,6 +17,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kScheme = "postgresql://";
+// What LASTSTATUS_S holds for the network server until one is named.
+constexpr std::u16string_view kUnnamedServer = u"\\sqlexpress";
 
 std::string_view Trimmed(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
@@ -55,16 +59,26 @@ bool WriteDatabaseChoice(const fs::path& path, const DatabaseChoice& choice, std
     return WriteFileDurably(path, std::as_bytes(std::span(text.data(), text.size())), error);
 }
 
+std::u16string NetworkServerName(std::u16string_view stored) {
+    const std::string utf8 = ToUtf8(stored);
+    const std::u16string name = FromUtf8(Trimmed(utf8));
+    return name == kUnnamedServer ? std::u16string() : name;
+}
+
+bool SaveNetworkServer(Context& ctx, std::u16string_view name) {
+    ctx.lastStatus.SetText(LastStatus::kDatabaseServer, LastStatus::kDatabaseChars, std::u16string(name));
+    return SaveLastStatus(ctx);
+}
+
 std::string ChosenDatabaseUrl(const DatabaseChoice& choice, std::u16string_view networkServer) {
     if (!choice.network)
         return {};
-    const std::string utf8 = ToUtf8(networkServer);
-    const std::string_view server = Trimmed(utf8);
+    const std::string server = ToUtf8(NetworkServerName(networkServer));
     if (server.empty())
         return {};
     if (server.starts_with(kScheme))
-        return std::string(server);
-    return std::string(kScheme) + std::string(server);
+        return server;
+    return std::string(kScheme) + server;
 }
 
 DatabaseUse ResolveDatabaseUse(const std::string& commandLineUrl, const DatabaseChoice& choice,
@@ -88,6 +102,10 @@ DatabaseChoice ChoiceAfterTick(const DatabaseChoice& choice, bool networkColumn,
     if (ColumnTicked(choice, networkColumn))
         return {false, choice.network};
     return choice;
+}
+
+bool TickAllowed(bool networkColumn, bool ticked, std::u16string_view networkServer) {
+    return !networkColumn || !ticked || !NetworkServerName(networkServer).empty();
 }
 
 bool ColumnDatabaseUrl(bool networkColumn, std::u16string_view networkServer, std::string& url) {

@@ -1,5 +1,7 @@
 #include "texts/TextDefaults.h"
 
+#include "texts/AddedTexts.h"
+
 namespace kalvent {
 
 namespace text_defaults {
@@ -31,15 +33,17 @@ std::u16string PadRight(std::u16string_view text, std::size_t width) {
 void FillDefaultTexts(CText::Tables& tables) {
     // Table sizes are fixed: the language file addresses entries by number, and the pages index
     // them directly (e.g. function names by 16 x sub-type + function code).
-    static constexpr int kSizes[kSectionCount] = {30,  15,  48, 100, 80,  24, 48, 32, 50, 50,
-                                                  50,  50,  50, 160, 20,  50, 50, 50, 50, 150,
-                                                  160, 160, 50, 160, 100, 20, 48, 24, 32};
+    static constexpr int kSql = kSqlTextEntries, kMain = kMainTextEntries;
+    static constexpr int kSizes[kSectionCount] = {30,  15,  kSql, kMain, 80,  24, 48, 32, 50, 50,
+                                                  50,  50,  50,   160,   20,  50, 50, 50, 50, 150,
+                                                  160, 160, 50,   160,   100, 20, 48, 24, 32};
     for (int s = 0; s < kSectionCount; ++s) {
         tables[static_cast<std::size_t>(s)].assign(static_cast<std::size_t>(kSizes[s]), std::u16string());
     }
     text_defaults::FillMainTexts(tables);
     text_defaults::FillParameterTexts(tables);
     text_defaults::FillFunctionTexts(tables);
+    text_defaults::FillAddedTexts(tables);
 }
 
 }  // namespace kalvent

@@ -25,6 +25,8 @@ std::u16string PadRight(std::u16string_view text, std::size_t width);
 void FillMainTexts(CText::Tables& tables);
 void FillParameterTexts(CText::Tables& tables);
 void FillFunctionTexts(CText::Tables& tables);
+// The entries after the original numbering (AddedTexts.h).
+void FillAddedTexts(CText::Tables& tables);
 
 inline CText::Table& TableOf(CText::Tables& tables, Section section) {
     return tables[static_cast<std::size_t>(section)];

@@ -35,42 +35,47 @@ void FillSql(CText::Table& t) {
     // file (one line per entry) rebuilds it. Entry 28 holds the rule and the next line.
     const std::u16string heading = u" Die Protokolldatenbank: Suche und Berichte über alle Chargen";
     const std::u16string rule(56, u'°');
-    const std::u16string components = u" Mit dem Haken wird jede Protokollzeile auch in die Datenbank geschrieben:";
-    const std::u16string item1 = u" 1.)  Lokaler PC: eine Datei im Ordner SQLDatabase, nichts zu installieren";
-    const std::u16string item2 = u" 2.)  Netzwerk: ein PostgreSQL-Server, im Feld BENUTZER@RECHNER:PORT/DATENBANK";
+    const std::u16string components =
+        u" Mit dem Haken wird jede Protokollzeile auch in die Datenbank geschrieben:";
+    const std::u16string item1 =
+        u" 1.)  Lokaler PC: eine Datei im Ordner SQLDatabase, nichts zu installieren";
+    const std::u16string item2 =
+        u" 2.)  Netzwerk: ein PostgreSQL-Server, im Feld BENUTZER@RECHNER:PORT/DATENBANK";
     const std::u16string item3 = u" 3.)  Passwort: in einer Datei im Ordner CFG, nur für das Programm lesbar";
     const std::u16string line28 = rule + u"\n" + components + u"\n";
 
+    // The page's texts say what it does: the protocol copy goes to a PostgreSQL server or to a
+    // file of the program's own; there is no SQL Server and there are no tables E1 - E24. The
+    // second lines are entries 32..38 (joined after a language file is read).
+    const std::u16string tablesLine = u"der Protokolle";
+    const std::u16string dropQuestion = u"Sind Sie sicher, dass alle Tabellen der Protokolldatenbank";
+    const std::u16string dropLocal = u"auf dem lokalen PC gelöscht werden sollen ?";
+    const std::u16string dropNetwork = u"auf dem Netzwerkserver gelöscht werden sollen ?";
+    const std::u16string createTables = u"Erstelle Tabellen\n" + tablesLine;
+    const std::u16string dropTables = u"Lösche Tabellen\n" + tablesLine;
     Put(t, 0,
-        {u"Verbinden mit\nNetzwerk SQL Server", u"-------- Netzwerk SQL Server ---------",
-         u"Erstelle Tabellen\n  E1 - E24", u"Lösche Tabellen\n E1 - E24", u" Netzwerk ",
-         u"Verbinden mit\nlokalem SQL Server", u"-------- Lokaler SQL Server ---------",
-         u"Erstelle Tabellen\n  E1 - E24", u"Lösche Tabellen\n E1 - E24", u" Lokaler PC ",
-         u"Erstelle lokale\nDatenbank\nKalvent2"});
+        {u"Verbinden mit\nNetzwerk-Datenbank", u"-------- Netzwerk: PostgreSQL-Server ---------",
+         createTables, dropTables, u" Netzwerk ", u"Verbinden mit\nlokaler Datenbank",
+         u"-------- Lokaler PC: Datenbank-Datei ---------", createTables, dropTables, u" Lokaler PC ",
+         u"Erstelle lokale\nDatenbank-Datei\nmit Tabellen"});
     t[11] = heading + u"\n" + rule + u"\n" + components + u"\n\n" + item1 + u"\n" + item2 + u"\n" + item3;
     Put(t, 12,
-        {u"**** Versuche Verbindung zum lokalen SQL-Server herzustellen ****",
-         u"------------------- Keine Verbindung zum lokalen SQL-Server möglich ------------------------",
-         u"Verbindung zum lokalen SQL-Server hergestellt",
-         u"***** Versuche Verbindung zum Netzwerk SQL-Server herzustellen ****",
-         u"------------------- Keine Verbindung zum Netzwerk SQL-Server möglich ------------------------",
-         u"Verbindung zum Netzwerk SQL-Server hergestellt",
-         u"Sind Sie sicher, dass alle Tabellen der Datenbank 'Kalvent2' \nauf dem lokalen SQL-Server "
-         u"gelöscht "
-         u"werden sollen ?",
-         u"Sind Sie sicher, dass alle Tabellen der Datenbank 'Kalvent2' \nauf dem Netzwerk SQL-Server "
-         u"gelöscht "
-         u"werden sollen ?",
-         u"Datenbank  'Kalvent2'  gefunden", u"Datenbank  'Kalvent2'  NICHT  gefunden",
-         u"Datenbank  'Kalvent2'  gefunden", u"Datenbank  'Kalvent2'  NICHT  gefunden",
-         u"Protokolle auf Netzwerkserver schreiben", u"Protokolle auf lokalen Server schreiben", kNoText});
+        {u"**** Versuche Verbindung zur lokalen Datenbank herzustellen ****",
+         u"---- Keine Verbindung zur lokalen Datenbank möglich ----",
+         u"Verbindung zur lokalen Datenbank hergestellt",
+         u"**** Versuche Verbindung zum Netzwerk-Datenbankserver herzustellen ****",
+         u"---- Keine Verbindung zum Netzwerk-Datenbankserver möglich ----",
+         u"Verbindung zum Netzwerk-Datenbankserver hergestellt", dropQuestion + u"\n" + dropLocal,
+         dropQuestion + u"\n" + dropNetwork, u"Tabellen der Protokolle gefunden",
+         u"Tabellen der Protokolle NICHT gefunden", u"Tabellen der Protokolle gefunden",
+         u"Tabellen der Protokolle NICHT gefunden", u"Protokolle auf Netzwerkserver schreiben",
+         u"Protokolle in die lokale Datenbank schreiben", kNoText});
     t[27] = heading;
     t[28] = line28;
     Put(t, 29, {item1, item2, item3});
     Put(t, 32,
-        {u"Netzwerk SQL Server", u"lokalem SQL Server", u"Datenbank", u"Kalvent2", u" E1 - E24",
-         u"auf dem lokalen SQL-Server gelöscht werden sollen ?",
-         u"auf dem Netzwerk SQL-Server gelöscht werden sollen ?"});
+        {u"Netzwerk-Datenbank", u"lokaler Datenbank", u"Datenbank-Datei", u"mit Tabellen", tablesLine,
+         dropLocal, dropNetwork});
     Fill(t, 39, 47, kNoText);
 }
 

@@ -1,6 +1,7 @@
 // The database page: level 3 for every change, one database ticked at a time and kept, the tables
 // made and dropped through the program's database, and the criteria editor.
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -56,6 +57,9 @@ class DatabasePageTest : public QObject {
     void tablesThroughTheDatabase();
     void connectSaysWhatItFound();
     void criteriaSavedWithBadLinesNamed();
+    void networkTickNeedsAServer();
+    void serverNameSavedAtOnce();
+    void textsSayWhatThePageDoes();
 };
 
 void DatabasePageTest::changesNeedLevel3() {
@@ -85,6 +89,7 @@ void DatabasePageTest::oneDatabaseTickedAndKept() {
     const auto file = DatabaseChoicePath(h.Ctx().paths);
     {
         CSheet_4Tab_2 page(h.Ctx());
+        page.NetworkServer()->setText(QStringLiteral("kalvent@127.0.0.1:39100/kalvent2"));
         QTest::mouseClick(page.WriteBox(kNetwork), Qt::LeftButton, {}, QPoint(5, 10));
         QVERIFY(page.WriteBox(kNetwork)->isChecked());
         QVERIFY(ReadDatabaseChoice(file).writeProtocols && ReadDatabaseChoice(file).network);
@@ -185,6 +190,90 @@ void DatabasePageTest::criteriaSavedWithBadLinesNamed() {
     QVERIFY2(h.boxes[0].text.contains(QStringLiteral("line 2")), qPrintable(h.boxes[0].text));
     QVERIFY(!h.boxes[0].text.contains(QStringLiteral("line 3")));
     QVERIFY(page.CriteriaState()->text().contains(QLatin1Char('1')));
+}
+
+// Ticking the network column without a server name is refused with a message: the copy would
+// otherwise go to a database nobody named.
+void DatabasePageTest::networkTickNeedsAServer() {
+    GuiHarness h;
+    h.Ctx().globals.userLevel = 3;
+    const auto file = DatabaseChoicePath(h.Ctx().paths);
+    CSheet_4Tab_2 page(h.Ctx());
+    QVERIFY(page.NetworkServer()->text().isEmpty());  // the block's default names no server
+    QTest::mouseClick(page.WriteBox(kNetwork), Qt::LeftButton, {}, QPoint(5, 10));
+    QVERIFY(!page.WriteBox(kNetwork)->isChecked());
+    QVERIFY(!ReadDatabaseChoice(file).writeProtocols);
+    QCOMPARE(h.boxes.size(), std::size_t{1});
+    QCOMPARE(h.boxes[0].icon, MessageIcon::Warning);
+    QVERIFY2(h.boxes[0].text.contains(QStringLiteral("Netzwerkserver")), qPrintable(h.boxes[0].text));
+
+    page.NetworkServer()->setText(QStringLiteral("  "));
+    QTest::mouseClick(page.WriteBox(kNetwork), Qt::LeftButton, {}, QPoint(5, 10));
+    QVERIFY(!page.WriteBox(kNetwork)->isChecked());
+    QCOMPARE(h.boxes.size(), std::size_t{2});
+
+    page.NetworkServer()->setText(QStringLiteral("kalvent@127.0.0.1:39100/kalvent2"));
+    QTest::mouseClick(page.WriteBox(kNetwork), Qt::LeftButton, {}, QPoint(5, 10));
+    QVERIFY(page.WriteBox(kNetwork)->isChecked());
+    QVERIFY(ReadDatabaseChoice(file).writeProtocols && ReadDatabaseChoice(file).network);
+    QCOMPARE(h.boxes.size(), std::size_t{2});
+}
+
+// The name reaches LASTSTATUS_S when the operator leaves the field or stops typing, not only at
+// ENDE: a program that is stopped otherwise starts next time with the name typed.
+void DatabasePageTest::serverNameSavedAtOnce() {
+    const std::u16string name = u"kalvent@127.0.0.1:39100/kalvent2";
+    auto saved = [](GuiHarness& h) {
+        if (!std::filesystem::exists(h.Ctx().paths.LastStatusFile()))
+            return std::u16string();
+        const std::string raw = test::ReadFileBytes(h.Ctx().paths.LastStatusFile());
+        std::u16string text;
+        for (std::size_t k = LastStatus::kDatabaseServer; k + 1 < raw.size(); k += 2) {
+            const char16_t c = static_cast<char16_t>(static_cast<unsigned char>(raw[k]) |
+                                                     (static_cast<unsigned char>(raw[k + 1]) << 8));
+            if (c == 0)
+                break;
+            text += c;
+        }
+        return text;
+    };
+    for (const bool leave : {true, false}) {
+        GuiHarness h;
+        h.Ctx().globals.userLevel = 3;
+        CSheet_4Tab_2 page(h.Ctx());
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        page.NetworkServer()->setFocus();
+        QTest::keyClicks(page.NetworkServer(), QString::fromStdU16String(name));
+        if (leave) {
+            QTest::keyClick(page.NetworkServer(), Qt::Key_Return);
+            QCOMPARE(saved(h), name);
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(saved(h), name, 3 * CSheet_4Tab_2::kServerPauseMillis);
+        }
+        QVERIFY(h.boxes.empty() && h.plant.op.Messages().empty());
+    }
+}
+
+// Nothing on the page speaks of the database program of old: no SQL Server, no "sqlexpress" in
+// the fields, no tables E1 - E24.
+void DatabasePageTest::textsSayWhatThePageDoes() {
+    GuiHarness h;
+    h.Ctx().globals.userLevel = 3;
+    CSheet_4Tab_2 page(h.Ctx());
+    QStringList texts;
+    for (auto* w : page.findChildren<QLabel*>())
+        texts << w->text();
+    for (auto* w : page.findChildren<QAbstractButton*>())
+        texts << w->text();
+    for (auto* w : page.findChildren<QGroupBox*>())
+        texts << w->title();
+    for (auto* w : page.findChildren<QLineEdit*>())
+        texts << w->text() << w->placeholderText();
+    const QRegularExpression old(QStringLiteral("\\bSQL[ -]Server|sqlexpress|E1 - E24|Kalvent2"));
+    for (const QString& text : texts)
+        QVERIFY2(!text.contains(old), qPrintable(text));
+    QCOMPARE(page.LocalServer()->text(), ToQString(PathText(h.Ctx().paths.SqlDatabase())));
 }
 
 QTEST_MAIN(DatabasePageTest)

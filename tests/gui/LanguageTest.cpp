@@ -4,18 +4,22 @@
 #include <QColorDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
 #include <filesystem>
 #include <fstream>
 
 #include "gui/QtTranslations.h"
+#include "protocols/gui/CSheet_1Tab_1.h"
 #include "setup/gui/CAnlageSelect.h"
 #include "setup/gui/CSheet_4Tab_2.h"
 #include "support/GuiHarness.h"
 #include "support/RecordingOperator.h"
 #include "support/TempDir.h"
+#include "texts/AddedTexts.h"
 #include "texts/LanguageFileWriter.h"
 
 using namespace kalvent;
@@ -33,6 +37,38 @@ QStringList QuestionButtons() {
     return {Plain(box->button(QMessageBox::Yes)), Plain(box->button(QMessageBox::No))};
 }
 
+// Loads a language file in which every text of TxtSQL and every added TxtMain text begins with a
+// mark, as a translation would change them all.
+void LoadMarkedTexts(GuiHarness& h, const QString& mark) {
+    CText::Tables tables;
+    FillDefaultTexts(tables);
+    auto markAll = [&](Section section, int first) {
+        auto& table = tables[static_cast<std::size_t>(section)];
+        for (std::size_t e = static_cast<std::size_t>(first); e < table.size(); ++e)
+            table[e] = mark.toStdU16String() + table[e];
+    };
+    markAll(Section::TxtSQL, 0);
+    markAll(Section::TxtMain, kTxtNothingToPrint);
+    std::vector<std::byte> bytes;
+    std::string error;
+    QVERIFY2(MakeLanguageFile(CText(tables), LanguageFileEncoding::Utf16, bytes, error), error.c_str());
+    const auto file = h.Ctx().paths.Root() / "Language.txt";
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    test::RecordingOperator op;
+    h.Ctx().texts.Load(file, op);
+    QVERIFY(op.Messages().empty());
+}
+
+// Every line of a text that has any begins with the mark.
+bool Marked(const QString& text, const QString& mark) {
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        if (!line.trimmed().isEmpty() && !line.trimmed().startsWith(mark))
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 class LanguageTest : public QObject {
@@ -45,6 +81,7 @@ class LanguageTest : public QObject {
     void laterLanguageReplacesEarlier();
     void databasePageFromExportedLanguageFile_data();
     void databasePageFromExportedLanguageFile();
+    void pageTextsComeFromTheLanguageFile();
 };
 
 void LanguageTest::standardButtonsSpeakTheTextsLanguage_data() {
@@ -136,6 +173,31 @@ void LanguageTest::databasePageFromExportedLanguageFile() {
     QCOMPARE(info.count(QStringLiteral("Suche und Berichte")), 1);
     QCOMPARE(info.count(QStringLiteral("PostgreSQL-Server")), 1);
     QCOMPARE(info.count(QLatin1Char('\n')), 6);
+}
+
+// The database page and the protocol page's search and report take every text they show from the
+// language file; none is built into the page.
+void LanguageTest::pageTextsComeFromTheLanguageFile() {
+    const QString mark = QStringLiteral("«");
+    GuiHarness h;
+    LoadMarkedTexts(h, mark);
+    CSheet_4Tab_2 database(h.Ctx());
+    QStringList shown;
+    for (auto* w : database.findChildren<QLabel*>())
+        shown << w->text();
+    for (auto* w : database.findChildren<QAbstractButton*>())
+        shown << w->text();
+    for (auto* w : database.findChildren<QGroupBox*>())
+        shown << w->title();
+    for (auto* w : database.findChildren<QLineEdit*>())
+        shown << w->placeholderText() << w->accessibleName();
+    for (auto* w : database.findChildren<QPlainTextEdit*>())
+        shown << w->placeholderText() << w->accessibleName();
+    CSheet_1Tab_1 protocols(h.Ctx());
+    shown << protocols.Search()->placeholderText() << protocols.Search()->accessibleName()
+          << protocols.ReportButton()->text();
+    for (const QString& text : shown)
+        QVERIFY2(Marked(text, mark), qPrintable(text));
 }
 
 QTEST_MAIN(LanguageTest)

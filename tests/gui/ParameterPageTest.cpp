@@ -15,6 +15,7 @@
 #include "gui/CListEdit.h"
 #include "parameters/ParameterText.h"
 #include "parameters/gui/CSheet_1Tab_3.h"
+#include "parameters/gui/CSheet_3Tab_3.h"
 #include "parameters/gui/CSheet_3Tab_4.h"
 #include "parameters/gui/ParameterEditorPage.h"
 #include "programs/ProgramPageModel.h"
@@ -73,6 +74,8 @@ class ParameterPageTest : public QObject {
     void editTakeOverSaveReload();
     void levelTwoChangesNothing();
     void returnEndsTheEntry();
+    void openEntryEndsFirst_data();
+    void openEntryEndsFirst();
     void markedAnswerRebuildsTheList();
     void transferWithoutAnswerShowsOnTheStatusLine();
     void answerWhileHiddenIsNoMissingAnswer();
@@ -189,6 +192,61 @@ void ParameterPageTest::returnEndsTheEntry() {
     QTRY_VERIFY(page.Editor().Box() == nullptr || !page.Editor().Box()->isVisible());
     QCOMPARE(Cell(page, kRow, ParameterPage::kEntryColumn), shown);
     QCOMPARE(Cell(page, kRow, ParameterPage::kValueColumn), value);  // taken over only by "Übernehmen"
+}
+
+void ParameterPageTest::openEntryEndsFirst_data() {
+    QTest::addColumn<QString>("action");
+    for (const char* action : {"empty part", "Initialisieren", "Laden", "installation"})
+        QTest::newRow(action) << QString::fromLatin1(action);
+}
+
+// A click on the list where no row is, "Initialisieren", "Laden" and another installation end an
+// open entry before anything else: the box never stays over a list built anew, whose cell a later
+// click would fill with what was typed for the list before.
+void ParameterPageTest::openEntryEndsFirst() {
+    QFETCH(QString, action);
+    GuiHarness h;
+    const int type = ProgramPageModel::Of(ModelFamily::Toka2700).firstType;
+    h.Configure(kInstallation, type);
+    h.Configure(kInstallation + 2, type);
+    h.Ctx().globals.userLevel = 3;
+    h.plant.op.SetAnswer(true);             // the page's questions
+    CSheet_3Tab_3 page(h.Ctx(), h.events);  // few rows: the list has room below them
+    page.resize(1000, 460);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    const ParamDefinition d =
+        CStructures::Definition(ModelFamily::Toka2700, ParameterSet::Installation, kRow);
+    const QString highest = QString::fromLatin1(FormatValue(d.max, d.scaleIndex));
+    const QString typed = Cell(page, kRow, ParameterPage::kEntryColumn) == highest
+                              ? QString::fromLatin1(FormatValue(d.min, d.scaleIndex))
+                              : highest;
+
+    DoubleClickCell(page, kRow, ParameterPage::kEntryColumn);
+    QLineEdit* box = page.Editor().Box();
+    QVERIFY(box != nullptr);
+    box->selectAll();
+    QTest::keyClicks(box, typed);
+    QTableWidget* list = page.ParameterList();
+    if (action == QStringLiteral("empty part")) {
+        const int below = list->visualItemRect(list->item(list->rowCount() - 1, 1)).bottom() + 10;
+        QVERIFY(below < list->viewport()->height());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(50, below));
+    } else if (action == QStringLiteral("Initialisieren")) {
+        Press(page, ParameterButton::Initialise);
+    } else if (action == QStringLiteral("Laden")) {
+        Press(page, ParameterButton::Load);
+    } else {
+        page.InstallationList()->setCurrentIndex(1);
+    }
+    QTRY_VERIFY(page.Editor().Box() == nullptr || !page.Editor().Box()->isVisible());
+    // Only the click keeps the entry; a rebuilt list shows the stored values in both columns.
+    const QString entry = Cell(page, kRow, ParameterPage::kEntryColumn);
+    QCOMPARE(entry,
+             action == QStringLiteral("empty part") ? typed : Cell(page, kRow, ParameterPage::kValueColumn));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(kRow + 1, 2)).center());
+    QCOMPARE(Cell(page, kRow, ParameterPage::kEntryColumn), entry);
 }
 
 void ParameterPageTest::markedAnswerRebuildsTheList() {

@@ -12,8 +12,11 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QtTest>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <mutex>
 
 #include "journal/KeyFile.h"
 #include "journal/ProtocolSeal.h"
@@ -23,8 +26,8 @@
 #include "protocols/ProtocolView.h"
 #include "protocols/gui/CSheet_1Tab_1.h"
 #include "protocols/gui/CSheet_3Tab_1.h"
-#include "support/FileBytes.h"
 #include "reports/CriteriaFile.h"
+#include "support/FileBytes.h"
 #include "support/GuiHarness.h"
 #include "support/SimEnginePlant.h"
 #include "texts/CTemplate.h"
@@ -84,6 +87,79 @@ void ChooseFile(ProtocolPage& page, int row) {
     page.Files()->setCurrentRow(row);
 }
 
+// A protocol database that finds by the text asked for, fails like a server that is down, or holds
+// a search until the test releases it (giving up after a while, so that a page that waits for it
+// on its own thread is caught rather than hung).
+class SlowDatabase final : public ProtocolDatabaseAdmin {
+  public:
+    static constexpr auto kGiveUp = std::chrono::seconds(4);
+
+    bool CreateTables(const std::string&, std::string&) override { return true; }
+    bool DropTables(const std::string&, std::string&) override { return true; }
+    bool Connect(const std::string&, bool&, std::string&) override { return true; }
+    bool FindProtocols(const std::string&, int, std::string_view text, std::vector<std::string>& files,
+                       std::string& error) override {
+        std::unique_lock lock(mutex_);
+        asked_.emplace_back(text);
+        if (text == held_) {
+            holding_ = true;
+            if (!released_.wait_for(lock, kGiveUp, [this] { return !holding_; }))
+                gaveUp_ = true;
+            holding_ = false;
+        }
+        if (down_) {
+            error = "connection refused";
+            return false;
+        }
+        files.clear();
+        if (auto it = found_.find(std::string(text)); it != found_.end())
+            files.push_back("LOGS/E5/" + it->second);
+        return true;
+    }
+
+    void Hold(std::string text) {
+        const std::lock_guard lock(mutex_);
+        held_ = std::move(text);
+    }
+    void Release() {
+        {
+            const std::lock_guard lock(mutex_);
+            holding_ = false;
+        }
+        released_.notify_all();
+    }
+    void Find(const std::string& text, const std::string& file) {
+        const std::lock_guard lock(mutex_);
+        found_[text] = file;
+    }
+    void SetDown() {
+        const std::lock_guard lock(mutex_);
+        down_ = true;
+    }
+    bool Holding() {
+        const std::lock_guard lock(mutex_);
+        return holding_;
+    }
+    bool GaveUp() {
+        const std::lock_guard lock(mutex_);
+        return gaveUp_;
+    }
+    std::vector<std::string> Asked() {
+        const std::lock_guard lock(mutex_);
+        return asked_;
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable released_;
+    std::string held_;
+    bool holding_ = false;
+    bool gaveUp_ = false;
+    bool down_ = false;
+    std::map<std::string, std::string> found_;
+    std::vector<std::string> asked_;
+};
+
 }  // namespace
 
 class ProtocolPageTest : public QObject {
@@ -95,6 +171,10 @@ class ProtocolPageTest : public QObject {
     void labHandOff();
     void printThroughTheDialog();
     void searchNarrowsTheList();
+    void printAndGridActOnTheShownProtocol();
+    void printWithoutDataLinesSaysSo();
+    void databaseSearchNeverBlocksTheWindow();
+    void unreachableDatabaseToldOnce();
     void reportToAChosenPdf();
     void unreadableProtocolIsTold();
     void protocolRecordedAgainstTheSimulator();
@@ -261,6 +341,122 @@ void ProtocolPageTest::searchNarrowsTheList() {
     QVERIFY(!page.NoneFound()->isHidden());
     page.Search()->clear();
     QCOMPARE(page.Files()->count(), 2);
+}
+
+// Choosing another file clears what is shown: "Drucken" and a new grid never take a protocol that
+// was not opened.
+void ProtocolPageTest::printAndGridActOnTheShownProtocol() {
+    Plant p(12);
+    const fs::path other = p.h.Ctx().paths.ProtocolFolder(5) / "E5_121226_080000.XLS";
+    fs::copy_file(p.protocol, other);
+    CSheet_1Tab_1 page(p.h.Ctx());
+    ChooseInstallation(page, 1);
+    page.Date()->setDate(QDate(2026, 12, 12));
+    QCOMPARE(Items(page.Files()), (QStringList{QString::fromStdString(p.protocol.filename().string()),
+                                               QString::fromStdString(other.filename().string())}));
+    ChooseFile(page, 0);
+    QTest::mouseClick(page.OpenButton(), Qt::LeftButton);
+    QVERIFY(page.FileLoaded() && page.PrintButton()->isEnabled());
+
+    ChooseFile(page, 1);
+    QVERIFY(!page.FileLoaded());
+    QVERIFY(!page.PrintButton()->isEnabled() && !page.GraphButton()->isEnabled());
+    QVERIFY(page.OpenButton()->isEnabled());
+    QVERIFY(page.Text()->toPlainText().isEmpty());
+    page.Grid()->setValue(1);
+    QTest::qWait(50);  // the grid's redisplay is queued
+    QVERIFY(page.Text()->toPlainText().isEmpty());
+
+    QTest::mouseClick(page.OpenButton(), Qt::LeftButton);
+    QCOMPARE(Minutes(page.Text()).size(), 12);
+    QVERIFY(page.FileLoaded() && page.PrintButton()->isEnabled());
+}
+
+void ProtocolPageTest::printWithoutDataLinesSaysSo() {
+    Plant p(0);
+    CSheet_1Tab_1 page(p.h.Ctx());
+    ChooseInstallation(page, 1);
+    page.Date()->setDate(QDate(2026, 12, 12));
+    ChooseFile(page, 0);
+    QTest::mouseClick(page.OpenButton(), Qt::LeftButton);
+    QVERIFY(page.FileLoaded());
+    int dialogs = 0;
+    p.h.dialogHook = [&](QDialog&) {
+        ++dialogs;
+        return int{QDialog::Rejected};
+    };
+    QTest::mouseClick(page.PrintButton(), Qt::LeftButton);
+    QCOMPARE(dialogs, 0);  // no printer is asked for
+    const auto told = p.h.plant.op.Messages();
+    QCOMPARE(told.size(), std::size_t{1});
+    QCOMPARE(told[0].text, std::string("Das Protokoll hat keine Datenzeilen: es gibt nichts zu drucken."));
+}
+
+// The database is asked on a thread of its own once the typing pauses: while it holds a search the
+// window goes on, and the answer to an older text never replaces that of a newer one.
+void ProtocolPageTest::databaseSearchNeverBlocksTheWindow() {
+    Plant p(3);
+    const fs::path folder = p.h.Ctx().paths.ProtocolFolder(5);
+    const std::string older = "E5_111226_090000.XLS";
+    std::ofstream(folder / older) << "x";
+    SlowDatabase db;
+    db.Hold("4711");
+    db.Find("4711", older);
+    db.Find("0815", p.protocol.filename().string());
+    p.h.Ctx().databaseWrite = true;
+    p.h.Ctx().databaseAdmin = &db;
+    CSheet_1Tab_1 page(p.h.Ctx());
+    ChooseInstallation(page, 1);
+    QTest::mouseClick(page.ShowAllButton(), Qt::LeftButton);
+    QCOMPARE(page.Files()->count(), 2);
+    QStringList shown;
+    connect(page.Files()->model(), &QAbstractItemModel::rowsInserted, &page,
+            [&](const QModelIndex&, int first, int last) {
+                for (int k = first; k <= last; ++k)
+                    shown << page.Files()->item(k)->text();
+            });
+
+    QTest::keyClicks(page.Search(), QStringLiteral("4711"));
+    QTRY_VERIFY(db.Holding());
+    // The window answers while the database holds the search.
+    bool timerRan = false;
+    QTimer::singleShot(0, &page, [&] { timerRan = true; });
+    QTRY_VERIFY(timerRan);
+    QVERIFY(db.Holding());
+    QCOMPARE(db.Asked(), std::vector<std::string>{"4711"});  // one search for the typing, not one a key
+
+    // A newer text while the older search is held: the older answer, coming first, is dropped.
+    page.Search()->setText(QStringLiteral("0815"));
+    db.Release();
+    QTRY_COMPARE(Items(page.Files()), QStringList{QString::fromStdString(p.protocol.filename().string())});
+    QCOMPARE(db.Asked(), (std::vector<std::string>{"4711", "0815"}));
+    QVERIFY(!shown.contains(QString::fromStdString(older)));  // the older answer was dropped
+    QVERIFY(!db.GaveUp());
+    QVERIFY(p.h.plant.op.Messages().empty());
+    p.h.Ctx().databaseAdmin = nullptr;
+}
+
+void ProtocolPageTest::unreachableDatabaseToldOnce() {
+    Plant p(3);
+    SlowDatabase db;
+    db.SetDown();
+    p.h.Ctx().databaseWrite = true;
+    p.h.Ctx().databaseAdmin = &db;
+    CSheet_1Tab_1 page(p.h.Ctx());
+    ChooseInstallation(page, 1);
+    QTest::mouseClick(page.ShowAllButton(), Qt::LeftButton);
+    for (const char* text : {"1", "12", "121"}) {
+        const std::size_t before = db.Asked().size();
+        page.Search()->setText(QString::fromLatin1(text));
+        QTRY_VERIFY(db.Asked().size() == before + 1);
+        // The file names are searched meanwhile.
+        QTRY_COMPARE(page.Files()->count(), 1);
+        QVERIFY(page.Search()->toolTip().contains(QStringLiteral("connection refused")));
+    }
+    const auto told = p.h.plant.op.Messages();
+    QCOMPARE(told.size(), std::size_t{1});
+    QVERIFY(told[0].text.find("connection refused") != std::string::npos);
+    p.h.Ctx().databaseAdmin = nullptr;
 }
 
 void ProtocolPageTest::reportToAChosenPdf() {

@@ -33,6 +33,7 @@ class RelayPageTest : public QObject {
   private slots:
     void toggleACellTwice_data();
     void toggleACellTwice();
+    void clickBesideTheCellsEndsTheHighlight();
 };
 
 void RelayPageTest::toggleACellTwice_data() {
@@ -84,6 +85,29 @@ void RelayPageTest::toggleACellTwice() {
     DoubleClickCell(matrix, relay, column);
     QCOMPARE(store.RelayOn(kInstallation, function, relay), before);
     QCOMPARE(matrix->item(relay, column)->text(), shownBefore);
+}
+
+// A click on the part of the matrix that holds no cell is a click on no item: the highlight goes.
+void RelayPageTest::clickBesideTheCellsEndsTheHighlight() {
+    GuiHarness h;
+    h.Configure(kInstallation, ProgramPageModel::Of(ModelFamily::Toka2700).firstType);
+    RelayTablePage page(h.Ctx(), h.events, ModelFamily::Toka2700);  // few relays: room below them
+    page.resize(1000, 460);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QTableWidget* matrix = page.Matrix();
+    const int column = RelayPage::kFirstFunctionColumn + 2;
+    QTest::mouseClick(matrix->viewport(), Qt::LeftButton, {},
+                      matrix->visualItemRect(matrix->item(3, column)).center());
+    QVERIFY(page.Logic().HighlightOn());
+    QCOMPARE(matrix->item(0, column)->background().color(), ListColours::Marked());
+
+    const int below = matrix->visualItemRect(matrix->item(matrix->rowCount() - 1, 1)).bottom() + 10;
+    QVERIFY(below < matrix->viewport()->height());
+    QTest::mouseClick(matrix->viewport(), Qt::LeftButton, {}, QPoint(50, below));
+    QVERIFY(!page.Logic().HighlightOn());
+    QCOMPARE(matrix->item(0, column)->background().color(), ListColours::Body());
+    QCOMPARE(page.Legend()->item(2, 2)->background().color(), ListColours::Body());
 }
 
 QTEST_MAIN(RelayPageTest)

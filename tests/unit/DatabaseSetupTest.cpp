@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "core/TextCodec.h"
 #include "reports/CriteriaFile.h"
 #include "setup/DatabaseSetup.h"
 #include "support/FileBytes.h"
 #include "support/TempDir.h"
+#include "support/TestContext.h"
 
 namespace kalvent {
 namespace {
@@ -41,7 +43,8 @@ TEST(DatabaseSetup, TheCommandLineComesFirstThenThePage) {
          true,
          "postgresql://kalvent@plant:5432/kalvent2"},
         {"", {true, true}, u"postgresql://a@b:1/c", true, "postgresql://a@b:1/c"},
-        {"", {true, true}, u"", true, ""},  // no server named: the local file
+        {"", {true, true}, u"", true, ""},              // no server named: the local file
+        {"", {true, true}, u"\\sqlexpress", true, ""},  // the block's default names none either
         {"sqlite:/tmp/x.db", {false, true}, u"a@b:1/c", true, "sqlite:/tmp/x.db"},
     };
     for (const auto& c : cases) {
@@ -84,6 +87,40 @@ TEST(DatabaseSetup, TablesOfTheNetworkColumnNeedAServerAndChangesNeedLevel3) {
     EXPECT_EQ(url, "");
     EXPECT_FALSE(DatabasePageEnabled(2));
     EXPECT_TRUE(DatabasePageEnabled(3));
+}
+
+TEST(DatabaseSetup, TheNetworkColumnIsTickedOnlyWithAServerNamed) {
+    const struct {
+        bool networkColumn;
+        bool ticked;
+        std::u16string server;
+        bool allowed;
+    } cases[] = {
+        {true, true, u"", false},
+        {true, true, u"   ", false},
+        {true, true, u"\\sqlexpress", false},  // what LASTSTATUS_S holds until a name is given
+        {true, true, u"kalvent@plant/kalvent2", true},
+        {true, false, u"", true},  // unticking needs nothing
+        {false, true, u"", true},  // the local file needs no name
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TickAllowed(c.networkColumn, c.ticked, c.server), c.allowed)
+            << c.networkColumn << c.ticked << ToUtf8(c.server);
+    EXPECT_EQ(NetworkServerName(u" a@b:1/c "), u"a@b:1/c");
+    EXPECT_EQ(NetworkServerName(u"\\sqlexpress"), u"");
+}
+
+TEST(DatabaseSetup, TheServerNameIsWrittenToTheLastStatusAtOnce) {
+    test::TestContext t;
+    CreateFolderTree(t.ctx->paths);
+    ASSERT_TRUE(SaveNetworkServer(*t.ctx, u"kalvent@plant:5432/kalvent2"));
+    test::TestContext later;
+    std::filesystem::create_directories(later.ctx->paths.Status());
+    std::filesystem::copy_file(t.ctx->paths.LastStatusFile(), later.ctx->paths.LastStatusFile());
+    LoadLastStatus(*later.ctx);
+    EXPECT_EQ(later.ctx->lastStatus.Text(LastStatus::kDatabaseServer, LastStatus::kDatabaseChars),
+              u"kalvent@plant:5432/kalvent2");
+    EXPECT_TRUE(t.op.Messages().empty());
 }
 
 TEST(CriteriaFile, SavedWithItsBadLinesNamedAndReadBack) {

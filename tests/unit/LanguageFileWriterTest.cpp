@@ -66,9 +66,6 @@ std::map<std::pair<Section, int>, std::string> LayoutTheFileCannotCarry() {
     const std::string components =
         " Mit dem Haken wird jede Protokollzeile auch in die Datenbank geschrieben:";
     return {
-        // The part appended (entry 36) has one leading blank where the built-in text has two.
-        {{Section::TxtSQL, 2}, "Erstelle Tabellen\n E1 - E24"},
-        {{Section::TxtSQL, 7}, "Erstelle Tabellen\n E1 - E24"},
         // Entry 28 holds two lines, the set-up text is rebuilt behind an empty own part.
         {{Section::TxtSQL, 28}, rule + " " + components},
         {{Section::TxtSQL, 11},

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/TextCodec.h"
 #include "parameters/ParameterPage.h"
 #include "parameters/ParameterText.h"
@@ -160,6 +162,32 @@ TEST(ParameterPage, LoadOnCalibrationPageReplacesInstallationSetsOfAllInstallati
     page.Press(ParameterButton::Load);
     EXPECT_EQ(f.store.Installation(0)[7], 11);
     EXPECT_EQ(f.store.Installation(5)[7], 55);
+}
+
+// An entry box still open when the list is built anew ends first: what was typed for the list
+// before never lands in the list of another installation or in one initialised or loaded since.
+TEST(ParameterPage, AnOpenEntryEndsBeforeTheListIsBuiltAnew) {
+    const struct {
+        const char* what;
+        std::function<void(ParameterPage&)> act;
+    } cases[] = {
+        {"Initialisieren", [](ParameterPage& p) { p.Press(ParameterButton::Initialise); }},
+        {"Laden", [](ParameterPage& p) { p.Press(ParameterButton::Load); }},
+        {"other installation", [](ParameterPage& p) { p.SelectEntry(1); }},
+        {"refill", [](ParameterPage& p) { p.Refill(); }},
+    };
+    constexpr int kRow = 3;
+    for (const auto& c : cases) {
+        PageFixture f;
+        std::filesystem::create_directories(f.ctx().paths.Cfg());
+        auto page = f.Page(ModelFamily::Toka4700, ParameterSet::Installation);
+        ASSERT_TRUE(page.DoubleClick(kRow, ParameterPage::kEntryColumn));
+        page.BoxTextChanged(u"1");
+        c.act(page);
+        EXPECT_FALSE(f.edit.BoxOpen()) << c.what;
+        page.Click(-1, 0);  // what ends an entry still open
+        EXPECT_EQ(f.Entry(page, kRow), page.CellText(kRow, ParameterPage::kValueColumn)) << c.what;
+    }
 }
 
 TEST(ParameterPage, LevelTwoChangesNothingOnAnyButton) {

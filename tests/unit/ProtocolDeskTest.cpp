@@ -3,12 +3,13 @@
 #include <fstream>
 #include <iterator>
 
-#include "texts/CTemplate.h"
 #include "core/TextCodec.h"
 #include "protocols/ProtocolDesk.h"
+#include "protocols/ProtocolPageState.h"
 #include "protocols/ProtocolView.h"
 #include "support/RecordingOperator.h"
 #include "support/TempDir.h"
+#include "texts/CTemplate.h"
 
 namespace kalvent {
 namespace {
@@ -150,6 +151,62 @@ TEST_F(ProtocolDeskTest, LabProgramStartsOnlyWhenPresentAndNotOpen) {
     Put(paths.LabOpenFile());
     EXPECT_EQ(StartLabProgram(paths, texts, op, start), LabStart::AlreadyOpen);
     EXPECT_EQ(started.size(), 1u);
+}
+
+// Printing and the grid take the protocol shown; every new choice or list clears it until opened.
+TEST(ProtocolPageStateTest, ShownOnlyFromOpeningUntilTheNextChoice) {
+    enum Step { ChooseA, ChooseB, ChooseNone, Open, NewList };
+    struct Expect {
+        Step step;
+        const char* shown;
+        bool open, print, graph, report;
+    };
+    const Expect steps[] = {
+        {Open, "", false, false, false, false},  // nothing chosen: nothing to open
+        {ChooseA, "", true, false, false, true},   {Open, "A", true, true, true, true},
+        {ChooseB, "", true, false, false, true},  // the new choice is not shown yet
+        {Open, "B", true, true, true, true},       {ChooseA, "", true, false, false, true},
+        {ChooseA, "", true, false, false, true},   {Open, "A", true, true, true, true},
+        {NewList, "", false, false, false, false}, {ChooseA, "", true, false, false, true},
+        {Open, "A", true, true, true, true},       {ChooseNone, "", false, false, false, false},
+    };
+    ProtocolPageState state;
+    int k = 0;
+    for (const auto& e : steps) {
+        switch (e.step) {
+            case ChooseA:
+                state.Choose("A");
+                break;
+            case ChooseB:
+                state.Choose("B");
+                break;
+            case ChooseNone:
+                state.Choose({});
+                break;
+            case Open:
+                state.Opened();
+                break;
+            case NewList:
+                state.Clear();
+                break;
+        }
+        const auto on = state.Enabled();
+        EXPECT_EQ(state.Shown(), fs::path(e.shown)) << "step " << k;
+        EXPECT_EQ(state.Loaded(), *e.shown != 0) << "step " << k;
+        EXPECT_EQ(on.open, e.open) << "step " << k;
+        EXPECT_EQ(on.print, e.print) << "step " << k;
+        EXPECT_EQ(on.graph, e.graph) << "step " << k;
+        EXPECT_EQ(on.report, e.report) << "step " << k;
+        ++k;
+    }
+}
+
+TEST_F(ProtocolDeskTest, PrintingWithoutDataLinesIsTold) {
+    TellNothingToPrint(texts, op);
+    ASSERT_EQ(op.Messages().size(), 1u);
+    EXPECT_EQ(op.Messages()[0].caption, "I N F O");
+    EXPECT_EQ(op.Messages()[0].text, "Das Protokoll hat keine Datenzeilen: es gibt nichts zu drucken.");
+    EXPECT_EQ(op.Messages()[0].icon, MessageIcon::Information);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/TextCodec.h"
+#include "texts/AddedTexts.h"
 #include "texts/CText.h"
 
 namespace kalvent {
@@ -40,12 +41,17 @@ TEST_P(SectionTableTest, SizeMarkerAndNumberOfRealDefaults) {
     EXPECT_TRUE(texts.Get(c.section, -1).empty());
 }
 
+// The entries added after the original numbering.
+constexpr int kSqlAdded = kSqlTextEntries - 48;
+constexpr int kMainAdded = kMainTextEntries - 100;
+
 INSTANTIATE_TEST_SUITE_P(
     AllSections, SectionTableTest,
     ::testing::Values(SectionCase{Section::TxtTab, "TxtTab---------------", 30, 28},
                       SectionCase{Section::TxtProgHead_1, "TxtProgHead_1--------", 15, 11},
-                      SectionCase{Section::TxtSQL, "TxtSQL---------------", 48, 38},
-                      SectionCase{Section::TxtMain, "TxtMain--------------", 100, 96},
+                      SectionCase{Section::TxtSQL, "TxtSQL---------------", 48 + kSqlAdded, 38 + kSqlAdded},
+                      SectionCase{Section::TxtMain, "TxtMain--------------", 100 + kMainAdded,
+                                  96 + kMainAdded},
                       SectionCase{Section::TxtSystem, "TxtSystem------------", 80, 68},
                       SectionCase{Section::TxtTasten, "TxtTasten------------", 24, 11},
                       SectionCase{Section::TxtAnlage, "TxtAnlage------------", 48, 48},

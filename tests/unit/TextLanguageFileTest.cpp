@@ -111,8 +111,9 @@ TEST(LanguageFileTest, AllMarkersAndNoEntriesAppendTheContinuationsOnceMore) {
         l.Get(Section::TxtMain, 67),
         "Keine Protokolle gefunden !\n\nBitte Auswahl-Kriterien ändern.\nBitte Auswahl-Kriterien ändern.");
     EXPECT_EQ(l.Get(Section::TxtMain, 57), "Zeitraster\n (Min)\n (Min)");
-    EXPECT_EQ(l.Get(Section::TxtSQL, 10), "Erstelle lokale\nDatenbank\nKalvent2\nDatenbank\nKalvent2");
-    EXPECT_EQ(l.Get(Section::TxtSQL, 7), "Erstelle Tabellen\n  E1 - E24\n E1 - E24");
+    EXPECT_EQ(l.Get(Section::TxtSQL, 10),
+              "Erstelle lokale\nDatenbank-Datei\nmit Tabellen\nDatenbank-Datei\nmit Tabellen");
+    EXPECT_EQ(l.Get(Section::TxtSQL, 7), "Erstelle Tabellen\nder Protokolle\nder Protokolle");
     const CText defaults;
     for (int s = 0; s < kSectionCount; ++s) {
         const auto section = static_cast<Section>(s);

@@ -1,7 +1,9 @@
 #include "parameters/gui/PageLists.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QTableWidget>
 
@@ -18,7 +20,28 @@ constexpr int kHeadingHeight = 20;
 constexpr int kRowHeight = 15;
 constexpr const char* kRightFrom = "rightFrom";
 
+class EmptyClickFilter : public QObject {
+  public:
+    EmptyClickFilter(QAbstractItemView* list, std::function<void()> clicked)
+        : QObject(list->viewport()), list_(list), clicked_(std::move(clicked)) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonPress &&
+            !list_->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint()).isValid())
+            clicked_();
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    QAbstractItemView* list_;
+    std::function<void()> clicked_;
+};
+
 }  // namespace
+
+void OnEmptyClick(QAbstractItemView* list, std::function<void()> clicked) {
+    list->viewport()->installEventFilter(new EmptyClickFilter(list, std::move(clicked)));
+}
 
 QTableWidget* MakePageList(QWidget* parent, std::span<const int> widths, const QStringList& titles,
                            int rightFrom) {

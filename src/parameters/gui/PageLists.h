@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "gui/GuiLinkEvents.h"
 #include "parameters/ParameterPageParts.h"
 
+class QAbstractItemView;
 class QComboBox;
 class QTableWidget;
 class QWidget;
@@ -40,6 +42,9 @@ struct ButtonPlace {
 // cells, whole-row selection; columns from rightFrom on are right-aligned.
 QTableWidget* MakePageList(QWidget* parent, std::span<const int> widths, const QStringList& titles,
                            int rightFrom);
+// Calls clicked when a mouse button goes down on the part of the list that holds no cell (below
+// the last row, right of the last column): the list's own click signals name cells only.
+void OnEmptyClick(QAbstractItemView* list, std::function<void()> clicked);
 // Writes a cell only when its text changed, so a refresh repaints only what changed.
 void SetCell(QTableWidget* list, int row, int column, const QString& text);
 void SetCellBackground(QTableWidget* list, int row, int column, const QColor& colour);

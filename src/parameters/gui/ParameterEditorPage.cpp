@@ -64,6 +64,7 @@ void ParameterEditorPage::BuildControls(ParameterSet set) {
     list_->setAccessibleName(Tx(t, Section::TxtSystem, 0));
     connect(list_, &QTableWidget::cellClicked, this, &ParameterEditorPage::Clicked);
     connect(list_, &QTableWidget::cellDoubleClicked, this, &ParameterEditorPage::DoubleClicked);
+    OnEmptyClick(list_, [this] { Clicked(-1, 0); });
 
     if (set == ParameterSet::Calibration) {
         inputs_ = MakePageList(this, kInputWidths, Titles(t, kInputTitles), 3);

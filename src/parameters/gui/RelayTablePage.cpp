@@ -62,6 +62,10 @@ void RelayTablePage::BuildControls() {
         page_->DoubleClick(row, column);
         Mirror();
     });
+    OnEmptyClick(matrix_, [this] {
+        page_->Click(-1, 0);
+        Mirror();
+    });
 
     legend_ = MakePageList(this, kLegendWidths,
                            {QString(), Tx(t, Section::TxtSystem, 3), Tx(t, Section::TxtSystem, 48)}, 3);

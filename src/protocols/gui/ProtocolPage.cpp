@@ -33,7 +33,9 @@
 #include "reports/BatchFigures.h"
 #include "reports/Criteria.h"
 #include "reports/CriteriaFile.h"
+#include "texts/AddedTexts.h"
 #include "texts/CTemplate.h"
+#include "texts/TextFormat.h"
 
 namespace kalvent {
 
@@ -100,8 +102,8 @@ ProtocolPage::ProtocolPage(Context& ctx, int model, QWidget* parent)
     search_ = new QLineEdit(panel);
     search_->setGeometry(5, 81, 260, 22);
     search_->setClearButtonEnabled(true);
-    search_->setPlaceholderText(QStringLiteral("Suche: Name, Charge, Produkt, Programm"));
-    search_->setAccessibleName(QStringLiteral("Suche"));
+    search_->setPlaceholderText(Tx(t, Section::TxtMain, kTxtSearchHint));
+    search_->setAccessibleName(Tx(t, Section::TxtMain, kTxtSearchName));
     files_ = new QListWidget(panel);
     files_->setGeometry(5, 107, 260, 159);
     files_->setStyleSheet(QStringLiteral("QListWidget { %1 }").arg(kPageColour));
@@ -128,7 +130,7 @@ ProtocolPage::ProtocolPage(Context& ctx, int model, QWidget* parent)
     open_ = Button(panel, Tx(t, Section::TxtMain, 59), 140, 342);
     print_ = Button(panel, Tx(t, Section::TxtMain, 64), 5, 376);
     graph_ = Button(panel, Tx(t, Section::TxtMain, 65), 140, 376);
-    report_ = Button(panel, QStringLiteral("Bericht"), 5, 410);
+    report_ = Button(panel, Tx(t, Section::TxtMain, kTxtReport), 5, 410);
     // Fits the page area of the main window (about 450 pixels high).
     panel->setMinimumHeight(446);
 
@@ -145,34 +147,44 @@ ProtocolPage::ProtocolPage(Context& ctx, int model, QWidget* parent)
 
     connect(installations_, &QComboBox::activated, this, &ProtocolPage::ChooseInstallation);
     connect(date_, &QDateEdit::dateChanged, this, [this] {
-        text_->clear();
         Reset();
         ListDay();
     });
     connect(showAll_, &QPushButton::clicked, this, &ProtocolPage::ListAll);
     connect(files_, &QListWidget::itemSelectionChanged, this, &ProtocolPage::ChooseFile);
-    connect(files_, &QListWidget::itemDoubleClicked, this, [this] {
-        loaded_ = false;
-        ShowChosen();
-    });
-    connect(open_, &QPushButton::clicked, this, [this] {
-        loaded_ = false;
-        ShowChosen();
-    });
+    connect(files_, &QListWidget::itemDoubleClicked, this, &ProtocolPage::ShowChosen);
+    connect(open_, &QPushButton::clicked, this, &ProtocolPage::ShowChosen);
     // The new grid is shown once the spin box has finished its own update.
     connect(grid_, &QSpinBox::valueChanged, this,
             [this] { QMetaObject::invokeMethod(this, &ProtocolPage::Redisplay, Qt::QueuedConnection); });
     connect(print_, &QPushButton::clicked, this, &ProtocolPage::Print);
     connect(graph_, &QPushButton::clicked, this, &ProtocolPage::StartGraph);
     connect(report_, &QPushButton::clicked, this, &ProtocolPage::Report);
+    // The file names are searched at once; a database is asked once the typing pauses.
+    searchPause_.setSingleShot(true);
+    searchPause_.setInterval(kSearchPauseMillis);
+    connect(&searchPause_, &QTimer::timeout, this, &ProtocolPage::ShowListed);
     connect(search_, &QLineEdit::textChanged, this, [this] {
-        Reset();
-        ShowListed();
+        // An answer still to come is for a text the operator has changed since: it is dropped.
+        tickets_.Issue();
+        if (ctx_.databaseWrite && ctx_.databaseAdmin && !search_->text().isEmpty())
+            searchPause_.start();
+        else
+            ShowListed();
     });
+    // The runner's thread only posts the answer here; the page takes it on its own thread.
+    runner_ =
+        std::make_unique<ProtocolSearchRunner>([this](std::uint64_t ticket, ProtocolSearchResult found) {
+            QMetaObject::invokeMethod(
+                this, [this, ticket, found = std::move(found)] { SearchDone(ticket, found); },
+                Qt::QueuedConnection);
+        });
 
     Reset();
     FillInstallations();
 }
+
+ProtocolPage::~ProtocolPage() = default;
 
 void ProtocolPage::FillInstallations() {
     installations_->clear();
@@ -196,7 +208,6 @@ void ProtocolPage::showEvent(QShowEvent* event) {
                    [](const auto& a, const auto& b) { return a.index == b.index && a.text == b.text; });
     if (!same) {
         Reset();
-        text_->clear();
         FillInstallations();
     }
 }
@@ -207,16 +218,21 @@ void ProtocolPage::ChooseInstallation(int entry) {
     Reset();
     folder_path_ = ctx_.paths.ProtocolFolder(desk_[static_cast<std::size_t>(entry)].index + 1);
     folder_->setText(ToQString(PathText(folder_path_)));
-    text_->clear();
     ListDay();
 }
 
 void ProtocolPage::Reset() {
-    open_->setEnabled(false);
-    print_->setEnabled(false);
-    graph_->setEnabled(false);
-    report_->setEnabled(false);
-    loaded_ = false;
+    state_.Clear();
+    text_->clear();
+    MirrorButtons();
+}
+
+void ProtocolPage::MirrorButtons() {
+    const ProtocolPageState::Buttons on = state_.Enabled();
+    open_->setEnabled(on.open);
+    print_->setEnabled(on.print);
+    graph_->setEnabled(on.graph);
+    report_->setEnabled(on.report);
 }
 
 void ProtocolPage::ListDay() {
@@ -225,7 +241,6 @@ void ProtocolPage::ListDay() {
 }
 
 void ProtocolPage::ListAll() {
-    text_->clear();
     Reset();
     List(std::nullopt);
 }
@@ -236,16 +251,38 @@ void ProtocolPage::List(const std::optional<LocalTime>& day) {
 }
 
 void ProtocolPage::ShowListed() {
+    searchPause_.stop();
+    const std::uint64_t ticket = tickets_.Issue();
+    const std::string text = search_->text().toStdString();
     ProtocolSearchSource source;
     const int entry = installations_->currentIndex();
     if (ctx_.databaseWrite && entry >= 0 && entry < static_cast<int>(desk_.size())) {
         source = {ctx_.databaseAdmin, ctx_.databaseUrl, desk_[static_cast<std::size_t>(entry)].index + 1};
     }
-    const ProtocolSearchResult found = SearchProtocols(listed_, search_->text().toStdString(), source);
-    search_->setToolTip(
-        found.databaseError.empty()
-            ? QString()
-            : QStringLiteral("Datenbank: %1").arg(QString::fromStdString(found.databaseError)));
+    if (!source.database || text.empty()) {
+        ShowFound(SearchProtocols(listed_, text, source));
+        return;
+    }
+    // The list shown stays until the answer comes; an older answer coming meanwhile is dropped.
+    count_->setText(Tx(ctx_.texts, Section::TxtMain, kTxtSearchRunning));
+    runner_->Run(ticket, listed_, text, source);
+}
+
+void ProtocolPage::SearchDone(std::uint64_t ticket, const ProtocolSearchResult& found) {
+    if (!tickets_.Newest(ticket))
+        return;
+    ShowFound(found);
+    if (outage_.TellAfter(found))
+        TellSearchDatabaseDown(ctx_.texts, ctx_.op, found.databaseError);
+}
+
+void ProtocolPage::ShowFound(const ProtocolSearchResult& found) {
+    // The choice goes with the list it was made in.
+    Reset();
+    search_->setToolTip(found.databaseError.empty()
+                            ? QString()
+                            : ToQString(FormatText(ctx_.texts.Get(Section::TxtMain, kTxtSearchDatabaseNote),
+                                                   FromUtf8(found.databaseError))));
     const std::vector<std::string>& names = found.names;
     const QSignalBlocker block(files_);
     files_->setUpdatesEnabled(false);
@@ -266,20 +303,21 @@ void ProtocolPage::ShowListed() {
 }
 
 void ProtocolPage::ChooseFile() {
-    chosen_ = folder_path_;
     const auto selected = files_->selectedItems();
     if (selected.isEmpty()) {
         Reset();
         return;
     }
-    chosen_ /= std::filesystem::path(ToU16(selected.front()->text()));
-    WriteLabHandOff(ctx_.paths, chosen_, ctx_.texts, ctx_.op);
-    open_->setEnabled(true);
-    report_->setEnabled(true);
+    // What was shown goes with the choice of another file: "Drucken" and the grid would act on
+    // the new one before it was ever opened.
+    state_.Choose(folder_path_ / std::filesystem::path(ToU16(selected.front()->text())));
+    text_->clear();
+    WriteLabHandOff(ctx_.paths, state_.Chosen(), ctx_.texts, ctx_.op);
+    MirrorButtons();
 }
 
 void ProtocolPage::Redisplay() {
-    if (loaded_)
+    if (state_.Loaded())
         ShowChosen();
 }
 
@@ -288,11 +326,12 @@ void ProtocolPage::ShowChosen() {
         Reset();
         return;
     }
+    const std::filesystem::path& chosen = state_.Chosen();
     const ProtocolViewOptions view{grid_->value(), ctx_.temperatureUnit.load() == 1};
     QString shown;
     bool first = true;
     const bool read =
-        !ProtocolTooLarge(chosen_) && ListProtocolFile(chosen_, view, [&](const std::string& line) {
+        !ProtocolTooLarge(chosen) && ListProtocolFile(chosen, view, [&](const std::string& line) {
             if (!first)
                 shown += QLatin1Char('\n');
             first = false;
@@ -302,45 +341,50 @@ void ProtocolPage::ShowChosen() {
         TellProtocolUnreadable(ctx_.texts, ctx_.op);
         return;
     }
-    loaded_ = true;
-    print_->setEnabled(true);
-    graph_->setEnabled(true);
+    state_.Opened();
+    MirrorButtons();
     text_->setPlainText(shown);
 }
 
 void ProtocolPage::Print() {
+    if (!state_.Loaded())
+        return;
     const ProtocolViewOptions view{grid_->value(), ctx_.temperatureUnit.load() == 1};
     const PrintEnvironment env{ctx_.texts, ctx_.op, ctx_.paths, ctx_.lastStatus.HeaderText()};
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(QStringLiteral("Kalvent2 Protocol"));
-    PrintProtocol(chosen_, view, env,
-                  [&]() -> QPagedPaintDevice* { return ChoosePrinter(ctx_, printer, this); });
+    const PrintResult result = PrintProtocol(state_.Shown(), view, env, [&]() -> QPagedPaintDevice* {
+        return ChoosePrinter(ctx_, printer, this);
+    });
+    if (result == PrintResult::NoDataLines)
+        TellNothingToPrint(ctx_.texts, ctx_.op);
 }
 
 void ProtocolPage::Report() {
-    const QString caption = QStringLiteral("Bericht");
+    const CText& t = ctx_.texts;
+    const QString caption = Tx(t, Section::TxtMain, kTxtReport);
+    const std::filesystem::path& protocol = state_.Chosen();
     BatchData batch;
-    if (!ReadBatchFile(chosen_, batch)) {
+    if (!ReadBatchFile(protocol, batch)) {
         TellProtocolUnreadable(ctx_.texts, ctx_.op);
         return;
     }
     CriteriaTable criteria;
     if (!LoadPlantCriteria(ctx_.paths, criteria)) {
-        GuiOperator::Run({caption, QStringLiteral("Die Kriterien (CFG/Kriterien.txt) sind nicht lesbar."),
-                          MessageIcon::Error, false});
+        GuiOperator::Run(
+            {caption, Tx(t, Section::TxtMain, kTxtCriteriaUnreadable), MessageIcon::Error, false});
         return;
     }
     const BatchFigures figures = ComputeFigures(batch, criteria);
     const ReportPage page{ctx_.lastStatus.HeaderText(), &batch, &figures, ctx_.temperatureUnit.load() == 1};
-    const bool toPdf = GuiOperator::Run(
-        {caption, QStringLiteral("Den Bericht als PDF-Datei speichern?\n(Nein: auf einem Drucker ausgeben)"),
-         MessageIcon::Question, true});
+    const bool toPdf =
+        GuiOperator::Run({caption, Tx(t, Section::TxtMain, kTxtReportAsPdf), MessageIcon::Question, true});
     if (!toPdf) {
         QPrinter printer(QPrinter::HighResolution);
         printer.setDocName(QStringLiteral("Kalvent2 Batch Report"));
         if (QPrinter* chosen = ChoosePrinter(ctx_, printer, this); chosen && !RenderReport(*chosen, page))
-            GuiOperator::Run({caption, QStringLiteral("Der Bericht kann nicht gedruckt werden."),
-                              MessageIcon::Error, false});
+            GuiOperator::Run(
+                {caption, Tx(t, Section::TxtMain, kTxtReportNotPrinted), MessageIcon::Error, false});
         return;
     }
     QFileDialog dialog(this, caption);
@@ -348,15 +392,14 @@ void ProtocolPage::Report() {
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilter(QStringLiteral("PDF (*.pdf)"));
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
-    dialog.selectFile(ToQString(PathText(chosen_.stem())) + QStringLiteral(".pdf"));
+    dialog.selectFile(ToQString(PathText(protocol.stem())) + QStringLiteral(".pdf"));
     if (ModalRunner::Exec(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     PdfFile file(std::filesystem::path(ToU16(dialog.selectedFiles().front())),
                  QStringLiteral("Kalvent2 Batch Report"));
     QPagedPaintDevice* device = file.Device();
     if (!device || !RenderReport(*device, page) || !file.Commit())
-        GuiOperator::Run({caption, QStringLiteral("Der Bericht kann nicht gespeichert werden."),
-                          MessageIcon::Error, false});
+        GuiOperator::Run({caption, Tx(t, Section::TxtMain, kTxtReportNotSaved), MessageIcon::Error, false});
 }
 
 void ProtocolPage::StartGraph() {

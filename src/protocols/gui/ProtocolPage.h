@@ -1,12 +1,17 @@
 #pragma once
 
+#include <QTimer>
 #include <QWidget>
+#include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "plant/Context.h"
 #include "protocols/ProtocolDesk.h"
+#include "protocols/ProtocolPageState.h"
+#include "protocols/ProtocolSearchRunner.h"
 
 class QComboBox;
 class QDateEdit;
@@ -28,8 +33,12 @@ class ProtocolPage : public QWidget {
     // The seal state (SealState as int) of a file in the list, beside its tool tip.
     static constexpr int kSealRole = Qt::UserRole + 1;
 
+    // The search asks the database this long after the last keystroke.
+    static constexpr int kSearchPauseMillis = 300;
+
     // model: 1 Toka 4700, 2 Toka 4700 Klima, 3 Toka 2700.
     ProtocolPage(Context& ctx, int model, QWidget* parent = nullptr);
+    ~ProtocolPage() override;
 
     // After a change of the installation table: the installations of the model afresh.
     void FillInstallations();
@@ -50,8 +59,10 @@ class ProtocolPage : public QWidget {
     QPushButton* ReportButton() const { return report_; }
     QLineEdit* Search() const { return search_; }
     QPlainTextEdit* Text() const { return text_; }
-    const std::filesystem::path& ChosenFile() const { return chosen_; }
-    bool FileLoaded() const { return loaded_; }
+    const std::filesystem::path& ChosenFile() const { return state_.Chosen(); }
+    // The protocol that "Drucken" and the time grid act on; empty while none is shown.
+    const std::filesystem::path& ShownFile() const { return state_.Shown(); }
+    bool FileLoaded() const { return state_.Loaded(); }
 
     // Tests start the laboratory program through this instead of a real process.
     static void SetStarterForTests(ProgramStarter starter);
@@ -70,15 +81,22 @@ class ProtocolPage : public QWidget {
     void Print();
     void StartGraph();
     void ShowListed();
+    void SearchDone(std::uint64_t ticket, const ProtocolSearchResult& found);
+    void ShowFound(const ProtocolSearchResult& found);
+    void MirrorButtons();
     void Report();
 
     Context& ctx_;
     int model_;
     std::vector<DeskInstallation> desk_;
     std::filesystem::path folder_path_;
-    std::filesystem::path chosen_;
-    bool loaded_ = false;
+    ProtocolPageState state_;
     std::vector<std::string> listed_;  // the protocols of the folder listed; the search narrows them
+    QTimer searchPause_;
+    SearchTickets tickets_;
+    SearchOutage outage_;
+    // Its destructor waits for a running search, whose answer is posted to this page.
+    std::unique_ptr<ProtocolSearchRunner> runner_;
 
     QComboBox* installations_;
     QLineEdit* folder_;

@@ -13,13 +13,13 @@
 #include "gui/GuiOperator.h"
 #include "gui/QtText.h"
 #include "reports/CriteriaFile.h"
+#include "texts/AddedTexts.h"
+#include "texts/TextFormat.h"
 
 namespace kalvent {
 
 namespace {
 
-constexpr int kLocalServerOffset = LastStatus::kDatabaseInstance;
-constexpr int kNetworkServerOffset = LastStatus::kDatabaseServer;
 constexpr int kNetworkColumn = 0;
 
 QPushButton* PageButton(QWidget* parent, const QString& text, int x, int y) {
@@ -35,7 +35,7 @@ CSheet_4Tab_2::CSheet_4Tab_2(Context& ctx, QWidget* parent)
     const CText& t = ctx_.texts;
     setAutoFillBackground(true);
     auto column = [&](int index, int x, int groupText, int headText, int connectText, int createText,
-                      int dropText, int writeText, QLineEdit*& edit, int offset, int createDbText) {
+                      int dropText, int writeText, QLineEdit*& edit, int createDbText) {
         auto* group = new QGroupBox(Tx(t, Section::TxtSQL, groupText), this);
         group->setGeometry(x, 5, 480, 250);
         Column& c = columns_[static_cast<std::size_t>(index)];
@@ -53,25 +53,35 @@ CSheet_4Tab_2::CSheet_4Tab_2(Context& ctx, QWidget* parent)
             createLocal_ = PageButton(group, Tx(t, Section::TxtSQL, createDbText), 10, 115);
             connect(createLocal_, &QPushButton::clicked, this, [this, index] { Tables(index, true); });
         }
-        edit = new QLineEdit(ToQString(ctx_.lastStatus.Text(offset, LastStatus::kDatabaseChars)), group);
-        edit->setMaxLength(LastStatus::kDatabaseChars - 1);
+        edit = new QLineEdit(group);
         edit->setGeometry(160, 125, 300, 24);
         edit->setEnabled(false);
-        auto* seconds = new QLabel(QString(), group);
-        seconds->setGeometry(160, 160, 40, 20);
-        auto* s = new QLabel(QStringLiteral("s"), group);
-        s->setGeometry(200, 160, 20, 20);
         c.write = new QCheckBox(Tx(t, Section::TxtSQL, writeText), group);
         c.write->setGeometry(10, 200, 460, 20);
         c.write->setChecked(ColumnTicked(choice_, index == kNetworkColumn));
         connect(c.write, &QCheckBox::toggled, this, [this, index](bool on) { Tick(index, on); });
-        connect(edit, &QLineEdit::textChanged, this, [this, offset](const QString& text) {
-            ctx_.lastStatus.SetText(offset, LastStatus::kDatabaseChars, ToU16(text));
-        });
     };
-    column(kNetworkColumn, 5, 4, 1, 0, 2, 3, 24, network_, kNetworkServerOffset, -1);
-    column(1, 495, 9, 6, 5, 7, 8, 25, local_, kLocalServerOffset, 10);
-    network_->setPlaceholderText(QStringLiteral("BENUTZER@RECHNER:PORT/DATENBANK"));
+    column(kNetworkColumn, 5, 4, 1, 0, 2, 3, 24, network_, -1);
+    column(1, 495, 9, 6, 5, 7, 8, 25, local_, 10);
+
+    // The network server: USER@HOST:PORT/DATABASE, kept in LASTSTATUS_S.
+    savedServer_ = ctx_.lastStatus.Text(LastStatus::kDatabaseServer, LastStatus::kDatabaseChars);
+    network_->setText(ToQString(NetworkServerName(savedServer_)));
+    network_->setMaxLength(LastStatus::kDatabaseChars - 1);
+    network_->setPlaceholderText(Tx(t, Section::TxtSQL, kSqlServerHint));
+    network_->setAccessibleName(Tx(t, Section::TxtSQL, kSqlServerHint));
+    serverPause_.setSingleShot(true);
+    serverPause_.setInterval(kServerPauseMillis);
+    connect(&serverPause_, &QTimer::timeout, this, &CSheet_4Tab_2::SaveServer);
+    connect(network_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        ctx_.lastStatus.SetText(LastStatus::kDatabaseServer, LastStatus::kDatabaseChars, ToU16(text));
+        serverPause_.start();
+    });
+    connect(network_, &QLineEdit::editingFinished, this, &CSheet_4Tab_2::SaveServer);
+    // The local database is a file of this program: there is no server to name, only its folder.
+    local_->setText(ToQString(PathText(ctx_.paths.SqlDatabase())));
+    local_->setReadOnly(true);
+    local_->setAccessibleName(Tx(t, Section::TxtSQL, kSqlLocalFileName));
 
     auto* info = new QLabel(Tx(t, Section::TxtSQL, 11), this);
     info->setGeometry(5, 262, 600, 160);
@@ -82,13 +92,13 @@ CSheet_4Tab_2::CSheet_4Tab_2(Context& ctx, QWidget* parent)
     palette.setColor(QPalette::Window, QColor(255, 200, 150));
     info->setPalette(palette);
 
-    auto* criteria = new QGroupBox(QStringLiteral("Kriterien (CFG/Kriterien.txt)"), this);
+    auto* criteria = new QGroupBox(Tx(t, Section::TxtSQL, kSqlCriteriaGroup), this);
     criteria->setGeometry(610, 262, 365, 160);
     criteria_ = new QPlainTextEdit(criteria);
     criteria_->setGeometry(8, 20, 250, 132);
-    criteria_->setPlaceholderText(QStringLiteral("# PROGRAMM KERN_C HALTEN_MIN [P_MIN [TREF_C Z_C]]"));
-    criteria_->setAccessibleName(QStringLiteral("Kriterien"));
-    saveCriteria_ = new QPushButton(QStringLiteral("Speichern"), criteria);
+    criteria_->setPlaceholderText(Tx(t, Section::TxtSQL, kSqlCriteriaHint));
+    criteria_->setAccessibleName(Tx(t, Section::TxtSQL, kSqlCriteriaName));
+    saveCriteria_ = new QPushButton(Tx(t, Section::TxtSQL, kSqlCriteriaSave), criteria);
     saveCriteria_->setGeometry(265, 20, 92, 30);
     connect(saveCriteria_, &QPushButton::clicked, this, &CSheet_4Tab_2::SaveCriteria);
     criteriaState_ = new QLabel(criteria);
@@ -97,6 +107,11 @@ CSheet_4Tab_2::CSheet_4Tab_2(Context& ctx, QWidget* parent)
     criteriaState_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     LoadCriteria();
     Refresh();
+}
+
+CSheet_4Tab_2::~CSheet_4Tab_2() {
+    // The field loses the focus while the page's base goes, after the timer and the saved name.
+    disconnect(network_, nullptr, this, nullptr);
 }
 
 void CSheet_4Tab_2::showEvent(QShowEvent* event) {
@@ -123,35 +138,59 @@ void CSheet_4Tab_2::Refresh() {
 }
 
 void CSheet_4Tab_2::Tell(const QString& text, MessageIcon icon) {
-    GuiOperator::Run({Tx(ctx_.texts, Section::TxtSQL, 34), text, icon, false});
+    GuiOperator::Run({Tx(ctx_.texts, Section::TxtSQL, kSqlCaption), text, icon, false});
 }
 
-void CSheet_4Tab_2::Tick(int column, bool ticked) {
-    if (!Allowed())
+QString CSheet_4Tab_2::Said(int sqlEntry, const std::string& detail) const {
+    return ToQString(FormatText(ctx_.texts.Get(Section::TxtSQL, sqlEntry), FromUtf8(detail)));
+}
+
+void CSheet_4Tab_2::SaveServer() {
+    serverPause_.stop();
+    const std::u16string name = ToU16(network_->text());
+    if (name == savedServer_)
         return;
-    const DatabaseChoice next = ChoiceAfterTick(choice_, column == kNetworkColumn, ticked);
-    std::string error;
-    if (!WriteDatabaseChoice(DatabaseChoicePath(ctx_.paths), next, &error)) {
-        Tell(QStringLiteral("Die Auswahl kann nicht gespeichert werden: %1")
-                 .arg(QString::fromStdString(error)),
-             MessageIcon::Error);
-    } else {
-        choice_ = next;
-    }
+    // Tried once per name: a folder that cannot be written is told once, not at every pause.
+    savedServer_ = name;
+    SaveNetworkServer(ctx_, name);
+}
+
+void CSheet_4Tab_2::MirrorTicks() {
     for (int k = 0; k < 2; ++k) {
         const QSignalBlocker block(columns_[static_cast<std::size_t>(k)].write);
         columns_[static_cast<std::size_t>(k)].write->setChecked(ColumnTicked(choice_, k == kNetworkColumn));
     }
 }
 
+void CSheet_4Tab_2::Tick(int column, bool ticked) {
+    if (!Allowed()) {
+        MirrorTicks();
+        return;
+    }
+    const bool network = column == kNetworkColumn;
+    if (!TickAllowed(network, ticked, ToU16(network_->text()))) {
+        MirrorTicks();
+        Tell(Tx(ctx_.texts, Section::TxtSQL, kSqlServerMissing), MessageIcon::Warning);
+        network_->setFocus();
+        return;
+    }
+    SaveServer();  // the program's next start reads the choice and the name together
+    const DatabaseChoice next = ChoiceAfterTick(choice_, network, ticked);
+    std::string error;
+    if (!WriteDatabaseChoice(DatabaseChoicePath(ctx_.paths), next, &error))
+        Tell(Said(kSqlChoiceNotSaved, error), MessageIcon::Error);
+    else
+        choice_ = next;
+    MirrorTicks();
+}
+
 bool CSheet_4Tab_2::ColumnUrl(int column, std::string& url) {
     if (!ColumnDatabaseUrl(column == kNetworkColumn, ToU16(network_->text()), url)) {
-        Tell(QStringLiteral("Bitte zuerst den Netzwerkserver angeben: BENUTZER@RECHNER:PORT/DATENBANK"),
-             MessageIcon::Warning);
+        Tell(Tx(ctx_.texts, Section::TxtSQL, kSqlServerMissing), MessageIcon::Warning);
         return false;
     }
     if (!ctx_.databaseAdmin) {
-        Tell(QStringLiteral("Dieses Programm ist ohne Datenbank-Bibliothek gebaut."), MessageIcon::Error);
+        Tell(Tx(ctx_.texts, Section::TxtSQL, kSqlNoLibrary), MessageIcon::Error);
         return false;
     }
     return true;
@@ -197,7 +236,7 @@ void CSheet_4Tab_2::Tables(int column, bool create) {
     const bool done =
         create ? ctx_.databaseAdmin->CreateTables(url, error) : ctx_.databaseAdmin->DropTables(url, error);
     if (done)
-        Tell(create ? QStringLiteral("Tabellen erstellt.") : QStringLiteral("Tabellen gelöscht."),
+        Tell(Tx(ctx_.texts, Section::TxtSQL, create ? kSqlTablesCreated : kSqlTablesDropped),
              MessageIcon::Information);
     else
         Tell(QString::fromStdString(error), MessageIcon::Error);
@@ -208,7 +247,7 @@ void CSheet_4Tab_2::LoadCriteria() {
     if (LoadCriteriaText(CriteriaFilePath(ctx_.paths), text)) {
         criteria_->setPlainText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
     } else {
-        criteriaState_->setText(QStringLiteral("Kriterien nicht lesbar"));
+        criteriaState_->setText(Tx(ctx_.texts, Section::TxtSQL, kSqlCriteriaUnreadable));
     }
 }
 
@@ -219,21 +258,20 @@ void CSheet_4Tab_2::SaveCriteria() {
     std::vector<std::string> problems;
     std::string error;
     if (!SaveCriteriaText(CriteriaFilePath(ctx_.paths), bytes.toStdString(), problems, &error)) {
-        criteriaState_->setText(QStringLiteral("Nicht gespeichert"));
-        Tell(QStringLiteral("Die Kriterien können nicht gespeichert werden: %1")
-                 .arg(QString::fromStdString(error)),
-             MessageIcon::Error);
+        criteriaState_->setText(Tx(ctx_.texts, Section::TxtSQL, kSqlCriteriaNotSaved));
+        Tell(Said(kSqlCriteriaNotSavedWhy, error), MessageIcon::Error);
         return;
     }
     if (problems.empty()) {
-        criteriaState_->setText(QStringLiteral("Gespeichert"));
+        criteriaState_->setText(Tx(ctx_.texts, Section::TxtSQL, kSqlCriteriaSaved));
         return;
     }
-    criteriaState_->setText(QStringLiteral("Gespeichert, %1 Zeile(n) nicht verwendet").arg(problems.size()));
+    criteriaState_->setText(ToQString(FormatText(ctx_.texts.Get(Section::TxtSQL, kSqlCriteriaSavedUnused),
+                                                 static_cast<int>(problems.size()))));
     QString list;
     for (const std::string& p : problems)
         list += QStringLiteral("\n") + QString::fromStdString(p);
-    Tell(QStringLiteral("Gespeichert. Diese Zeilen werden nicht verwendet:") + list, MessageIcon::Warning);
+    Tell(Tx(ctx_.texts, Section::TxtSQL, kSqlCriteriaUnusedLines) + list, MessageIcon::Warning);
 }
 
 }  // namespace kalvent

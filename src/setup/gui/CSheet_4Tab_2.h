@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QTimer>
 #include <QWidget>
 #include <array>
+#include <string>
 
 #include "plant/Context.h"
 #include "setup/DatabaseSetup.h"
@@ -18,15 +20,21 @@ namespace kalvent {
 // a network server, one box per column), the server's name, the tables of each database created
 // or dropped, and the criteria file the batch reports judge by. Every change needs user level 3;
 // below it the page only shows. The choice takes effect at the next start of the program, which
-// is when the recorder opens its copy to the database.
+// is when the recorder opens its copy to the database; the server's name is written to
+// LASTSTATUS_S as soon as the operator stops typing or leaves the field.
 class CSheet_4Tab_2 : public QWidget {
     Q_OBJECT
   public:
+    // The server's name is written this long after the last keystroke (at once on leaving the field).
+    static constexpr int kServerPauseMillis = 1000;
+
     explicit CSheet_4Tab_2(Context& ctx, QWidget* parent = nullptr);
+    ~CSheet_4Tab_2() override;
 
     // Enables the controls for the user level now logged in.
     void Refresh();
 
+    // The local database's folder, for reading only.
     QLineEdit* LocalServer() const { return local_; }
     QLineEdit* NetworkServer() const { return network_; }
     // column 0 the network server, 1 the local PC
@@ -54,6 +62,8 @@ class CSheet_4Tab_2 : public QWidget {
     };
 
     void Tick(int column, bool ticked);
+    void MirrorTicks();
+    void SaveServer();
     void Tables(int column, bool create);
     void Connect(int column);
     // The database of a column as the page names it; false (the operator told) when the network
@@ -63,6 +73,8 @@ class CSheet_4Tab_2 : public QWidget {
     void SaveCriteria();
     bool Allowed() const;
     void Tell(const QString& text, MessageIcon icon);
+    // A TxtSQL text with its "%s" filled.
+    QString Said(int sqlEntry, const std::string& detail) const;
 
     Context& ctx_;
     DatabaseChoice choice_;
@@ -73,6 +85,8 @@ class CSheet_4Tab_2 : public QWidget {
     QPlainTextEdit* criteria_;
     QPushButton* saveCriteria_;
     QLabel* criteriaState_;
+    QTimer serverPause_;
+    std::u16string savedServer_;  // the name LASTSTATUS_S holds (or was last tried with)
 };
 
 }  // namespace kalvent
