@@ -12,6 +12,7 @@
 
 #include "DatabaseFixture.h"
 #include "database/ProtocolRebuild.h"
+#include "support/FileBytes.h"
 #include "support/HeadlessSimProcesses.h"
 #include "support/RunCommand.h"
 
@@ -306,6 +307,12 @@ TEST_P(DatabaseCopyWithSim, NoLineIsLostWhenTheProgramIsKilledDuringAnOutage) {
     if (db) {
         EXPECT_EQ(Mismatches(*db, p.paths), "");
     }
+    // The journal says when the database was made whole from the files.
+    std::string journal;
+    std::error_code ec;
+    for (fs::directory_iterator it(p.paths.Logs() / "JOURNAL", ec), end; !ec && it != end; it.increment(ec))
+        journal += test::ReadFileBytes(it->path());
+    EXPECT_NE(journal.find("database copy completed from protocols"), std::string::npos) << journal;
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, DatabaseCopyWithSim, ::testing::Values("sqlite", "postgresql"),
