@@ -484,6 +484,38 @@ bool ProtocolDatabase::Store(const std::vector<ProtocolLineCopy>& lines, std::st
         error);
 }
 
+bool ProtocolDatabase::Held(const std::vector<ProtocolFileKey>& files, std::vector<HeldLines>& held,
+                            std::string& error) {
+    Connection& c = *connection_;
+    return c.Read(
+        [&](std::string& err) {
+            held.clear();
+            QSqlQuery q(c.Db());
+            q.setForwardOnly(true);
+            if (!c.Prepare(
+                    q,
+                    "SELECT COUNT(l.line), MAX(l.line) FROM kalvent_protocols p JOIN "
+                    "kalvent_protocol_lines l ON l.protocol = p.id WHERE p.installation = ? AND p.file = ?",
+                    err))
+                return false;
+            for (const ProtocolFileKey& f : files) {
+                q.bindValue(0, f.installation);
+                q.bindValue(1, Q(f.file));
+                if (!c.Run(q, err))
+                    return false;
+                HeldLines h;
+                if (q.next()) {
+                    h.count = static_cast<std::uint64_t>(q.value(0).toLongLong());
+                    h.last = static_cast<std::uint64_t>(q.value(1).toLongLong());  // NULL: none
+                }
+                q.finish();
+                held.push_back(h);
+            }
+            return true;
+        },
+        error);
+}
+
 bool ProtocolDatabase::Replace(const std::vector<ProtocolFileCopy>& protocols, std::string& error) {
     Connection& c = *connection_;
     return c.Transaction(

@@ -49,6 +49,10 @@ class ProtocolDatabase final : public ProtocolLineStore {
     // each protocol touched is brought up to date from all its stored lines.
     bool Store(const std::vector<ProtocolLineCopy>& lines, std::string& error) override;
 
+    // One indexed look-up per file, all on one statement.
+    bool Held(const std::vector<ProtocolFileKey>& files, std::vector<HeldLines>& held,
+              std::string& error) override;
+
     // Replaces the lines and the row of each protocol by the copies, all in one transaction.
     bool Replace(const std::vector<ProtocolFileCopy>& protocols, std::string& error);
 

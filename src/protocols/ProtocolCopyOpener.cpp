@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "plant/JournalSetup.h"
-#include "platform/Utf8Path.h"
+#include "protocols/ProtocolFileList.h"
 
 namespace kalvent {
 
@@ -67,12 +67,8 @@ AppendOpener ProtocolCopyOpener(fs::path dataRoot, ProtocolLineSink sink, Append
         auto file = open(path);
         if (!file)
             return nullptr;
-        std::string name = PathToUtf8(path.lexically_relative(dataRoot));
-        if (name.empty() || name.starts_with(".."))
-            name = PathToUtf8(path);
-        std::replace(name.begin(), name.end(), '\\', '/');
         return std::make_unique<CopyingProtocol>(std::move(file), sink, ProtocolInstallation(path),
-                                                 std::move(name), CountLines(path));
+                                                 ProtocolCopyName(dataRoot, path), CountLines(path));
     };
 }
 

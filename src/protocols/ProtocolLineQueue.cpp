@@ -34,6 +34,9 @@ std::string ReadAll(const fs::path& path) {
 ProtocolLineQueue::ProtocolLineQueue(ProtocolLineStore& store, Operator& op, ProtocolLineQueueOptions options)
     : store_(store), op_(op), options_(std::move(options)) {
     options_.batchLines = std::max<std::size_t>(options_.batchLines, 1);
+    if (options_.check)
+        check_.emplace(*options_.check);
+    checkDue_ = check_.has_value();
     LoadBacklog();
     owed_ = pending_.size();
     thread_ = std::thread([this] {
@@ -68,7 +71,7 @@ std::size_t ProtocolLineQueue::Owed() const {
 
 bool ProtocolLineQueue::WaitStored(std::chrono::milliseconds timeout) const {
     std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, timeout, [this] { return owed_ == 0; });
+    return changed_.wait_for(lock, timeout, [this] { return owed_ == 0 && !checkDue_; });
 }
 
 void ProtocolLineQueue::LoadBacklog() {
@@ -89,18 +92,33 @@ void ProtocolLineQueue::LoadBacklog() {
 void ProtocolLineQueue::Run() {
     Clock::time_point retryAt{};
     auto wait = options_.firstRetry;
+    // The files are compared with the store first, and again after every failed store: lines
+    // that the last run (or this one) may have lost on their way are in the files.
+    bool checkDue = check_.has_value();
+    auto setCheckDue = [this, &checkDue](bool due) {
+        checkDue = due;
+        {
+            std::lock_guard lock(mutex_);
+            checkDue_ = due;
+        }
+        changed_.notify_all();
+    };
     for (;;) {
         std::vector<ProtocolLineCopy> arrived;
         bool stopping = false;
+        // Every line pushed before this time is taken with the inbox below.
+        fs::file_time_type takenUntil;
         {
             std::unique_lock lock(mutex_);
             const auto ready = [&] {
-                return stop_ || !inbox_.empty() || (!pending_.empty() && Clock::now() >= retryAt);
+                return stop_ || !inbox_.empty() ||
+                       ((!pending_.empty() || checkDue) && Clock::now() >= retryAt);
             };
-            if (pending_.empty())
+            if (pending_.empty() && !checkDue)
                 changed_.wait(lock, ready);
             else
                 changed_.wait_until(lock, retryAt, ready);
+            takenUntil = fs::file_time_type::clock::now();
             arrived.swap(inbox_);
             stopping = stop_;
         }
@@ -115,16 +133,34 @@ void ProtocolLineQueue::Run() {
             return;
         }
         // One batch a round, so that lines pushed meanwhile reach the backlog between batches.
-        if (!pending_.empty() && Clock::now() >= retryAt) {
-            if (SendBatch()) {
+        if ((!pending_.empty() || checkDue) && Clock::now() >= retryAt) {
+            if (checkDue ? Check() : SendBatch()) {
+                if (checkDue)
+                    setCheckDue(false);
                 wait = options_.firstRetry;
                 retryAt = {};
             } else {
+                setCheckDue(check_.has_value());
                 retryAt = Clock::now() + wait;
                 wait = std::min(wait * 2, options_.longestRetry);
             }
         }
+        if (check_ && !checkDue && pending_.empty())
+            check_->StoredUntil(takenUntil);
     }
+}
+
+bool ProtocolLineQueue::Check() {
+    ProtocolCopyCheckResult result;
+    std::string error;
+    if (!check_->Run(store_, options_.batchLines, result, error)) {
+        StoreFailed(error);
+        return false;
+    }
+    toldStore_ = false;
+    if (result.repaired != 0 && options_.repaired)
+        options_.repaired(result);
+    return true;
 }
 
 void ProtocolLineQueue::WriteBacklog(std::vector<ProtocolLineCopy> lines) {
@@ -170,13 +206,17 @@ bool ProtocolLineQueue::SendBatch() {
         batch.push_back(pending_[i].line);
     std::string error;
     if (!store_.Store(batch, error)) {
-        Tell(toldStore_, u"Die Protokolldatenbank nimmt keine Zeilen an (" + FromUtf8(error) +
-                             u"). Die Zeilen werden gesammelt und später gesendet.");
+        StoreFailed(error);
         return false;
     }
     toldStore_ = false;
     Settle(count);
     return true;
+}
+
+void ProtocolLineQueue::StoreFailed(const std::string& error) {
+    Tell(toldStore_, u"Die Protokolldatenbank nimmt keine Zeilen an (" + FromUtf8(error) +
+                         u"). Die Zeilen werden gesammelt und später gesendet.");
 }
 
 void ProtocolLineQueue::Settle(std::size_t count) {

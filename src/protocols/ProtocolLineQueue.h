@@ -9,11 +9,13 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
 #include "core/Operator.h"
 #include "platform/AppendFile.h"
+#include "protocols/ProtocolCopyCheck.h"
 #include "protocols/ProtocolLineStore.h"
 
 namespace kalvent {
@@ -27,6 +29,12 @@ struct ProtocolLineQueueOptions {
     // After a failed store the next try waits first, doubling up to the longest wait.
     std::chrono::milliseconds firstRetry{1000};
     std::chrono::milliseconds longestRetry{60000};
+    // The protocol files, compared with the store at the start and after every outage so that
+    // what the store misses of them is sent (see ProtocolCopyCheck); none: the queue carries
+    // only what is pushed.
+    std::optional<ProtocolCopyCheckOptions> check;
+    // Called on the queue's thread after a check that found lines missing in the store.
+    std::function<void(const ProtocolCopyCheckResult&)> repaired;
     // Called on the queue's thread as its last act: a store whose connection belongs to the
     // thread that opened it closes it there.
     std::function<void()> threadEnd;
@@ -40,7 +48,8 @@ struct ProtocolLineQueueOptions {
 // a slow one only delays this thread. Lines leave the books only once stored, so nothing is lost;
 // the store is idempotent on (file, line), so a batch sent twice doubles nothing. A backlog that
 // cannot be written (full disk) is told to the operator once, and its lines stay in memory until
-// stored. A restart sends what the backlog still holds.
+// stored. A restart sends what the backlog still holds. The protocol files stay the source: with
+// a check, what never reached the backlog (lines in memory at a kill) is taken from them.
 class ProtocolLineQueue {
   public:
     ProtocolLineQueue(ProtocolLineStore& store, Operator& op, ProtocolLineQueueOptions options);
@@ -55,7 +64,8 @@ class ProtocolLineQueue {
 
     // Lines pushed (or found in the backlog) and not yet stored.
     std::size_t Owed() const;
-    // Waits until every line is stored or the time has passed; true when none is owed.
+    // Waits until every line is stored and the files are compared (when the queue compares them),
+    // or the time has passed; true when none is owed.
     bool WaitStored(std::chrono::milliseconds timeout) const;
 
   private:
@@ -74,6 +84,10 @@ class ProtocolLineQueue {
     void WriteBacklog(std::vector<ProtocolLineCopy> lines);
     // One batch to the store; false when it failed.
     bool SendBatch();
+    // The files compared with the store; false when the store failed.
+    bool Check();
+    // Tells the operator once per outage.
+    void StoreFailed(const std::string& error);
     void Settle(std::size_t count);
     void CloseSegment(std::uint64_t number);
     void Tell(bool& told, std::u16string_view text);
@@ -87,6 +101,7 @@ class ProtocolLineQueue {
     std::vector<ProtocolLineCopy> inbox_;  // guarded by mutex_
     std::size_t owed_ = 0;                 // guarded by mutex_
     bool stop_ = false;                    // guarded by mutex_
+    bool checkDue_ = false;                // guarded by mutex_: the files are to be compared
 
     // Owned by the thread (and by the constructor before it starts).
     std::deque<Entry> pending_;
@@ -96,6 +111,7 @@ class ProtocolLineQueue {
     std::uint64_t nextNumber_ = 1;
     bool toldDisk_ = false;
     bool toldStore_ = false;
+    std::optional<ProtocolCopyCheck> check_;
 
     std::thread thread_;
 };

@@ -90,4 +90,14 @@ bool ReadProtocolFile(const std::filesystem::path& path, ProtocolFileLines& out)
     return ok;
 }
 
+bool ReadCompleteProtocolLines(const std::filesystem::path& path, std::vector<std::string>& lines) {
+    ProtocolFileLines read;
+    if (!ReadProtocolFile(path, read))
+        return false;
+    if (!read.lastLineComplete && !read.lines.empty())
+        read.lines.pop_back();
+    lines = std::move(read.lines);
+    return true;
+}
+
 }  // namespace kalvent

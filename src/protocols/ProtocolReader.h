@@ -62,4 +62,8 @@ ProtocolFileLines SplitProtocolLines(std::string_view bytes);
 // Reads the whole file as it is now. False when it cannot be opened or read.
 bool ReadProtocolFile(const std::filesystem::path& path, ProtocolFileLines& out);
 
+// The complete lines of the file as it is now, as the protocol database keeps them: a last line
+// without its line end is still being written, and its copy follows once it is whole.
+bool ReadCompleteProtocolLines(const std::filesystem::path& path, std::vector<std::string>& lines);
+
 }  // namespace kalvent

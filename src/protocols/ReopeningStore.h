@@ -24,9 +24,14 @@ class ReopeningStore final : public ProtocolLineStore {
         : open_(std::move(open)), url_(std::move(url)), dataRoot_(std::move(dataRoot)) {}
 
     bool Store(const std::vector<ProtocolLineCopy>& lines, std::string& error) override;
+    bool Held(const std::vector<ProtocolFileKey>& files, std::vector<HeldLines>& held,
+              std::string& error) override;
     void Close() { store_.reset(); }
 
   private:
+    // The open store, opening it when needed; null with the reason when it cannot be.
+    ProtocolLineStore* Open(std::string& error);
+
     ProtocolDatabaseOpener open_;
     std::string url_;
     std::filesystem::path dataRoot_;

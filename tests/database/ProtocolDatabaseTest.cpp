@@ -107,6 +107,27 @@ TEST_P(ProtocolDatabaseTest, TheRowIsRightWhicheverLinesCameFirst) {
         "LOGS/E3/E3_121226_101500.XLS\t3\t4711\t815\t7\t2026-12-12 10:15:00\t2026-12-12 10:27:00\t12\t69");
 }
 
+// What the copy check asks before it reads a file: how many of its lines are there, up to which.
+TEST_P(ProtocolDatabaseTest, HeldTellsHowManyLinesOfEachFileAreStored) {
+    MadeProtocol p;
+    p.minutes = 6;
+    const std::vector<ProtocolLineCopy> all = test::Copies(p);
+    std::string error;
+    ASSERT_TRUE(db->Store({all[0], all[1], all[2], all[4], all[4]}, error)) << error;
+    std::vector<HeldLines> held;
+    ASSERT_TRUE(
+        db->Held({{p.installation, p.File()}, {p.installation + 1, p.File()}, {p.installation, "LOGS/x"}},
+                 held, error))
+        << error;
+    ASSERT_EQ(held.size(), 3u);
+    EXPECT_EQ(held[0].count, 4u);
+    EXPECT_EQ(held[0].last, 5u);
+    for (std::size_t k : {1, 2}) {
+        EXPECT_EQ(held[k].count, 0u) << k;
+        EXPECT_EQ(held[k].last, 0u) << k;
+    }
+}
+
 // A batch with a line that cannot be stored stores nothing at all.
 TEST_P(ProtocolDatabaseTest, AllOrNone) {
     MadeProtocol a, b;

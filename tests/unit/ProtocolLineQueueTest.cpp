@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <condition_variable>
+#include <fstream>
 #include <map>
 #include <mutex>
 #include <utility>
@@ -18,7 +20,8 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 // A database stand-in: refuses a given number of batches, can be held inside Store() until the
-// test lets it go, and counts how often each (file, line) was stored.
+// test lets it go, counts how often each (file, line) was sent, and answers what it holds of a
+// file from what it took (so a line sent twice is one row, as in the database).
 class FakeStore final : public ProtocolLineStore {
   public:
     bool Store(const std::vector<ProtocolLineCopy>& lines, std::string& error) override {
@@ -36,6 +39,28 @@ class FakeStore final : public ProtocolLineStore {
         for (const auto& line : lines) {
             ++stored_[{line.file, line.line}];
             texts_[{line.file, line.line}] = line.text;
+        }
+        return true;
+    }
+
+    bool Held(const std::vector<ProtocolFileKey>& files, std::vector<HeldLines>& held,
+              std::string& error) override {
+        std::lock_guard lock(mutex_);
+        if (refusals_ != 0) {
+            error = "connection refused";
+            return false;
+        }
+        held.clear();
+        for (const auto& f : files) {
+            asked_.push_back(f.file);
+            HeldLines h;
+            for (const auto& [key, sends] : stored_) {
+                if (key.first == f.file) {
+                    ++h.count;
+                    h.last = std::max(h.last, key.second);
+                }
+            }
+            held.push_back(h);
         }
         return true;
     }
@@ -60,6 +85,11 @@ class FakeStore final : public ProtocolLineStore {
         std::lock_guard lock(mutex_);
         return stored_;
     }
+    // The files the store was asked about.
+    std::vector<std::string> Asked() const {
+        std::lock_guard lock(mutex_);
+        return asked_;
+    }
     std::string Text(const std::string& file, std::uint64_t line) const {
         std::lock_guard lock(mutex_);
         auto it = texts_.find({file, line});
@@ -74,6 +104,7 @@ class FakeStore final : public ProtocolLineStore {
     bool inside_ = false;
     std::map<std::pair<std::string, std::uint64_t>, int> stored_;
     std::map<std::pair<std::string, std::uint64_t>, std::string> texts_;
+    std::vector<std::string> asked_;
 };
 
 // A backlog disk that is full: segments open, but nothing can be appended.
@@ -82,8 +113,10 @@ class FullDisk final : public AppendTarget {
     bool Append(std::string_view) override { return false; }
 };
 
-ProtocolLineCopy Line(std::uint64_t n) {
-    return {3, "LOGS/E3/E3_261213_080000.XLS", n, "  " + std::to_string(n) + "\t71.5\t'; DROP TABLE x;--"};
+constexpr const char* kProtocol = "LOGS/E3/E3_261213_080000.XLS";
+
+ProtocolLineCopy Line(std::uint64_t n, const std::string& file = kProtocol) {
+    return {std::stoi(file.substr(6)), file, n, "  " + std::to_string(n) + "\t71.5\t'; DROP TABLE x;--"};
 }
 
 class QueueTest : public ::testing::Test {
@@ -185,6 +218,111 @@ TEST_F(QueueTest, AFullBacklogDiskIsToldOnceAndTheLinesStayInMemory) {
     ASSERT_TRUE(queue.WaitStored(10s));
     ExpectStoredOnce(30);
     EXPECT_EQ(MessagesAbout("Festplatte"), 1u);
+}
+
+// The queue with the protocol files of its data root to compare with the store.
+class QueueCheckTest : public QueueTest {
+  protected:
+    ProtocolLineQueueOptions CheckOptions(const std::string& database = "sqlite:/db") {
+        auto options = Options();
+        options.check =
+            ProtocolCopyCheckOptions{dir.Path(), dir.Path() / "SQLDatabase" / "copied-until", database};
+        return options;
+    }
+    // Appends lines from..to of file as the recorder writes them; the last one without its line
+    // end when cut.
+    void Append(const std::string& file, std::uint64_t from, std::uint64_t to, bool cut = false) {
+        fs::create_directories((dir.Path() / file).parent_path());
+        std::string bytes;
+        for (std::uint64_t n = from; n <= to; ++n)
+            bytes += Line(n, file).text + (cut && n == to ? "" : "\r\n");
+        std::ofstream(dir.Path() / file, std::ios::binary | std::ios::app) << bytes;
+    }
+    void Age(const std::string& file, std::chrono::hours age) {
+        fs::last_write_time(dir.Path() / file, fs::file_time_type::clock::now() - age);
+    }
+    // How often each line of file was sent, in line order.
+    std::vector<int> Sends(const std::string& file) {
+        std::vector<int> sends;
+        for (const auto& [key, count] : store.Stored()) {
+            if (key.first == file) {
+                sends.resize(std::max<std::size_t>(sends.size(), key.second), 0);
+                sends[key.second - 1] = count;
+                EXPECT_EQ(store.Text(file, key.second), Line(key.second, file).text);
+            }
+        }
+        return sends;
+    }
+    // A queue that runs until everything is stored and the files are compared, then ends.
+    void RunQueue(const ProtocolLineQueueOptions& options) {
+        ProtocolLineQueue queue(store, op, options);
+        EXPECT_TRUE(queue.WaitStored(10s));
+    }
+    bool Asked(const std::string& file) {
+        const auto asked = store.Asked();
+        return std::find(asked.begin(), asked.end(), file) != asked.end();
+    }
+    static std::vector<int> once(std::size_t n) { return std::vector<int>(n, 1); }
+};
+
+constexpr const char* kOther = "LOGS/E5/E5_261213_090000.XLS";
+constexpr const char* kOld = "LOGS/E7/E7_261013_090000.XLS";
+
+TEST_F(QueueCheckTest, AtTheStartTheFilesFillInWhatTheStoreMisses) {
+    // Lines that were in memory when the program was killed: in the files, not in the store.
+    Append(kProtocol, 1, 5);
+    std::string error;
+    ASSERT_TRUE(store.Store({Line(1), Line(2), Line(3)}, error));
+    Append(kOther, 1, 5, /*cut=*/true);  // its last line is still being written
+    Append(kOld, 1, 3);
+    Age(kOld, std::chrono::hours(24 * 40));
+
+    RunQueue(CheckOptions());
+    EXPECT_EQ(Sends(kProtocol), once(5)) << "only what the store missed is sent";
+    EXPECT_EQ(Sends(kOther), once(4));
+    // A file long unchanged is not even read: a plant with years of protocols costs no more.
+    EXPECT_EQ(Sends(kOld), std::vector<int>{});
+    EXPECT_FALSE(Asked(kOld));
+    EXPECT_TRUE(fs::exists(dir.Path() / "SQLDatabase" / "copied-until"));
+}
+
+TEST_F(QueueCheckTest, AfterAnOutageLinesThatNeverReachedTheQueueAreTakenFromTheFile) {
+    Append(kProtocol, 1, 2);
+    ProtocolLineQueue queue(store, op, CheckOptions());
+    ASSERT_TRUE(queue.WaitStored(10s));
+    ASSERT_EQ(Sends(kProtocol), once(2));
+
+    // Lines 3..5 reach the file but not the queue; the store then fails once.
+    Append(kProtocol, 3, 6);
+    store.Refuse(1);
+    queue.Push(Line(6));
+    ASSERT_TRUE(queue.WaitStored(10s));
+    const std::vector<int> sends = Sends(kProtocol);
+    ASSERT_EQ(sends.size(), 6u);
+    EXPECT_EQ(std::count(sends.begin(), sends.end(), 0), 0) << "every line of the file is stored";
+    EXPECT_EQ(MessagesAbout("connection refused"), 1u);
+}
+
+TEST_F(QueueCheckTest, AFileChangedAfterItsLastCopyIsCompletedAtTheNextStart) {
+    Append(kProtocol, 1, 3);
+    Append(kOld, 1, 2);
+    Age(kOld, std::chrono::hours(24 * 3));  // within the first start's week
+    RunQueue(CheckOptions());
+    ASSERT_EQ(Sends(kProtocol), once(3));
+    ASSERT_EQ(Sends(kOld), once(2));
+
+    // Written while the copy was off; the other file changes too, but with a time long before
+    // the last complete copy (a file restored with its old time is for a rebuild).
+    Append(kProtocol, 4, 5);
+    Append(kOld, 3, 3);
+    Age(kOld, std::chrono::hours(24 * 3));
+    RunQueue(CheckOptions());
+    EXPECT_EQ(Sends(kProtocol), once(5)) << "the new lines, and nothing twice";
+    EXPECT_EQ(Sends(kOld), once(2));
+
+    // The marker belongs to the database it was written for: another one is compared afresh.
+    RunQueue(CheckOptions("sqlite:/other"));
+    EXPECT_EQ(Sends(kOld), once(3));
 }
 
 TEST(ProtocolBacklog, RecordsComeBackAsWrittenAndATornTailIsDropped) {

@@ -14,6 +14,11 @@ class Connection final : public ProtocolLineStore {
             error = "server closed the connection";
         return !broken_;
     }
+    bool Held(const std::vector<ProtocolFileKey>& files, std::vector<HeldLines>& held,
+              std::string& error) override {
+        held.assign(files.size(), {});
+        return Store({}, error);
+    }
 
   private:
     bool& broken_;
@@ -50,6 +55,12 @@ TEST(ReopeningStore, OpensWhenFirstNeededAndAfreshAfterAFailure) {
     broken = false;
     EXPECT_TRUE(store.Store(lines, error));
     EXPECT_EQ(opened, 3);  // a failed connection is not used again
+    std::vector<HeldLines> held;
+    broken = true;
+    EXPECT_FALSE(store.Held({{1, "LOGS/E1/E1_a.XLS"}}, held, error));
+    broken = false;
+    EXPECT_TRUE(store.Held({{1, "LOGS/E1/E1_a.XLS"}}, held, error));
+    EXPECT_EQ(opened, 4);  // nor after a failed look-up
 }
 
 TEST(ReopeningStore, WithoutADatabaseLibraryEveryStoreFailsWithTheReason) {
