@@ -106,14 +106,14 @@ INSTANTIATE_TEST_SUITE_P(
                   " 1.)  Lokaler PC: eine Datei im Ordner SQLDatabase, nichts zu installieren\n"
                   " 2.)  Netzwerk: ein PostgreSQL-Server, im Feld BENUTZER@RECHNER:PORT/DATENBANK\n"
                   " 3.)  Passwort: in einer Datei im Ordner CFG, nur für das Programm lesbar"},
-        EntryCase{Section::TxtSQL, 23, "Datenbank  'Kalvent2'  NICHT  gefunden"},
+        EntryCase{Section::TxtSQL, 23, "Tabellen der Protokolle NICHT gefunden"},
         EntryCase{Section::TxtSQL, 26, "..."},
         EntryCase{Section::TxtSQL, 28,
                   "°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°\n"
                   " Mit dem Haken wird jede Protokollzeile auch in die Datenbank geschrieben:\n"},
         EntryCase{Section::TxtSQL, 31,
                   " 3.)  Passwort: in einer Datei im Ordner CFG, nur für das Programm lesbar"},
-        EntryCase{Section::TxtSQL, 38, "auf dem Netzwerk SQL-Server gelöscht werden sollen ?"},
+        EntryCase{Section::TxtSQL, 38, "auf dem Netzwerkserver gelöscht werden sollen ?"},
         EntryCase{Section::TxtMain, 13, "Geben Sie eine Zahl zwischen %d und %d ein !"},
         EntryCase{Section::TxtMain, 43, "% RF"},
         EntryCase{Section::TxtMain, 67, "Keine Protokolle gefunden !\n\nBitte Auswahl-Kriterien ändern."},
