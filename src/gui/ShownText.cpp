@@ -4,6 +4,7 @@
 #include <QAccessibleWidget>
 #include <QWidget>
 #include <algorithm>
+#include <limits>
 #include <mutex>
 
 namespace kalvent {
@@ -74,10 +75,9 @@ class ShownTextAccessible final : public QAccessibleWidget,
     int offsetAtPoint(const QPoint&) const override { return -1; }
     void scrollToSubstring(int, int) override {}
 
-    // Value interface.
+    // Value interface. Tools take every value as a double: "no number" is NaN.
     QVariant currentValue() const override {
-        const std::optional<double> number = shown_.ShownNumber();
-        return number ? QVariant(*number) : QVariant();
+        return shown_.ShownNumber().value_or(std::numeric_limits<double>::quiet_NaN());
     }
     void setCurrentValue(const QVariant&) override {}
     QVariant minimumValue() const override { return Scale().minimum; }
@@ -109,11 +109,15 @@ void ShownText::EnableAccessibility() {
 void ShownText::AnnounceChange(QWidget* widget, const QString& before, const QString& after) {
     if (!QAccessible::isActive() || before == after)
         return;
-    // The text interface's readers (the Linux bus) follow the text, the others the value.
+    // As a standard text field does: the text changed. A value change is told only where there is
+    // a value to read; the Linux bridge refuses it anywhere else.
     QAccessibleTextUpdateEvent text(widget, 0, before, after);
     QAccessible::updateAccessibility(&text);
-    QAccessibleValueChangeEvent value(widget, after);
-    QAccessible::updateAccessibility(&value);
+    const auto* shown = dynamic_cast<const ShownText*>(widget);
+    if (shown != nullptr && shown->ShownScale()) {
+        QAccessibleValueChangeEvent value(widget, after);
+        QAccessible::updateAccessibility(&value);
+    }
 }
 
 void ShownText::AnnounceDescriptionChange(QWidget* widget) {

@@ -15,7 +15,8 @@ namespace kalvent {
 //
 // The text reaches tools through the text interface and the Value text, the number through the
 // value interface: the Linux accessibility bus passes on the first and the last only, Windows
-// reads the Value text.
+// reads the Value text. Changes are told as a standard widget tells them: a text change, and a
+// value change where there is a number.
 class ShownText {
   public:
     // The range of the number a widget can show and the step of its last digit.

@@ -137,6 +137,9 @@ TEST(ShownValuesOverBus, ChamberValueAndTheNoteOfALostConnectionAreRead) {
 
     app.Signal(SIGTERM);
     EXPECT_NE(app.Wait(10s), -1) << "kalvent2 did not end on SIGTERM";
+    // The bridge warns of what it cannot pass on (a value that is no number, an event for an
+    // interface the widget does not offer).
+    EXPECT_EQ(app.Stderr().find("qt.accessibility"), std::string::npos) << app.Stderr();
 }
 
 }  // namespace

@@ -9,6 +9,8 @@ A widget is found by the name an operator sees (the first one of that name, near
 window). --text: its text (text interface) matches REGEX in full; --number: its value (value
 interface) is VALUE; --description: its description matches REGEX; --no-number: it offers no
 value. Everything is read again until all hold or the time is out; what was read last is printed.
+Meanwhile it listens to the program's object events, as a screen reader does: the program then
+sends them, and may warn of those it cannot send.
 
 Exit codes: 0 all hold; 1 not within the time; 3 pyatspi cannot be imported (also for --check).
 """
@@ -107,6 +109,7 @@ def main():
     if args.check:
         return 0
     names = {n for n, _ in args.text + args.number + args.description} | set(args.no_number)
+    pyatspi.Registry.registerEventListener(lambda event: None, "object")
     deadline = time.monotonic() + args.timeout
     seen = {}
     wrong = ["the application did not appear"]

@@ -45,6 +45,9 @@ void AccessibilityTest::numberDisplaysGiveLabelAndShownValue() {
     h.Configure(0, 0);
     CKalvent2Dlg w(h.Ctx(), h.events);
     w.show();
+    // Before the first second the display shows nothing: no number, but still a double, which
+    // is all the Linux bridge can pass on.
+    QVERIFY(qIsNaN(Value(w.Display(0))->currentValue().toDouble()));
     StatusRecord s;
     s.analogValue[0] = 2513;
     s.analogValue[2] = 5424;
