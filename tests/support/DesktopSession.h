@@ -73,6 +73,8 @@ class DesktopSession {
         std::filesystem::create_directories(runtime_);
         std::filesystem::permissions(runtime_, std::filesystem::perms::owner_all);
         ::setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
+        // A desktop session the test runs in may name its own accessibility bus: not this one.
+        ::unsetenv("AT_SPI_BUS_ADDRESS");
 
         display_ = std::make_unique<ChildProcess>(
             OnPath("Xvfb"),
