@@ -42,15 +42,27 @@ std::string Python() {
     return fs::exists(kSystemPython) ? kSystemPython : test::DesktopSession::OnPath("python3");
 }
 
+// One thing the script is to read of a widget, named as the operator sees it: "--text" REGEX,
+// "--number" VALUE, "--description" REGEX, or "--no-number".
+struct Expected {
+    std::string what;
+    std::string widget;
+    std::string shown;
+};
+
 struct Reading {
     int code;
     std::string out;
 };
 
 // The reader script with the expectations given; its exit code and what it read.
-Reading ReadWindow(const fs::path& dir, std::vector<std::string> expectations) {
+Reading ReadWindow(const fs::path& dir, const std::vector<Expected>& expected) {
     std::vector<std::string> args{READ_SHOWN_TEXT_SCRIPT, "--app", "Kalvent2", "--timeout", kReadSeconds};
-    args.insert(args.end(), expectations.begin(), expectations.end());
+    for (const Expected& e : expected) {
+        args.insert(args.end(), {e.what, e.widget});
+        if (!e.shown.empty())
+            args.push_back(e.shown);
+    }
     test::ChildProcess script(Python(), args, dir);
     const int code = script.Wait(kScriptWait);
     return {code, script.Stdout() + script.Stderr()};
@@ -105,34 +117,22 @@ TEST(ShownValuesOverBus, ChamberValueAndTheNoteOfALostConnectionAreRead) {
 
     // Each number display: its label as the name, the value as its text and as a number; the
     // times are no single number. The unit below the graph is read as well.
-    const Reading live = ReadWindow(dir.Path(), {"--text",
-                                                 "Kammer",
-                                                 R"(20\.00)",
-                                                 "--number",
-                                                 "Kammer",
-                                                 "20",
-                                                 "--text",
-                                                 "Feuchte",
-                                                 R"(50\.0)",
-                                                 "--number",
-                                                 "Feuchte",
-                                                 "50",
-                                                 "--text",
-                                                 "Zeit",
-                                                 R"(\s*0:00:00)",
-                                                 "--no-number",
-                                                 "Zeit",
-                                                 "--text",
-                                                 "Temperatur Einheit",
-                                                 "Celsius"});
+    const Reading live = ReadWindow(dir.Path(), {{"--text", "Kammer", R"(20\.00)"},
+                                                 {"--number", "Kammer", "20"},
+                                                 {"--text", "Feuchte", R"(50\.0)"},
+                                                 {"--number", "Feuchte", "50"},
+                                                 {"--text", "Zeit", R"(\s*0:00:00)"},
+                                                 {"--no-number", "Zeit", ""},
+                                                 {"--text", "Temperatur Einheit", "Celsius"}});
     EXPECT_EQ(live.code, 0) << live.out << "\nkalvent2:\n" << app.Stderr();
 
     // The controller stops answering: the display keeps its last value and says since when, in
     // its text and its description; the note takes the unit's place.
     plant.Stop();
-    const Reading lost = ReadWindow(
-        dir.Path(), {"--text", "Kammer", R"(20\.00 \()" + kNote + R"(\))", "--description", "Kammer", kNote,
-                     "--number", "Kammer", "20", "--text", "Temperatur Einheit", kNote});
+    const Reading lost = ReadWindow(dir.Path(), {{"--text", "Kammer", R"(20\.00 \()" + kNote + R"(\))"},
+                                                 {"--description", "Kammer", kNote},
+                                                 {"--number", "Kammer", "20"},
+                                                 {"--text", "Temperatur Einheit", kNote}});
     EXPECT_EQ(lost.code, 0) << lost.out << "\nkalvent2:\n" << app.Stderr();
 
     app.Signal(SIGTERM);
