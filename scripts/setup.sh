@@ -11,6 +11,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev googletest
     clang libclang-rt-14-dev
     xvfb xauth
+    at-spi2-core dbus-x11 python3-pyatspi
     poppler-utils
 )
 windows=0

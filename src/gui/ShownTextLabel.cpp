@@ -14,8 +14,9 @@ ShownTextLabel::ShownTextLabel(const QString& name, QWidget* parent) : QLabel(pa
 void ShownTextLabel::SetFullText(const QString& text) {
     if (text == this->text())
         return;
+    const QString before = this->text();
     setText(text);
-    AnnounceValueChange(this, text);
+    AnnounceChange(this, before, text);
 }
 
 QString ShownTextLabel::DrawnText() const {

@@ -2,7 +2,11 @@
 
 #include <fmt/printf.h>
 
+#include <cstdint>
+#include <limits>
+
 #include "core/TextCodec.h"
+#include "link/StatusFormat.h"
 
 namespace kalvent {
 
@@ -34,6 +38,22 @@ std::u16string CDisplay::ShowWaitTime(const StatusRecord& s) {
 
 std::array<std::u16string, CDisplay::kCount> CDisplay::ShowAll(const StatusRecord& s) {
     return {ShowChamber(s), ShowCore(s), ShowHumidity(s), ShowStepTime(s), ShowWaitTime(s)};
+}
+
+std::optional<CDisplay::NumberScale> CDisplay::Scale(Display display) {
+    ValueScale scale = ValueScale::Hundredths;
+    switch (display) {
+        case kChamber:
+        case kCore:
+            break;
+        case kHumidity:
+            scale = ValueScale::Tenths;
+            break;
+        default:
+            return std::nullopt;
+    }
+    using Raw = std::numeric_limits<std::int16_t>;
+    return NumberScale{ScaledValue(Raw::min(), scale), ScaledValue(Raw::max(), scale), ScaledValue(1, scale)};
 }
 
 }  // namespace kalvent

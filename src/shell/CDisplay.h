@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "core/StatusRecord.h"
@@ -22,6 +23,15 @@ class CDisplay {
 
     // All five, in display order.
     static std::array<std::u16string, kCount> ShowAll(const StatusRecord& s);
+
+    // What a display that shows a number can show: the 16-bit raw value's range, scaled as shown,
+    // and the step of its last digit. None for the two times.
+    struct NumberScale {
+        double minimum;
+        double maximum;
+        double step;
+    };
+    static std::optional<NumberScale> Scale(Display display);
 };
 
 }  // namespace kalvent

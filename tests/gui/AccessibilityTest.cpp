@@ -1,5 +1,7 @@
 // What the window shows can be read by assistive tools: the self-drawn number displays and the
-// labels below the graph give their name and the text they show.
+// labels below the graph give their name and the text they show, through the text interface as
+// well (the one the Linux accessibility bus passes on), the numbers also through the value
+// interface.
 #include <QAccessible>
 #include <QtTest>
 
@@ -19,6 +21,16 @@ QString Read(QWidget* widget, QAccessible::Text kind) {
     return accessible != nullptr ? accessible->text(kind) : QStringLiteral("<none>");
 }
 
+// The whole text as a screen reader on Linux asks for it.
+QString ReadText(QWidget* widget) {
+    QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(widget)->textInterface();
+    return text != nullptr ? text->text(0, text->characterCount()) : QStringLiteral("<no text interface>");
+}
+
+QAccessibleValueInterface* Value(QWidget* widget) {
+    return QAccessible::queryAccessibleInterface(widget)->valueInterface();
+}
+
 }  // namespace
 
 class AccessibilityTest : public QObject {
@@ -33,6 +45,9 @@ void AccessibilityTest::numberDisplaysGiveLabelAndShownValue() {
     h.Configure(0, 0);
     CKalvent2Dlg w(h.Ctx(), h.events);
     w.show();
+    // Before the first second the display shows nothing: no number, but still a double, which
+    // is all the Linux bridge can pass on.
+    QVERIFY(qIsNaN(Value(w.Display(0))->currentValue().toDouble()));
     StatusRecord s;
     s.analogValue[0] = 2513;
     s.analogValue[2] = 5424;
@@ -43,18 +58,30 @@ void AccessibilityTest::numberDisplaysGiveLabelAndShownValue() {
     h.SetStatus(0, s);
     w.RefreshSecond();
     const QStringList shown{"25.13", "54.24", "50.4", "  0:07:00", "  0:09:32"};
+    const QList<QVariant> numbers{25.13, 54.24, 50.4, QVariant(), QVariant()};
+    const QList<QVariant> steps{0.01, 0.01, 0.1, QVariant(), QVariant()};
     for (int k = 0; k < 5; ++k) {
         CNumberDisplay* display = w.Display(k);
         QCOMPARE(display->ValueText(), shown[k]);
         QCOMPARE(Read(display, QAccessible::Name), h.T(Section::TxtMain, k));
         QCOMPARE(Read(display, QAccessible::Value), shown[k]);
+        QCOMPARE(ReadText(display), shown[k]);
         QCOMPARE(QAccessible::queryAccessibleInterface(display)->role(), QAccessible::StaticText);
+        QVERIFY(QAccessible::queryAccessibleInterface(display)->state().readOnly);
+        // The times are no single number: they offer no value.
+        QCOMPARE(Value(display) != nullptr, numbers[k].isValid());
+        if (Value(display) != nullptr) {
+            QCOMPARE(Value(display)->currentValue(), numbers[k]);
+            QCOMPARE(Value(display)->minimumStepSize(), steps[k]);
+        }
     }
     // The value follows the display.
     s.analogValue[0] = -150;
     h.SetStatus(0, s);
     w.RefreshSecond();
     QCOMPARE(Read(w.Display(0), QAccessible::Value), QStringLiteral("-1.50"));
+    QCOMPARE(ReadText(w.Display(0)), QStringLiteral("-1.50"));
+    QCOMPARE(Value(w.Display(0))->currentValue(), QVariant(-1.5));
     // The displays are reached from the window, as a screen reader walks it.
     QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&w);
     QVERIFY(window != nullptr);
@@ -66,8 +93,11 @@ void AccessibilityTest::legendAndUnitGiveTheirText() {
     CKalvent2Dlg w(h.Ctx(), h.events);
     QCOMPARE(Read(w.UnitLabel(), QAccessible::Name), h.T(Section::TxtContext, 14));
     QCOMPARE(Read(w.UnitLabel(), QAccessible::Value), h.T(Section::TxtContext, 15));
+    QCOMPARE(ReadText(w.UnitLabel()), h.T(Section::TxtContext, 15));
     w.SetTemperatureUnit(1);
     QCOMPARE(Read(w.UnitLabel(), QAccessible::Value), h.T(Section::TxtContext, 16));
+    QCOMPARE(ReadText(w.UnitLabel()), h.T(Section::TxtContext, 16));
+    QVERIFY(Value(w.UnitLabel()) == nullptr);
     QCOMPARE(Read(w.CaptionLabel(), QAccessible::Name), h.T(Section::TxtContext, 8));
     QCOMPARE(Read(w.CaptionLabel(), QAccessible::Value), w.Graph()->Caption());
     w.Graph()->RunCommand(CGraphic_1::kCoreOnly);
@@ -76,6 +106,7 @@ void AccessibilityTest::legendAndUnitGiveTheirText() {
     w.CaptionLabel()->resize(30, w.CaptionLabel()->height());
     QVERIFY(w.CaptionLabel()->Elided());
     QCOMPARE(Read(w.CaptionLabel(), QAccessible::Value), h.T(Section::TxtContext, 12));
+    QCOMPARE(ReadText(w.CaptionLabel()), h.T(Section::TxtContext, 12));
 }
 
 QTEST_MAIN(AccessibilityTest)

@@ -84,6 +84,8 @@ void LinkLostTest::staleInstallationIsGreyedWithItsNoteUntilItAnswers() {
         QVERIFY(w.Display(k)->Greyed());
     QCOMPARE(w.Display(0)->ValueText(), QStringLiteral("67.60"));  // the last value stays, greyed
     QCOMPARE(Read(w.Display(0), QAccessible::Value), QStringLiteral("67.60 (") + note + QStringLiteral(")"));
+    // The display whose unit the note replaces says it too, as its description.
+    QCOMPARE(Read(w.Display(0), QAccessible::Description), note);
     QCOMPARE(w.UnitLabel()->FullText(), note);
     QVERIFY(!w.UnitLabel()->Elided());
     QVERIFY(w.CaptionLabel()->isHidden());
@@ -111,6 +113,7 @@ void LinkLostTest::staleInstallationIsGreyedWithItsNoteUntilItAnswers() {
     QTRY_COMPARE(w.Display(0)->ValueText(), QStringLiteral("24.00"));
     QVERIFY(!w.Display(0)->Greyed());
     QCOMPARE(Read(w.Display(0), QAccessible::Value), QStringLiteral("24.00"));
+    QCOMPARE(Read(w.Display(0), QAccessible::Description), QString());
     QVERIFY(!graph.Gap(graph.Position() - 1));
 }
 

@@ -16,8 +16,9 @@ void TransferArrow::Begin(bool upload, const QString& text) {
     running_ = true;
     x_ = upload ? -kWidth : width();
     if (text != text_) {
+        const QString before = text_;
         text_ = text;
-        AnnounceValueChange(this, text_);
+        AnnounceChange(this, before, text_);
     }
     update();
 }

@@ -74,7 +74,10 @@ CKalvent2Dlg::CKalvent2Dlg(Context& ctx, GuiLinkEvents& events, QWidget* parent)
 
     // Number displays.
     for (int k = 0; k < 5; ++k) {
-        auto* display = new CNumberDisplay(Tx(t, Section::TxtMain, kDisplayLabel[k]), this);
+        std::optional<ShownText::NumberScale> scale;
+        if (const auto shown = CDisplay::Scale(static_cast<CDisplay::Display>(k)))
+            scale = ShownText::NumberScale{shown->minimum, shown->maximum, shown->step};
+        auto* display = new CNumberDisplay(Tx(t, Section::TxtMain, kDisplayLabel[k]), scale, this);
         display->move(2, kDisplayY[k]);
         displays_[static_cast<std::size_t>(k)] = display;
     }

@@ -12,7 +12,8 @@ const QColor kGreyBackground(205, 205, 205);
 const QColor kGreyText(105, 105, 105);
 }  // namespace
 
-CNumberDisplay::CNumberDisplay(const QString& label, QWidget* parent) : QWidget(parent), label_(label) {
+CNumberDisplay::CNumberDisplay(const QString& label, std::optional<NumberScale> scale, QWidget* parent)
+    : QWidget(parent), label_(label), scale_(scale) {
     setFixedSize(kWidth, kHeight);
     // Only this widget paints its area: Qt double-buffers it, so the once-a-second update
     // does not flicker.
@@ -30,21 +31,33 @@ void CNumberDisplay::SetBarColour(const QColor& colour) {
 void CNumberDisplay::SetValueText(const QString& text) {
     if (text == value_)
         return;
+    const QString before = ShownValue();
     value_ = text;
     update(Greyed() ? rect() : ValueRect());
-    AnnounceValueChange(this, ShownValue());
+    AnnounceChange(this, before, ShownValue());
 }
 
 void CNumberDisplay::SetNote(const QString& note) {
     if (note == note_)
         return;
+    const QString before = ShownValue();
     note_ = note;
     update();
-    AnnounceValueChange(this, ShownValue());
+    AnnounceChange(this, before, ShownValue());
+    AnnounceDescriptionChange(this);
 }
 
 QString CNumberDisplay::ShownValue() const {
     return note_.isEmpty() ? value_ : value_ + QStringLiteral(" (") + note_ + QStringLiteral(")");
+}
+
+std::optional<double> CNumberDisplay::ShownNumber() const {
+    if (!scale_)
+        return std::nullopt;
+    // The value is formatted with a decimal point whatever the locale, as QString reads it.
+    bool ok = false;
+    const double number = value_.trimmed().toDouble(&ok);
+    return ok ? std::optional<double>(number) : std::nullopt;
 }
 
 void CNumberDisplay::paintEvent(QPaintEvent*) {

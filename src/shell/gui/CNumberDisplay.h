@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QString>
 #include <QWidget>
+#include <optional>
 
 #include "gui/ShownText.h"
 
@@ -10,14 +11,17 @@ namespace kalvent {
 
 // One of the five large number displays of the main window: label on the left, a colour bar at
 // the left edge, the value right-aligned in the value rectangle on a yellow ground. It draws its
-// text itself, so it tells assistive tools the label as its name and the value shown.
+// text itself, so it tells assistive tools the label as its name, the value shown as its text and,
+// when it shows a number, the number; the note of a lost connection is in its text and its
+// description.
 //
 // While its installation does not answer, the display is greyed: label and last value share the
 // top line and a note says since when the connection is lost.
 class CNumberDisplay : public QWidget, public ShownText {
     Q_OBJECT
   public:
-    CNumberDisplay(const QString& label, QWidget* parent = nullptr);
+    // `scale` is set for a display whose value is a number.
+    CNumberDisplay(const QString& label, std::optional<NumberScale> scale, QWidget* parent = nullptr);
 
     // An invalid colour leaves the bar uncoloured.
     void SetBarColour(const QColor& colour);
@@ -34,6 +38,9 @@ class CNumberDisplay : public QWidget, public ShownText {
 
     QString ShownName() const override { return label_; }
     QString ShownValue() const override;
+    QString ShownDescription() const override { return note_; }
+    std::optional<NumberScale> ShownScale() const override { return scale_; }
+    std::optional<double> ShownNumber() const override;
 
     static constexpr int kWidth = 239;
     static constexpr int kHeight = 34;
@@ -44,6 +51,7 @@ class CNumberDisplay : public QWidget, public ShownText {
 
   private:
     QString label_;
+    std::optional<NumberScale> scale_;
     QString value_;
     QString note_;
     QColor bar_;
