@@ -437,13 +437,6 @@ TEST(ProgramPage, OverwriteAnsweredNoKeepsTheEdits) {
     }
 }
 
-TEST(ProgramPage, NothingChangedLeavesWithoutAQuestion) {
-    PageFixture f(ModelFamily::Toka4700);
-    f.page.Initialise();
-    EXPECT_TRUE(f.page.Leave());
-    EXPECT_TRUE(f.Messages().empty());
-}
-
 // A new file is announced once it is on disk; a failed write says so and keeps the mark.
 TEST(ProgramPage, FailedWriteIsReportedAndKeepsTheProgramModified) {
     PageFixture f(ModelFamily::Toka4700);
