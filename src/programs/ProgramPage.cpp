@@ -15,7 +15,6 @@ namespace {
 
 constexpr int kTemperatureLimitCelsius = 250;
 constexpr int kTemperatureLimitFahrenheit = 482;
-constexpr int kLargeShowerFunction = 12;
 // A transfer overwrites a controller's programs or the page's image: the level of plant changes.
 constexpr int kTransferLevel = 3;
 
@@ -106,9 +105,19 @@ std::optional<PageControl> ProgramPage::TakeFocus() {
     return focus;
 }
 
+void ProgramPage::SetModified(bool on) {
+    modified_ = on;
+    desk_.programModified = on ? 1 : 0;
+}
+
 void ProgramPage::Changed() {
     SetEnabled(PageControl::Save, true);
-    desk_.programModified = 1;
+    SetModified(true);
+}
+
+void ProgramPage::ImageChanged() {
+    imageEdited_ = true;
+    Changed();
 }
 
 // ---- lists ------------------------------------------------------------------------------------
@@ -185,10 +194,13 @@ void ProgramPage::FillInstallations() {
     }
 }
 
-void ProgramPage::FillFileList() {
+void ProgramPage::ShowCurrentFileName() {
     const std::filesystem::path current = CurrentFile();
     fileName_ = current.stem().u16string();
     reservedFile_ = IsReservedProgramFileName(model_.family, current.filename().u16string());
+}
+
+void ProgramPage::FillFileEntries() {
     const std::u16string extension = ProgramFileExtension(model_.family);
     fileEntries_.clear();
     std::error_code ec;
@@ -294,7 +306,8 @@ void ProgramPage::Initialise() {
     image_.SetProgram(1);
     selectedRow_ = -1;
     rowOpen_ = rightClicked_ = reservedFile_ = nameEdited_ = rowMarked_ = 0;
-    desk_.programModified = 0;
+    imageEdited_ = false;
+    SetModified(false);
     fileLoaded_ = image_.Read(CurrentFile()) ? 1 : 0;
     ClearEditRow();
     EnableEditRow(false);
@@ -303,7 +316,8 @@ void ProgramPage::Initialise() {
     SetEnabled(PageControl::FileName, true);
     FillInstallations();
     FillOptions();
-    FillFileList();
+    ShowCurrentFileName();
+    FillFileEntries();
     if (fileLoaded_) {
         programNumber_ = u"1";
         FillPrograms();
@@ -383,6 +397,11 @@ void ProgramPage::SelectFunction(int index) {
                 SetEnabled(PageControl::Shower, true);
                 if (options_[4] < 0)
                     options_[4] = 0;  // "Dauerdusche"
+            } else {
+                // The list has no blank entry: another function shows no selection, and a shower
+                // chosen before is not stored with a step that does not show it.
+                options_[4] = -1;
+                SetEnabled(PageControl::Shower, false);
             }
             break;
         case ModelFamily::Toka4700Klima:
@@ -429,7 +448,7 @@ bool ProgramPage::Apply() {
     EnableEditRow(false);
     rowOpen_ = 0;
     SetEnabled(PageControl::Apply, false);
-    Changed();
+    ImageChanged();
     return true;
 }
 
@@ -477,7 +496,7 @@ void ProgramPage::InsertStep() {
     }
     selectedRow_ = at;
     image_.ParseRow(rows_[static_cast<std::size_t>(at)], Texts(), Unit(), InstallationType());
-    Changed();
+    ImageChanged();
 }
 
 void ProgramPage::DeleteStep() {
@@ -509,7 +528,7 @@ void ProgramPage::DeleteStep() {
         ShowSteps();
     }
     rowOpen_ = 0;
-    Changed();
+    ImageChanged();
 }
 
 void ProgramPage::ProgramNameTyped() {
@@ -527,7 +546,7 @@ void ProgramPage::ProgramNameLeft(std::u16string_view text) {
     name.resize(kNameChars, u' ');
     image_.Names().Set(selectedProgramIndex_ + 1, name);
     FillPrograms();
-    Changed();
+    ImageChanged();
 }
 
 void ProgramPage::ShowProgramAgain(int program) {
@@ -550,7 +569,7 @@ void ProgramPage::DeleteProgram() {
     image_.SetProgram(selectedProgramIndex_ + 1);
     image_.ClearProgram();
     ShowProgramAgain(selectedProgramIndex_ + 1);
-    Changed();
+    ImageChanged();
 }
 
 void ProgramPage::InitialiseFile() {
@@ -566,7 +585,7 @@ void ProgramPage::InitialiseFile() {
                    .Set("file", PathToUtf8(CurrentFile()))
                    .Set("type", InstallationType()));
     ShowProgramAgain(1);
-    Changed();
+    ImageChanged();
 }
 
 void ProgramPage::TypeFileName(std::u16string text) {
@@ -585,19 +604,18 @@ void ProgramPage::TypeFileName(std::u16string text) {
         fileName_.clear();
     }
     if (fileName_.empty()) {
+        // Nothing to save under; edits made to the image stay unsaved all the same.
         SetEnabled(PageControl::Save, false);
-        desk_.programModified = 0;
+        SetModified(imageEdited_);
         return;
     }
     Changed();
 }
 
 void ProgramPage::OpenFileList() {
-    FillFileList();
-    if (desk_.programModified) {
+    if (modified_)
         Save();
-        desk_.programModified = 0;
-    }
+    FillFileEntries();
 }
 
 void ProgramPage::OpenFile(std::u16string_view name) {
@@ -618,19 +636,23 @@ void ProgramPage::OpenFile(std::u16string_view name) {
         SetEnabled(PageControl::Apply, false);
     }
     SetEnabled(PageControl::Save, false);
-    desk_.programModified = 0;
+    imageEdited_ = false;
+    SetModified(false);
 }
 
-void ProgramPage::Save() {
+bool ProgramPage::NotWritten() {
+    focus_ = PageControl::FileName;
+    return false;
+}
+
+bool ProgramPage::Save() {
     if (rowOpen_ && !Apply())
-        return;
+        return false;
     const std::u16string name = Trim(fileName_);
     // A name typed away or set from outside without the typing checks: nothing to write to.
     if (name.empty() || FirstInvalidFileNameChar(name) != std::u16string::npos) {
-        focus_ = PageControl::FileName;
-        desk_.programModified = 0;
-        SetEnabled(PageControl::Save, false);
-        return;
+        ctx_.op.ShowMessage(Main(11), Main(6), MessageIcon::Information);
+        return NotWritten();
     }
     const std::filesystem::path current = CurrentFile();
     std::u16string extension = current.extension().u16string();
@@ -639,41 +661,39 @@ void ProgramPage::Save() {
     const std::filesystem::path folder =
         current.has_parent_path() ? current.parent_path() : ctx_.paths.ProgFiles(model_.family);
     const std::filesystem::path path = folder / std::filesystem::path(name + extension);
-    SetCurrentFile(path);
-    reservedFile_ = IsReservedProgramFileName(model_.family, name + extension);
 
-    bool write = false;
-    std::error_code ec;
-    if (reservedFile_) {
+    // The current file changes only with a written file: until then the image belongs to the
+    // file it came from, and a name refused here must not become the page's file.
+    if (IsReservedProgramFileName(model_.family, name + extension)) {
         ctx_.op.ShowMessage(Main(11), Main(21), MessageIcon::Question);
-        focus_ = PageControl::FileName;
-    } else if (!std::filesystem::exists(path, ec)) {
-        ctx_.op.ShowMessage(Main(25), Main(26), MessageIcon::Information);
-        write = true;
-    } else {
-        write = ctx_.op.AskYesNo(Main(18), FormatText(Main(22), u"\n"));
-        if (!write)
-            focus_ = PageControl::FileName;
+        return NotWritten();
     }
-    if (write) {
-        const bool ok = image_.Write(path);
-        Note(ctx_, JournalEvent("program saved", 0, UserLevel(ctx_))
-                       .Set("file", PathToUtf8(path))
-                       .Set("outcome", ok ? "saved" : "not saved"));
-    } else {
-        desk_.programModified = 0;
-        image_.Read(path);
-        FillPrograms();
-        ShowSteps();
-    }
+    std::error_code ec;
+    const bool created = !std::filesystem::exists(path, ec);
+    if (!created && !ctx_.op.AskYesNo(Main(18), FormatText(Main(22), u"\n")))
+        return NotWritten();
+    // A failed write has been reported by the image (TxtMain 6).
+    const bool ok = image_.Write(path);
+    Note(ctx_, JournalEvent("program saved", 0, UserLevel(ctx_))
+                   .Set("file", PathToUtf8(path))
+                   .Set("outcome", ok ? "saved" : "not saved"));
+    if (!ok)
+        return NotWritten();
+    SetCurrentFile(path);
+    reservedFile_ = 0;
     fileName_ = name;
-    desk_.programModified = 0;
+    imageEdited_ = false;
+    SetModified(false);
     SetEnabled(PageControl::Save, false);
+    if (created)
+        ctx_.op.ShowMessage(Main(25), Main(26), MessageIcon::Information);
+    return true;
 }
 
-void ProgramPage::Leave() {
-    if (initialised_ && desk_.programModified)
-        Save();
+bool ProgramPage::Leave() {
+    if (initialised_ && modified_)
+        return Save();
+    return true;
 }
 
 bool ProgramPage::UpDownAllowed() {

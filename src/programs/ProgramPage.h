@@ -87,12 +87,19 @@ class ProgramPage {
     void DeleteProgram();
     void InitialiseFile();
     void TypeFileName(std::u16string text);
-    // The file list is about to open: refreshed, and a pending change saved.
+    // The file list is about to open: a pending change saved (under the name typed), then the
+    // list refreshed. The name in the field stays as typed.
     void OpenFileList();
     void OpenFile(std::u16string_view name);
-    void Save();
-    // The operator leaves the page: a pending change is saved first.
-    void Leave();
+    // True when the file was written. Whatever stops the write (a refused field, no usable name,
+    // a reserved name, "Nein" to overwriting, a failed write) keeps the edits, the name typed and
+    // the modified mark, and puts the focus where the operator can go on.
+    bool Save();
+    // The operator leaves the page: a pending change is saved first. False when it was not
+    // written: the page stays, with its edits.
+    bool Leave();
+    // The page holds a change not yet written: an edit of the image or a new file name.
+    bool Modified() const { return modified_; }
     // False (after the refusal) below the level that may transfer.
     bool UpDownAllowed();
     // A transfer filled the image: the program list and steps show it again.
@@ -146,7 +153,8 @@ class ProgramPage {
     void FillPrograms();
     void FillOptions();
     void FillInstallations();
-    void FillFileList();
+    void FillFileEntries();
+    void ShowCurrentFileName();
     void ClearEditRow();
     void EnableEditRow(bool on);
     void CopyRowToEditRow(const StepRow& row);
@@ -155,7 +163,13 @@ class ProgramPage {
     bool CheckField(int field);
     void Renumber();
     void SetEnabled(PageControl control, bool on) { enabled_[static_cast<std::size_t>(control)] = on; }
+    // A new file name typed: saving would write it.
     void Changed();
+    // The image changed: it differs from every file until it is written.
+    void ImageChanged();
+    void SetModified(bool on);
+    // Saving cannot go on: the mark stays and the operator is sent to the file name.
+    bool NotWritten();
     void ShowProgramAgain(int program);
     void SetCurrentFile(const std::filesystem::path& path);
     std::u16string Main(int entry) const;
@@ -179,6 +193,9 @@ class ProgramPage {
     int markedRow_ = -1;
     int rowMarked_ = 0;
     int fileLoaded_ = 0;
+    // The image holds edits that no file has: an emptied file name does not clear the mark then.
+    bool imageEdited_ = false;
+    bool modified_ = false;
 
     std::vector<StepRow> rows_;
     std::vector<PageInstallation> installations_;

@@ -125,7 +125,8 @@ StepRow FormatLarge(const StepSlot& s, int n, const StepTexts& t, TemperatureUni
         row[10] = std::u16string(15, u' ');
     } else {
         row[9] = DeltaText(t, s.modeFlags, 10);
-        row[10] = s.function == 12 ? Option(t, (s.showerFlags & 1) ? 15 : 14) : Option(t, 13);
+        row[10] =
+            s.function == kLargeShowerFunction ? Option(t, (s.showerFlags & 1) ? 15 : 14) : Option(t, 13);
     }
     return row;
 }
@@ -143,7 +144,9 @@ int ParseLarge(const StepRow& row, const StepTexts& t, TemperatureUnit unit, boo
     b.modeFlags = static_cast<std::uint8_t>(kAdvance[Position(row[7], t.options, 0, 7)] |
                                             (Position(row[8], t.options, 7, 3) << 6) |
                                             (Position(row[9], t.options, 10, 3) << 4));
-    b.showerFlags = TrimEnd(row[10]) == TrimEnd(Option(t, 15)) ? 1 : 0;
+    // Only the shower function shows the shower list: any other step stores no flag, so the file
+    // and the controller never carry one that the list does not show.
+    b.showerFlags = b.function == kLargeShowerFunction && TrimEnd(row[10]) == TrimEnd(Option(t, 15)) ? 1 : 0;
     if (klima) {
         b.deltaTemp = 0;
         b.modeFlags &= 0xCF;

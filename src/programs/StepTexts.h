@@ -22,6 +22,10 @@ struct StepTexts {
     static StepTexts Toka2700(const CText& texts, int group);
 };
 
+// The shower function of the large layout (Toka 4700): the only function whose steps show the
+// shower list and keep a shower flag (bit 0: interval shower).
+inline constexpr int kLargeShowerFunction = 12;
+
 // Toka 2700 group of an installation type: 16..23 give 0..7, anything else 0.
 int Toka2700Group(int installationType);
 // The function that shows "Dauerdusche" in a Toka 2700 row of this group; -1 for none.

@@ -32,6 +32,7 @@ class MainWindowTest : public QObject {
     void sheetButtonsEnabledByModel_data();
     void sheetButtonsEnabledByModel();
     void sheetButtonLightsItsSheet();
+    void tabsWithoutAPageAreNotShown();
     void endAnsweredNoKeepsRunning();
     void endAnsweredYesEndsByTimerAndWritesLastStatus();
     void endAfterAllThreadsEndedNeedsNoTimer();
@@ -111,8 +112,32 @@ void MainWindowTest::sheetButtonLightsItsSheet() {
     QVERIFY(!w.Sheet(4)->isVisible());
     QCOMPARE(w.SheetButton(3)->palette().color(QPalette::Button), CKalvent2Dlg::kLitButton);
     QCOMPARE(w.SheetButton(4)->palette().color(QPalette::Button), CKalvent2Dlg::kUnlitButton);
-    QCOMPARE(w.Sheet(3)->count(), 8);
-    QCOMPARE(w.Sheet(4)->count(), 4);
+}
+
+// A tab is shown only with a page behind it: the language file's names of the unused tabs stay
+// unused.
+void MainWindowTest::tabsWithoutAPageAreNotShown() {
+    GuiHarness h;
+    h.Configure(0, 0);
+    h.Configure(1, 8);
+    h.Configure(2, 16);
+    CKalvent2Dlg w(h.Ctx(), h.events);
+    struct Sheet {
+        int sheet;
+        int pages;
+        QList<int> unused;  // TxtTab entries without a page
+    };
+    for (const Sheet& c :
+         {Sheet{1, 6, {6, 7}}, Sheet{2, 6, {14, 15}}, Sheet{3, 6, {22, 23}}, Sheet{4, 3, {27}}}) {
+        QCOMPARE(w.Sheet(c.sheet)->count(), c.pages);
+        for (int k = 0; k < c.pages; ++k) {
+            for (int entry : c.unused)
+                QVERIFY2(w.Sheet(c.sheet)->tabText(k) != h.T(Section::TxtTab, entry),
+                         qPrintable(h.T(Section::TxtTab, entry)));
+        }
+    }
+    // The language file keeps naming them.
+    QCOMPARE(h.T(Section::TxtTab, 6), QStringLiteral("Sheet 1 Tab 6"));
 }
 
 void MainWindowTest::endAnsweredNoKeepsRunning() {

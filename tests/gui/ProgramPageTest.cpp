@@ -63,6 +63,37 @@ void Type(QLineEdit* edit, const QString& text) {
     QTest::keyClicks(edit, text);
 }
 
+// Step 1 gets the chamber temperature typed and applied: an unsaved edit.
+void EditStep1(ProgramEditorPage& page, const QString& chamber) {
+    ClickRow(page, 0);
+    Type(page.Field(0), chamber);
+    QTest::mouseClick(page.ApplyButton(), Qt::LeftButton);
+}
+
+// A Toka 4700 page of its own over the file TEST, shown.
+struct OnePage {
+    GuiHarness h;
+    std::filesystem::path file = PreparePlant(h, ModelFamily::Toka4700);
+    ProgramDesk desk{h.plant.Programs()};
+    CSheet_1Tab_0 page{h.Ctx(), desk};
+
+    OnePage() { page.show(); }
+};
+
+// The main window over the file TEST, showing the Toka 4700 sheet with its program page.
+struct WindowOnSheet1 {
+    GuiHarness h;
+    std::filesystem::path file = PreparePlant(h, ModelFamily::Toka4700);
+    CKalvent2Dlg w{h.Ctx(), h.events};
+    ProgramEditorPage* page = nullptr;
+
+    WindowOnSheet1() {
+        w.show();
+        w.ShowSheet(1);
+        page = w.Sheet(1)->ProgramEditor();
+    }
+};
+
 // Right click on the row and choose the item with that text; returns the texts the menu offered.
 QStringList ChooseFromMenu(ProgramEditorPage& page, int row, const QString& item) {
     QStringList offered;
@@ -80,6 +111,13 @@ QStringList ChooseFromMenu(ProgramEditorPage& page, int row, const QString& item
     return offered;
 }
 
+// The operator opens the file list and picks an entry: only a pick from the open list opens a file.
+void ChooseFile(ProgramEditorPage& page, int index) {
+    page.FileList()->showPopup();
+    page.FileList()->hidePopup();
+    emit page.FileList()->activated(index);
+}
+
 QString Cell(ProgramEditorPage& page, int row, int column) {
     return page.StepList()->item(row, column)->text();
 }
@@ -93,6 +131,10 @@ class ProgramPageTest : public QObject {
     void clickThrough();
     void letterInChamberFieldIsRefusedAtOnce();
     void leavingThePageSaves();
+    void overwriteAnsweredNoKeepsTheEditsAndThePage_data();
+    void overwriteAnsweredNoKeepsTheEditsAndThePage();
+    void openingTheFileListKeepsTheTypedName();
+    void functionAwayFromShowerDropsTheShowerChoice();
     void upDownBelowLevel3IsRefused();
 };
 
@@ -189,9 +231,9 @@ void ProgramPageTest::clickThrough() {
     page.FileList()->hidePopup();
     QCOMPARE(page.FileList()->count(), 2);
     QCOMPARE(page.FileList()->itemText(0), QStringLiteral("NEU"));
-    emit page.FileList()->activated(1);
+    ChooseFile(page, 1);
     QCOMPARE(Cell(page, 0, 1), QStringLiteral("0"));
-    emit page.FileList()->activated(0);
+    ChooseFile(page, 0);
     emit page.ProgramList()->activated(4);
     QCOMPARE(Cell(page, 0, 1), QStringLiteral("77"));
     QCOMPARE(Cell(page, 0, 3), QStringLiteral("55"));
@@ -216,17 +258,14 @@ void ProgramPageTest::letterInChamberFieldIsRefusedAtOnce() {
 }
 
 void ProgramPageTest::leavingThePageSaves() {
-    GuiHarness h;
-    const auto file = PreparePlant(h, ModelFamily::Toka4700);
-    CKalvent2Dlg w(h.Ctx(), h.events);
-    w.show();
-    w.ShowSheet(1);
-    ProgramEditorPage* page = w.Sheet(1)->ProgramEditor();
+    WindowOnSheet1 p;
+    GuiHarness& h = p.h;
+    const std::filesystem::path& file = p.file;
+    CKalvent2Dlg& w = p.w;
+    ProgramEditorPage* page = p.page;
     QVERIFY(page);
     QVERIFY(QTest::qWaitForWindowExposed(page));
-    ClickRow(*page, 0);
-    Type(page->Field(0), QStringLiteral("60"));
-    QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
+    EditStep1(*page, QStringLiteral("60"));
     QCOMPARE(w.Desk().programModified, 1);
     h.plant.op.SetAnswer(true);  // overwrite TEST
     const std::string before = ReadText(file);
@@ -243,6 +282,122 @@ void ProgramPageTest::leavingThePageSaves() {
     w.ShowSheet(4);
     QVERIFY(ReadText(file) != second);
     QCOMPARE(w.Desk().programModified, 0);
+}
+
+void ProgramPageTest::overwriteAnsweredNoKeepsTheEditsAndThePage_data() {
+    QTest::addColumn<QString>("via");
+    QTest::newRow("Speichern") << QStringLiteral("save");
+    QTest::newRow("another tab") << QStringLiteral("tab");
+    QTest::newRow("another sheet") << QStringLiteral("sheet");
+    QTest::newRow("ENDE") << QStringLiteral("end");
+}
+
+// "Nein" to "überschreiben?" keeps the edits, the page and the modified mark, with the focus on the
+// file name; "Ja" on the next try writes them and lets the operator go on.
+void ProgramPageTest::overwriteAnsweredNoKeepsTheEditsAndThePage() {
+    QFETCH(QString, via);
+    WindowOnSheet1 p;
+    GuiHarness& h = p.h;
+    const std::filesystem::path& file = p.file;
+    CKalvent2Dlg& w = p.w;
+    ProgramEditorPage* page = p.page;
+    QVERIFY(QTest::qWaitForWindowExposed(page));
+    EditStep1(*page, QStringLiteral("60"));
+    const std::string before = ReadText(file);
+    auto act = [&] {
+        if (via == QLatin1String("save"))
+            QTest::mouseClick(page->SaveButton(), Qt::LeftButton);
+        else if (via == QLatin1String("tab"))
+            w.Sheet(1)->setCurrentIndex(1);
+        else if (via == QLatin1String("sheet"))
+            QTest::mouseClick(w.SheetButton(4), Qt::LeftButton);
+        else
+            QTest::mouseClick(w.EndButton(), Qt::LeftButton);
+    };
+
+    h.plant.op.SetAnswer(false);
+    act();
+    QCOMPARE(h.plant.op.Messages().size(), 1u);
+    QCOMPARE(QString::fromStdString(h.plant.op.Messages()[0].text), h.T(Section::TxtMain, 22));
+    QCOMPARE(Cell(*page, 0, 1), QStringLiteral("60"));
+    QCOMPARE(ReadText(file), before);
+    QCOMPARE(w.Desk().programModified, 1);
+    QVERIFY(page->SaveButton()->isEnabled());
+    QCOMPARE(w.Sheet(1)->currentIndex(), 0);
+    QVERIFY(w.Sheet(1)->isVisible());
+    QCOMPARE(w.CurrentFamily(), 1);
+    QVERIFY(w.focusWidget() == page->FileList() || w.focusWidget() == page->FileList()->lineEdit());
+    QVERIFY(h.boxes.empty());  // ENDE did not go on to its question
+    QVERIFY(!w.Finished());
+    QCOMPARE(h.Ctx().globals.stopAll.load(), 0);
+
+    // The name in the box is a name to save under: neither Return nor the focus leaving it
+    // opens the file of that name.
+    QTest::keyClick(page->FileList()->lineEdit(), Qt::Key_Return);
+    page->StepList()->setFocus();
+    QCOMPARE(Cell(*page, 0, 1), QStringLiteral("60"));
+    QCOMPARE(w.Desk().programModified, 1);
+
+    h.plant.op.SetAnswer(true);
+    act();
+    QVERIFY(ReadText(file) != before);
+    QCOMPARE(w.Desk().programModified, 0);
+    if (via == QLatin1String("tab"))
+        QCOMPARE(w.Sheet(1)->currentIndex(), 1);
+    else if (via == QLatin1String("sheet"))
+        QCOMPARE(w.CurrentFamily(), -1);
+    else if (via == QLatin1String("end"))
+        QCOMPARE(h.boxes.size(), std::size_t{1});  // "beenden?", answered No by the harness
+}
+
+void ProgramPageTest::openingTheFileListKeepsTheTypedName() {
+    OnePage p;
+    GuiHarness& h = p.h;
+    const std::filesystem::path& file = p.file;
+    CSheet_1Tab_0& page = p.page;
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    EditStep1(page, QStringLiteral("60"));
+    Type(page.FileList()->lineEdit(), QStringLiteral("NEU"));
+    page.FileList()->showPopup();
+    page.FileList()->hidePopup();
+    QCOMPARE(page.FileList()->lineEdit()->text(), QStringLiteral("NEU"));
+    QCOMPARE(h.plant.op.Messages().size(), 1u);
+    QCOMPARE(QString::fromStdString(h.plant.op.Messages()[0].text), h.T(Section::TxtMain, 26));
+    QVERIFY(std::filesystem::exists(file.parent_path() / "NEU.PRG"));
+    QCOMPARE(ReadText(file), test::FreshLargeFile());
+    QCOMPARE(page.FileList()->count(), 2);
+}
+
+// Toka 4700: "Intervallduschen" chosen for a shower step is not kept once the step's function is
+// another; the list then offers no shower and the stored step has no shower flag.
+void ProgramPageTest::functionAwayFromShowerDropsTheShowerChoice() {
+    OnePage p;
+    GuiHarness& h = p.h;
+    CSheet_1Tab_0& page = p.page;
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    auto choose = [&](int list, int index) {
+        page.Options(list)->setCurrentIndex(index);
+        emit page.Options(list)->activated(index);
+    };
+    ClickRow(page, 0);
+    choose(0, 12);
+    QVERIFY(page.Options(4)->isEnabled());
+    choose(4, 1);
+    QTest::mouseClick(page.ApplyButton(), Qt::LeftButton);
+    QVERIFY(Cell(page, 0, 10).startsWith(QStringLiteral("Intervall")));
+
+    ClickRow(page, 0);
+    choose(0, 5);
+    QVERIFY(!page.Options(4)->isEnabled());
+    QCOMPARE(page.Options(4)->currentIndex(), -1);
+    QTest::mouseClick(page.ApplyButton(), Qt::LeftButton);
+    QCOMPARE(Cell(page, 0, 10).trimmed(), QString());
+    CMod1& image = h.plant.Programs().cmod1;
+    image.currentProgram = 1;
+    image.currentStep = 1;
+    image.LoadStep();
+    QCOMPARE(int(image.stepBuffer.function), 5);
+    QCOMPARE(int(image.stepBuffer.showerFlags), 0);
 }
 
 void ProgramPageTest::upDownBelowLevel3IsRefused() {

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "plant/SettingsFiles.h"
 #include "core/TextCodec.h"
+#include "plant/SettingsFiles.h"
 #include "programs/ProgramFields.h"
 #include "programs/ProgramPage.h"
 #include "support/FreshProgramFiles.h"
@@ -72,6 +72,12 @@ struct PageFixture {
         }
         Large().WriteProgramFile(file);
         page.Initialise();
+    }
+    // Step 1 of the program shown gets the chamber temperature 50, applied: an unsaved edit.
+    void EditStep1() {
+        page.SelectRow(0, false);
+        ASSERT_TRUE(page.SetField(0, u"50"));
+        ASSERT_TRUE(page.Apply());
     }
     std::string Cell(int row, int column) {
         return ToUtf8(page.Rows()[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)]);
@@ -320,6 +326,26 @@ TEST(ProgramPage, Toka4700ShowerOnlyForFunction12) {
     EXPECT_EQ(f.page.OptionIndex(4), 1);
 }
 
+// A step that leaves the shower function keeps no shower flag that its row cannot show.
+TEST(ProgramPage, Toka4700FunctionAwayFrom12DropsTheShowerFlag) {
+    PageFixture f(ModelFamily::Toka4700);
+    f.page.Initialise();
+    f.page.SelectRow(0, false);
+    f.page.SelectFunction(12);
+    f.page.SelectOption(4, 1);  // "Intervallduschen"
+    ASSERT_TRUE(f.page.Apply());
+    f.page.SelectRow(0, false);
+    ASSERT_EQ(f.page.OptionIndex(4), 1);
+    f.page.SelectFunction(5);
+    EXPECT_FALSE(f.page.Enabled(PageControl::Shower));
+    EXPECT_EQ(f.page.OptionIndex(4), -1);
+    ASSERT_TRUE(f.page.Apply());
+    f.images.cmod1.currentStep = 1;
+    f.images.cmod1.LoadStep();
+    EXPECT_EQ(f.images.cmod1.stepBuffer.function, 5);
+    EXPECT_EQ(f.images.cmod1.stepBuffer.showerFlags, 0);
+}
+
 TEST(ProgramPage, FileNameTyping) {
     struct Case {
         const char* typed;
@@ -373,35 +399,113 @@ TEST(ProgramPage, SaveUnderNewNameWritesTheFileAndReopens) {
     EXPECT_EQ(f.Cell(0, 1), "123");
 }
 
-TEST(ProgramPage, SaveOverExistingAskedNoReloadsTheFile) {
+// "Nein" to overwriting writes nothing and drops nothing: the edits, the page and the mark stay,
+// whether the operator pressed "Speichern", left the page or opened the file list.
+TEST(ProgramPage, OverwriteAnsweredNoKeepsTheEdits) {
+    enum class Via { SaveButton, Leave, FileList };
+    for (Via via : {Via::SaveButton, Via::Leave, Via::FileList}) {
+        const int v = static_cast<int>(via);
+        PageFixture f(ModelFamily::Toka4700);
+        f.page.Initialise();
+        f.EditStep1();
+        bool written = false;
+        if (via == Via::SaveButton)
+            written = f.page.Save();
+        else if (via == Via::Leave)
+            written = f.page.Leave();
+        else
+            f.page.OpenFileList();
+        EXPECT_FALSE(written) << v;
+        EXPECT_EQ(f.Messages(),
+                  std::vector<std::string>{"Soll die aktuelle Programm-Datei überschrieben werden ?"})
+            << v;
+        EXPECT_EQ(f.page.TakeFocus(), PageControl::FileName) << v;
+        EXPECT_EQ(f.Cell(0, 1), "50") << v;
+        EXPECT_EQ(f.images.cmod1.stepBuffer.chamberTemp, 50) << v;
+        EXPECT_EQ(ReadText(f.file), test::FreshLargeFile()) << v;
+        EXPECT_EQ(f.desk.programModified, 1) << v;
+        EXPECT_TRUE(f.page.Modified()) << v;
+        EXPECT_TRUE(f.page.Enabled(PageControl::Save)) << v;
+        EXPECT_EQ(ToUtf8(f.page.FileNameText()), "TEST") << v;
+
+        // Asked again, "Ja" writes the edits.
+        f.tc.op.SetAnswer(true);
+        EXPECT_TRUE(f.page.Leave()) << v;
+        EXPECT_NE(ReadText(f.file), test::FreshLargeFile()) << v;
+        EXPECT_EQ(f.desk.programModified, 0) << v;
+        EXPECT_FALSE(f.page.Enabled(PageControl::Save)) << v;
+    }
+}
+
+// A new file is announced once it is on disk; a failed write says so and keeps the mark.
+TEST(ProgramPage, FailedWriteIsReportedAndKeepsTheProgramModified) {
     PageFixture f(ModelFamily::Toka4700);
     f.page.Initialise();
-    f.page.SelectRow(0, false);
-    f.page.SetField(0, u"50");
-    f.page.Apply();
-    f.page.Save();
-    EXPECT_EQ(f.Messages(),
-              std::vector<std::string>{"Soll die aktuelle Programm-Datei überschrieben werden ?"});
+    const auto gone = f.Ctx().paths.ProgFiles(ModelFamily::Toka4700) / "gone" / "TEST.PRG";
+    f.Ctx().lastStatus.SetProgramFile(1, gone.u16string());
+    f.EditStep1();
+    f.page.TypeFileName(u"NEU");
+    EXPECT_FALSE(f.page.Save());
+    EXPECT_EQ(f.Messages(), std::vector<std::string>{"Programm-Datei kann nicht gespeichert werden !"});
+    EXPECT_EQ(f.tc.op.Messages()[0].icon, MessageIcon::Error);
+    EXPECT_EQ(f.desk.programModified, 1);
+    EXPECT_TRUE(f.page.Enabled(PageControl::Save));
+    EXPECT_EQ(f.Ctx().lastStatus.ProgramFile(1), gone.u16string());
+    EXPECT_EQ(ToUtf8(f.page.FileNameText()), "NEU");
+    EXPECT_EQ(f.Cell(0, 1), "50");
+    EXPECT_FALSE(f.page.Leave());
+}
+
+// Emptying the file name takes back the name, not the edits made to the image.
+TEST(ProgramPage, EmptiedFileNameKeepsUnsavedEditsMarked) {
+    PageFixture f(ModelFamily::Toka4700);
+    f.page.Initialise();
+    f.page.TypeFileName(u"NEU");
+    f.page.TypeFileName(u"");
+    EXPECT_EQ(f.desk.programModified, 0);  // only the name had changed
+    f.EditStep1();
+    f.page.TypeFileName(u"");
+    EXPECT_FALSE(f.page.Enabled(PageControl::Save));
+    EXPECT_EQ(f.desk.programModified, 1);
+    EXPECT_FALSE(f.page.Leave());
+    EXPECT_EQ(f.Messages(), std::vector<std::string>{"Programm-Datei kann nicht gespeichert werden !"});
     EXPECT_EQ(f.page.TakeFocus(), PageControl::FileName);
-    EXPECT_EQ(f.Cell(0, 1), "0");
+    EXPECT_EQ(f.Cell(0, 1), "50");
+}
+
+TEST(ProgramPage, OpeningTheFileListSavesUnderTheNameJustTyped) {
+    PageFixture f(ModelFamily::Toka4700);
+    f.page.Initialise();
+    f.EditStep1();
+    f.page.TypeFileName(u"NEU");
+    f.page.OpenFileList();
+    EXPECT_EQ(f.Messages(), std::vector<std::string>{"Neue Programm-Datei ist erstellt worden"});
+    EXPECT_EQ(ToUtf8(f.page.FileNameText()), "NEU");
+    EXPECT_EQ(f.page.FileEntries(), (std::vector<std::u16string>{u"NEU", u"TEST"}));
     EXPECT_EQ(ReadText(f.file), test::FreshLargeFile());
+    EXPECT_EQ(f.desk.programModified, 0);
 }
 
 TEST(ProgramPage, ReservedNameIsNeverWritten) {
     PageFixture f(ModelFamily::Toka4700);
     f.page.Initialise();
-    f.page.SelectRow(0, false);
-    f.page.SetField(0, u"50");
-    f.page.Apply();
+    f.EditStep1();
     f.page.TypeFileName(u"program7");
-    f.page.Save();
+    EXPECT_FALSE(f.page.Save());
     EXPECT_EQ(
         f.Messages(),
         std::vector<std::string>{
             "Der Name für die Programm-Datei ist reserviert,\nBitte verwenden Sie einen anderen Namen"});
     EXPECT_FALSE(std::filesystem::exists(f.file.parent_path() / "program7.PRG"));
-    EXPECT_TRUE(f.page.ReservedFile());
+    // The edits wait for another name; the page's file is still the one they came from.
+    EXPECT_EQ(f.page.TakeFocus(), PageControl::FileName);
+    EXPECT_EQ(f.Cell(0, 1), "50");
+    EXPECT_EQ(f.desk.programModified, 1);
+    EXPECT_FALSE(f.page.ReservedFile());
+    EXPECT_EQ(f.Ctx().lastStatus.ProgramFile(1), f.file.u16string());
     // A reserved file cannot be initialised or lose a program.
+    f.page.OpenFile(u"program7");
+    EXPECT_TRUE(f.page.ReservedFile());
     f.tc.op.SetAnswer(true);
     f.tc.op.Clear();
     f.page.InitialiseFile();

@@ -122,8 +122,22 @@ TEST_F(StepRows, ParseMapsOptionTextsAndUnknownTextsToZero) {
     s = Stored(cmod1, 1);
     EXPECT_EQ(s.function, 0);
     EXPECT_EQ(s.modeFlags, 0);
-    EXPECT_EQ(s.showerFlags, 1);
+    EXPECT_EQ(s.showerFlags, 0);  // function 0 is not the shower function
     EXPECT_EQ(s.chamberTemp, 70);
+}
+
+TEST_F(StepRows, OnlyTheShowerFunctionStoresTheShowerFlag) {
+    cmod1.currentProgram = 30;
+    for (const char* function : {"Duschen", "Kochen"}) {
+        ASSERT_TRUE(
+            cmod1.ParseRow(Row({"1", "70", "0", "0", "1:00", "0", function, "", "", "", "Intervalldusche"}),
+                           t4700, TemperatureUnit::Celsius));
+        const StepSlot s = Stored(cmod1, 1);
+        EXPECT_EQ(s.showerFlags, s.function == kLargeShowerFunction ? 1 : 0) << function;
+        EXPECT_EQ(ToUtf8(FormatRow4700(s, 1, t4700, TemperatureUnit::Celsius)[10]).find("Intervall") == 0,
+                  s.showerFlags == 1)
+            << function;
+    }
 }
 
 TEST_F(StepRows, ParseToleratesGarbageNumbersWithoutWrapping) {

@@ -27,16 +27,31 @@
 namespace kalvent {
 
 // The file name list refreshes itself (and saves a pending change) each time it opens.
+//
+// The box also reports a name typed into it as "activated" when it equals an entry (on Return or
+// when the focus leaves it); that name is one to save under, and opening its file would drop the
+// unsaved edits. Only an entry chosen from the open list counts as a choice.
 class FileNameBox : public QComboBox {
   public:
     using QComboBox::QComboBox;
     std::function<void()> aboutToOpen;
 
+    bool ChosenFromList() const { return listShown_; }
+
     void showPopup() override {
         if (aboutToOpen)
             aboutToOpen();
+        listShown_ = true;
         QComboBox::showPopup();
     }
+    void hidePopup() override {
+        QComboBox::hidePopup();
+        // A choice is reported right after the list closes, in the same event.
+        QTimer::singleShot(0, this, [this] { listShown_ = false; });
+    }
+
+  private:
+    bool listShown_ = false;
 };
 
 namespace {
@@ -242,6 +257,8 @@ void ProgramEditorPage::BuildControls() {
         Mirror();
     };
     connect(files_, &QComboBox::activated, this, [this](int index) {
+        if (!files_->ChosenFromList())
+            return;
         page_->OpenFile(ToU16(files_->itemText(index)));
         Mirror();
         QTimer::singleShot(0, this, &ProgramEditorPage::ShowProgramName);
@@ -275,9 +292,10 @@ void ProgramEditorPage::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
 }
 
-void ProgramEditorPage::Leave() {
-    page_->Leave();
+bool ProgramEditorPage::Leave() {
+    const bool left = page_->Leave();
     Mirror();
+    return left;
 }
 
 void ProgramEditorPage::RefreshAfterUpload() {

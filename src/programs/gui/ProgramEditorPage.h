@@ -40,8 +40,9 @@ class ProgramEditorPage : public QWidget {
 
     // The program as the page shows it, for printing.
     ShownProgram Shown() const;
-    // The operator leaves the page: a pending change is saved first.
-    void Leave();
+    // The operator leaves the page: a pending change is saved first. False when it was not
+    // written: the page must stay, with its edits and the focus where the operator goes on.
+    bool Leave();
     ProgramPage& Logic() { return *page_; }
 
     // Tests choose from the step list's context menu here instead of a real popup; the hook gets

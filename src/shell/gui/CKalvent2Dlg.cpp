@@ -136,7 +136,7 @@ CKalvent2Dlg::CKalvent2Dlg(Context& ctx, GuiLinkEvents& events, QWidget* parent)
     }
     for (int family = 1; family <= 3; ++family) {
         CSheet* sheet = sheets_[static_cast<std::size_t>(family - 1)];
-        SetProgramEditorLeave(family, [sheet] { sheet->LeaveProgramEditor(); });
+        SetProgramEditorLeave(family, [sheet] { return sheet->LeaveProgramEditor(); });
         connect(this, &CKalvent2Dlg::TemperatureUnitChanged, sheet->ProgramEditor(),
                 &ProgramEditorPage::UnitChanged);
         connect(sheet->ProgramEditor(), &ProgramEditorPage::UpDownRequested, this,
@@ -264,8 +264,8 @@ void CKalvent2Dlg::ShowSheet(int sheet) {
     if (sheet < 1 || sheet > 4)
         return;
     const int family = sheet == 4 ? -1 : sheet;
-    if (family != currentFamily_)
-        LeaveProgramEditor();
+    if (family != currentFamily_ && !LeaveProgramEditor())
+        return;
     currentFamily_ = family;
     for (int s = 1; s <= 4; ++s) {
         sheets_[static_cast<std::size_t>(s - 1)]->setVisible(s == sheet);
@@ -273,20 +273,16 @@ void CKalvent2Dlg::ShowSheet(int sheet) {
     }
 }
 
-void CKalvent2Dlg::SetProgramEditorLeave(int family, std::function<void()> leave) {
+void CKalvent2Dlg::SetProgramEditorLeave(int family, std::function<bool()> leave) {
     if (family >= 1 && family <= 3)
         leaveEditor_[static_cast<std::size_t>(family - 1)] = std::move(leave);
 }
 
-void CKalvent2Dlg::LeaveProgramEditor() {
-    if (desk_.programModified == 0)
-        return;
-    if (currentFamily_ >= 1 && currentFamily_ <= 3) {
-        auto& leave = leaveEditor_[static_cast<std::size_t>(currentFamily_ - 1)];
-        if (leave)
-            leave();
-    }
-    desk_.programModified = 0;
+bool CKalvent2Dlg::LeaveProgramEditor() {
+    if (desk_.programModified == 0 || currentFamily_ < 1 || currentFamily_ > 3)
+        return true;
+    auto& leave = leaveEditor_[static_cast<std::size_t>(currentFamily_ - 1)];
+    return !leave || leave();
 }
 
 void CKalvent2Dlg::OpenTransfer(int origin, int installation) {
@@ -461,7 +457,10 @@ void CKalvent2Dlg::PollLinkEvents() {
 void CKalvent2Dlg::EndClicked() {
     if (stopping_)
         return;
-    LeaveProgramEditor();
+    // Unsaved program changes the operator chose to keep ("Nein" to overwriting, a refused or
+    // failed write) hold the program open on the editor: ending would drop them unasked.
+    if (!LeaveProgramEditor())
+        return;
     const bool yes = GuiOperator::Run({Tx(ctx_.texts, Section::TxtMain, 18),
                                        Tx(ctx_.texts, Section::TxtMain, 19), MessageIcon::Question, true});
     if (!yes)
@@ -473,6 +472,7 @@ void CKalvent2Dlg::RequestOrderlyEnd() {
     if (stopping_)
         return;
     bySignal_ = true;
+    // Ended from outside: the end is not held up, whatever the save's outcome.
     LeaveProgramEditor();
     BeginStop();
 }

@@ -58,8 +58,9 @@ class CKalvent2Dlg : public QWidget {
     // An orderly end without the question (a termination signal, see TerminationWatch): as
     // "ENDE" answered Yes.
     void RequestOrderlyEnd();
-    // The "leave" operation of a program editor (family 1..3) for unsaved program changes.
-    void SetProgramEditorLeave(int family, std::function<void()> leave);
+    // The "leave" operation of a program editor (family 1..3) for unsaved program changes; it
+    // returns false when the change was kept unsaved and the editor must stay.
+    void SetProgramEditorLeave(int family, std::function<bool()> leave);
     void ShowAbout();
 
     int CurrentFamily() const { return currentFamily_; }
@@ -103,7 +104,8 @@ class CKalvent2Dlg : public QWidget {
     void EndClicked();
     void BeginStop();
     void EndMessage(bool byTimer);
-    void LeaveProgramEditor();
+    // False when the program editor shown keeps an unsaved change: nothing may take over.
+    bool LeaveProgramEditor();
     void FillSelector();
     void SelectorChanged(int index);
     void UpdateUnitLabel();
@@ -124,7 +126,7 @@ class CKalvent2Dlg : public QWidget {
     std::array<QPushButton*, 4> sheetButtons_{};
     std::array<CSheet*, 4> sheets_{};
     std::array<CNumberDisplay*, 5> displays_{};
-    std::array<std::function<void()>, 3> leaveEditor_{};
+    std::array<std::function<bool()>, 3> leaveEditor_{};
     CSheet_4Tab_0* systemPage_ = nullptr;
     CUpDn_1* transfer_ = nullptr;
     QPushButton* end_ = nullptr;

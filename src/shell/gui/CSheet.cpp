@@ -1,6 +1,7 @@
 #include "shell/gui/CSheet.h"
 
 #include <QProxyStyle>
+#include <QSignalBlocker>
 #include <QTabBar>
 #include <algorithm>
 
@@ -27,11 +28,13 @@
 #include "setup/gui/CSheet_4Tab_0.h"
 #include "setup/gui/CSheet_4Tab_1.h"
 #include "setup/gui/CSheet_4Tab_2.h"
-#include "shell/gui/PlaceholderPage.h"
 
 namespace kalvent {
 
 namespace {
+
+// Programs, protocols, relay table, installation and calibration parameters, input/output states.
+constexpr int kModelSheetPages = 6;
 
 // The platform style leaves more room beside a tab's caption than the eight tabs of a model sheet
 // can afford on the sheet's width; half of it is enough to set the caption apart.
@@ -125,7 +128,9 @@ CSheet::CSheet(int sheet, Context& ctx, GuiLinkEvents& events, ProgramDesk& desk
     if (sheet >= 1 && sheet <= 3) {
         programEditor_ = MakeProgramEditor(sheet, ctx, desk);
         addTab(programEditor_, Tx(t, Section::TxtTab, 8 * (sheet - 1)));
-        for (int page = 1; page < 8; ++page) {
+        // The language file names eight tabs per model sheet; the last two have no page and are
+        // not shown.
+        for (int page = 1; page < kModelSheetPages; ++page) {
             QWidget* widget = nullptr;
             if (page == 1) {
                 widget = ProtocolPageOf(sheet, ctx);
@@ -135,20 +140,18 @@ CSheet::CSheet(int sheet, Context& ctx, GuiLinkEvents& events, ProgramDesk& desk
             } else if (page == 2) {
                 relayPage_ = RelayPageOf(sheet, ctx, events);
                 widget = relayPage_;
-            } else if (page == 3 || page == 4) {
+            } else {
                 parameterPages_[static_cast<std::size_t>(page - 3)] =
                     ParameterPageOf(sheet, page, ctx, events);
                 widget = parameterPages_[static_cast<std::size_t>(page - 3)];
-            } else {
-                widget = new PlaceholderPage;
             }
             addTab(widget, Tx(t, Section::TxtTab, 8 * (sheet - 1) + page));
         }
     } else {
+        // Of the system sheet's four named tabs the last has no page.
         addTab(new CSheet_4Tab_0(ctx, events), Tx(t, Section::TxtTab, 24));
         addTab(new CSheet_4Tab_1(ctx), ToQString(JournalPageTitle(t.Get(Section::TxtTab, 25))));
         addTab(new CSheet_4Tab_2(ctx), Tx(t, Section::TxtTab, 26));
-        addTab(new PlaceholderPage, Tx(t, Section::TxtTab, 27));
     }
     setCurrentIndex(0);
     connect(this, &QTabWidget::currentChanged, this, &CSheet::TabChanged);
@@ -156,9 +159,13 @@ CSheet::CSheet(int sheet, Context& ctx, GuiLinkEvents& events, ProgramDesk& desk
 
 void CSheet::TabChanged(int index) {
     // The tab is already switched when this runs; the save still comes before anything is done
-    // on the new page.
-    if (shownTab_ == 0 && index != 0)
-        LeaveProgramEditor();
+    // on the new page. An unsaved change the operator chose to keep holds the sheet on the editor:
+    // the switch is undone before the new page is painted.
+    if (shownTab_ == 0 && index != 0 && !LeaveProgramEditor()) {
+        QSignalBlocker block(this);
+        setCurrentIndex(0);
+        return;
+    }
     shownTab_ = index;
 }
 
@@ -173,9 +180,8 @@ void CSheet::RefillPages() {
     }
 }
 
-void CSheet::LeaveProgramEditor() {
-    if (programEditor_)
-        programEditor_->Leave();
+bool CSheet::LeaveProgramEditor() {
+    return programEditor_ == nullptr || programEditor_->Leave();
 }
 
 }  // namespace kalvent

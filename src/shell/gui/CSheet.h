@@ -25,8 +25,8 @@ class CSheet : public QTabWidget {
     // The program editor on the first tab of a model sheet; nullptr on the system sheet.
     ProgramEditorPage* ProgramEditor() const { return programEditor_; }
     // The sheet is left (another sheet is shown or the program ends): the program editor saves a
-    // pending change first.
-    void LeaveProgramEditor();
+    // pending change first. False when it was not saved: the sheet stays on the editor.
+    bool LeaveProgramEditor();
     // Start-up and every change of the installation table: the parameter pages fill their
     // installation lists again.
     void RefillPages();
@@ -38,8 +38,8 @@ class CSheet : public QTabWidget {
     ParameterEditorPage* ParameterPageAt(int tab) const {
         return tab == 3 || tab == 4 ? parameterPages_[static_cast<std::size_t>(tab - 3)] : nullptr;
     }
-    // The narrowest a tab of the sheet is: four tabs of the system sheet share the width that
-    // eight tabs of a model sheet take.
+    // The narrowest a tab of the sheet is: a tab of the system sheet is as wide as two of a model
+    // sheet.
     static constexpr int MinimumTabWidth(int sheet) { return sheet == 4 ? 247 : 123; }
 
   private:
