@@ -139,6 +139,19 @@ class RecorderSimTest : public ::testing::Test {
     }
     Context& ctx() { return *tc.ctx; }
 
+    // Starts the plant with program 5 and the link on it at ten beats a second; true once the
+    // controller answers.
+    bool StartPlantAndLink(SimPlant& plant, std::unique_ptr<Supervisor>& supervisor, std::string& error) {
+        if (!plant.Start(error))
+            return false;
+        LoadProgram(plant);
+        LinkTiming timing;
+        timing.beatMs = 100;
+        supervisor = std::make_unique<Supervisor>(ctx(), nullptr, &prot, transports, timing);
+        supervisor->Start();
+        return WaitFor([&] { return plant.AnswerCount(1) > 2; }, 10s);
+    }
+
     test::TestContext tc;  // its clock only names the files here
     CProt prot{*tc.ctx};
     UdpTransportFactory transports;
@@ -147,14 +160,9 @@ class RecorderSimTest : public ::testing::Test {
 TEST_F(RecorderSimTest, ProgramRunGivesOneProtocolAndTheNextStartANewOne) {
     SimPlant plant(Plant(kLinkPortBase, 60.0));  // one program minute per second
     std::string error;
-    ASSERT_TRUE(plant.Start(error)) << error;
-    LoadProgram(plant);
-    LinkTiming timing;
-    timing.beatMs = 100;
-    Supervisor supervisor(ctx(), nullptr, &prot, transports, timing);
-    supervisor.Start();
-    ASSERT_TRUE(WaitFor(
-        [&] { return ctx().Record(0).status.Load().answerCommand != 0 || plant.AnswerCount(1) > 2; }, 10s));
+    std::unique_ptr<Supervisor> link;
+    ASSERT_TRUE(StartPlantAndLink(plant, link, error)) << error;
+    Supervisor& supervisor = *link;
 
     ASSERT_TRUE(plant.StartProgram(1, kProgram, error)) << error;
     ASSERT_TRUE(WaitFor([&] { return !prot.OpenProtocolPath(0).empty(); }, 10s));
@@ -240,13 +248,8 @@ TEST_F(RecorderSimTest, TwoStartsInOneSecondGiveTwoProtocols) {
     ctx().settings.portBase = kSameSecondPortBase;
     SimPlant plant(Plant(kSameSecondPortBase, 60.0));
     std::string error;
-    ASSERT_TRUE(plant.Start(error)) << error;
-    LoadProgram(plant);
-    LinkTiming timing;
-    timing.beatMs = 100;
-    Supervisor supervisor(ctx(), nullptr, &prot, transports, timing);
-    supervisor.Start();
-    ASSERT_TRUE(WaitFor([&] { return plant.AnswerCount(1) > 2; }, 10s));
+    std::unique_ptr<Supervisor> supervisor;
+    ASSERT_TRUE(StartPlantAndLink(plant, supervisor, error)) << error;
 
     ASSERT_TRUE(plant.StartProgram(1, kProgram, error)) << error;
     ASSERT_TRUE(WaitFor([&] { return !prot.OpenProtocolPath(0).empty(); }, 10s));
@@ -255,7 +258,7 @@ TEST_F(RecorderSimTest, TwoStartsInOneSecondGiveTwoProtocols) {
     ASSERT_TRUE(plant.StartProgram(1, kProgram, error)) << error;
     ASSERT_TRUE(WaitFor([&] { return !prot.OpenProtocolPath(0).empty(); }, 10s));
     const fs::path second = prot.OpenProtocolPath(0);
-    supervisor.Stop();
+    supervisor->Stop();
     plant.Stop();
 
     const fs::path first = ctx().paths.ProtocolFolder(1) / "E1_121226_101500.XLS";
