@@ -59,7 +59,7 @@ void CProt::Tick(int i) {
 
     // The controller runs another run than the protocol's: its program ended and started again
     // while the recorder did not see it. The new run gets its own protocol.
-    if (e.current && s.programState == kProgramRunning && !ContinuesRun(e.run, s))
+    if (SightRegained(e, i) && s.programState == kProgramRunning && !ContinuesRun(e.run, s))
         EndBatch(i);
     if (!e.current) {
         if (!ResumeProtocol(i, s, m)) {
@@ -92,6 +92,23 @@ void CProt::Tick(int i) {
     WriteProtocolLine(i, s);
 }
 
+bool CProt::SightRegained(Entry& e, int i) {
+    const LinkFreshness& link = ctx_.Record(i).link;
+    const unsigned long long answers = link.Answers();
+    const long long now = ctx_.clock.SteadyMillis();
+    const bool stale = link.Load().stale;
+    if (e.current && !e.unseen && (stale || (e.tickMs >= 0 && now - e.tickMs > kUnseenGapMs))) {
+        e.unseen = true;
+        e.answersBefore = e.answersAtTick;
+    }
+    e.tickMs = now;
+    e.answersAtTick = answers;
+    if (!e.current || !e.unseen || stale || answers <= e.answersBefore)
+        return false;
+    e.unseen = false;
+    return true;
+}
+
 bool CProt::ResumeProtocol(int i, const StatusRecord& s, int minute) {
     const std::string name = marks_.Name(i);
     if (name.empty())
@@ -109,6 +126,7 @@ bool CProt::ResumeProtocol(int i, const StatusRecord& s, int minute) {
     Entry& e = At(i);
     e.current = std::make_unique<ProtocolOutput>(path, std::move(file));
     e.run = run;
+    e.unseen = false;
     const long long unrecorded = UnrecordedLines(run, s);
     e.lineCounter = static_cast<std::int32_t>(
         std::min<long long>(run.lastMinute + unrecorded, std::numeric_limits<std::int32_t>::max() - 1));
@@ -213,6 +231,7 @@ bool CProt::OpenProtocol(int i, const StatusRecord& s) {
     e.lineCounter = 0;
     e.notedMinute = static_cast<std::uint16_t>(now.minute + 5);
     e.run = {};
+    e.unseen = false;
     e.run.programNumber = s.programNumber;
     e.run.batchNumber = s.batchNumber;
     e.run.last = PositionOf(s);

@@ -38,11 +38,14 @@ namespace kalvent {
 // goes on in its own protocol when its program still runs the same run (ContinuesRun): the
 // recorder appends to it, without a new batch counter, and the Minute column jumps over the
 // minutes that went unrecorded. A protocol whose program was seen to end is never continued
-// (OpenProtocolMarks keeps which are still open across a restart); a run that does not continue
-// the open protocol ends it and opens a new one.
+// (OpenProtocolMarks keeps which are still open across a restart); a run met after the recorder
+// lost sight of the controller that does not continue the open protocol ends it and opens a new
+// one. While the recorder watches without a break, only the program's end ends a protocol.
 class CProt final : public RecorderPort {
   public:
     static constexpr std::size_t kMaxKeptLines = 3 * 24 * 60;
+    // Ticks further apart than this mean the link was not running in between.
+    static constexpr long long kUnseenGapMs = 5000;
 
     explicit CProt(Context& ctx, AppendOpener open = OpenAppendFile)
         : ctx_(ctx), open_(std::move(open)), marks_(ctx.paths.OpenProtocolsFile()) {}
@@ -83,7 +86,13 @@ class CProt final : public RecorderPort {
         std::uint8_t writeMarker = 0;
         std::uint16_t notedMinute = 0;
         std::int32_t lineCounter = 0;
-        RecordedRun run;         // of the current protocol: what a later status must continue
+        RecordedRun run;  // of the current protocol: what a later status must continue
+        // The recorder lost sight of the controller (no ticks: link down; or its values stale)
+        // while the protocol was open: the first new answer must show the same run.
+        bool unseen = false;
+        unsigned long long answersBefore = 0;  // answers counted before sight was lost
+        unsigned long long answersAtTick = 0;
+        long long tickMs = -1;   // steady time of the last tick
         bool toldFault = false;  // the operator knows a protocol here cannot be written
         bool toldLoss = false;   // ... and that lines are being dropped
     };
@@ -97,6 +106,9 @@ class CProt final : public RecorderPort {
     void EndCurrent(Entry& e);
     // The program of the current protocol has ended: the protocol ends for good.
     void EndBatch(int installation);
+    // Whether the controller may have ended and restarted its program unseen since the last
+    // tick, and the status is the first to tell.
+    bool SightRegained(Entry& e, int installation);
     // Continues the installation's marked protocol when the running program is its run; false
     // (and the mark dropped) when it is not.
     bool ResumeProtocol(int installation, const StatusRecord& status, int minute);
