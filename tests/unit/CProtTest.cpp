@@ -836,80 +836,73 @@ TEST_F(CProtRestart, StatusBeforeTheFirstAnswerEndsNothing) {
 
 // While the recorder did not see the controller (link down, controller silent) its program
 // ended and started again: the first answer after the break shows another run, the open protocol
-// ends and the new run gets its own.
+// ends and the new run gets its own. Seen without a break, the run goes on in its protocol
+// whatever its status says; only the program's end ends it.
+enum class Sight { LinkDown, Silent, Watched };
+
 struct UnseenRestartCase {
     const char* name;
-    bool linkDown;  // else: the controller's values went stale
+    Sight sight;
     void (*change)(StatusRecord& s);
 };
 
 class CProtUnseenRestartTest : public CProtTest, public ::testing::WithParamInterface<UnseenRestartCase> {};
 
-TEST_P(CProtUnseenRestartTest, NewRunGetsItsOwnProtocol) {
+TEST_P(CProtUnseenRestartTest, NewRunGetsItsOwnProtocolAfterABreak) {
     LinkFreshness& link = ctx().Record(kIndex).link;
     status.stepNumber = 2;
     status.stepMinutes = 3;
     link.Answered(tc.clock.steady);
     Tick();
     const fs::path first = prot.OpenProtocolPath(kIndex);
-    if (GetParam().linkDown) {
-        tc.clock.steady += 60 * 1000;  // no ticks for a minute
-    } else {
-        link.MarkStale(link.Answers(), true, tc.clock.now);
-        Tick();
-        Tick();
+    switch (GetParam().sight) {
+        case Sight::LinkDown:
+            tc.clock.steady += 60 * 1000;  // no ticks for a minute
+            break;
+        case Sight::Silent:
+            link.MarkStale(link.Answers(), true, tc.clock.now);
+            Tick();
+            Tick();
+            break;
+        case Sight::Watched:
+            tc.clock.steady += 1000;
+            break;
     }
     GetParam().change(status);
     link.Answered(tc.clock.steady);
     SetTime(16);
     Tick();
+    if (GetParam().sight == Sight::Watched) {
+        EXPECT_EQ(prot.OpenProtocolPath(kIndex), first);
+        EXPECT_EQ(DataMinutes(first), Minutes({1, 2}));
+        EXPECT_EQ(prot.BatchCounter(kIndex), 1);
+        return;
+    }
     EXPECT_EQ(prot.OpenProtocolPath(kIndex), ProtocolPath("E3_121226_101600.XLS"));
     EXPECT_EQ(DataMinutes(first), Minutes({1}));
     EXPECT_EQ(DataMinutes(prot.OpenProtocolPath(kIndex)), Minutes({1}));
     EXPECT_EQ(prot.BatchCounter(kIndex), 2);
 }
 
+void BackAtTheStart(StatusRecord& s) {
+    s.stepNumber = 1;
+    s.stepMinutes = 1;
+}
+
 const UnseenRestartCase kUnseenRestartCases[] = {
-    {"LinkDownOtherBatchNumber", true,
+    {"LinkDownOtherBatchNumber", Sight::LinkDown,
      [](StatusRecord& s) {
          s.batchNumber = 4712;
-         s.stepNumber = 1;
-         s.stepMinutes = 1;
+         BackAtTheStart(s);
      }},
-    {"LinkDownSameBatchNumberBackAtTheStart", true,
-     [](StatusRecord& s) {
-         s.stepNumber = 1;
-         s.stepMinutes = 1;
-     }},
-    {"SilentOtherProgram", false, [](StatusRecord& s) { s.programNumber = 8; }},
-    {"SilentSameBatchNumberBackAtTheStart", false,
-     [](StatusRecord& s) {
-         s.stepNumber = 1;
-         s.stepMinutes = 1;
-     }},
+    {"LinkDownSameBatchNumberBackAtTheStart", Sight::LinkDown, BackAtTheStart},
+    {"SilentOtherProgram", Sight::Silent, [](StatusRecord& s) { s.programNumber = 8; }},
+    {"SilentSameBatchNumberBackAtTheStart", Sight::Silent, BackAtTheStart},
+    {"WatchedStepGoingBack", Sight::Watched, BackAtTheStart},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, CProtUnseenRestartTest, ::testing::ValuesIn(kUnseenRestartCases),
                          [](const auto& p) { return std::string(p.param.name); });
-
-// Seen without a break, the run goes on in its protocol whatever its status says; only the
-// program's end ends it.
-TEST_F(CProtTest, WatchedWithoutABreakTheProtocolGoesOn) {
-    LinkFreshness& link = ctx().Record(kIndex).link;
-    status.stepNumber = 2;
-    status.stepMinutes = 3;
-    link.Answered(tc.clock.steady);
-    Tick();
-    const fs::path first = prot.OpenProtocolPath(kIndex);
-    tc.clock.steady += 1000;
-    status.stepNumber = 1;
-    status.stepMinutes = 1;
-    link.Answered(tc.clock.steady);
-    Tick();
-    EXPECT_EQ(prot.OpenProtocolPath(kIndex), first);
-    EXPECT_EQ(DataMinutes(first), Minutes({1, 2}));
-    EXPECT_EQ(prot.BatchCounter(kIndex), 1);
-}
 
 // Program names: a program store with a name for program 7 and program 99 at the very end.
 class ProgramNameTest : public CProtTest {
