@@ -15,9 +15,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Protocols are a few hundred kilobytes for days of minute lines.
-constexpr std::size_t kMaxProtocolBytes = std::size_t{1} << 30;
-
 std::string Record(char kind, std::size_t n, const ChainHash& hash) {
     char head[12];
     std::snprintf(head, sizeof head, "%c %08zu ", kind, n);
@@ -112,6 +109,7 @@ SealCheck CheckSeal(const HashKey& key, std::string_view protocolName, std::stri
                                             ": record " + Number(records + 1) + " is cut short");
     if (lines.size() > check.lines) {
         const std::size_t extra = check.lines + 1;
+        check.unsealedTail = !check.closed && lines.back().ends_with('\n');
         return changed(extra, check.closed
                                   ? "line " + Number(extra) + " was added after the protocol was closed"
                                   : "line " + Number(extra) + " not sealed");

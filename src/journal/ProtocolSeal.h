@@ -14,9 +14,12 @@ namespace kalvent {
 // included), and a close record with the line count when the recorder closes the protocol:
 //   "L 00000001 <64 hex digits>\n"   line 1
 //   "C 00000042 <64 hex digits>\n"   closed after 42 lines
-// The protocol file itself is never touched. A protocol reopened after its close (two starts in
-// one second share a file) goes on with the same chain after the close record.
+// The protocol file itself is never touched. A protocol reopened after its close (the engine was
+// stopped in the middle of a batch that goes on) goes on with the same chain after the close record.
 inline constexpr std::size_t kSealRecordSize = 76;
+// The largest protocol (and seal) read whole for a check; protocols are a few hundred kilobytes
+// for days of minute lines.
+inline constexpr std::size_t kMaxProtocolBytes = std::size_t{1} << 30;
 
 std::filesystem::path SealPath(const std::filesystem::path& protocol);
 ChainHash SealChainStart(const HashKey& key, std::string_view protocolName);
@@ -33,9 +36,12 @@ struct SealCheck {
     SealState state = SealState::NotSealed;
     std::size_t lines = 0;  // protocol lines that verify
     bool closed = false;    // the last record closes the protocol
-    std::size_t line = 0;   // the first protocol line that differs (Changed), 0 when none is named
-    std::string problem;    // what and where, for the operator
-    ChainHash tip{};        // the last link, for a writer that goes on
+    // Changed only because whole lines stand behind the last record of a seal that is not closed:
+    // what a writer ended between a line and its record (killed) leaves.
+    bool unsealedTail = false;
+    std::size_t line = 0;  // the first protocol line that differs (Changed), 0 when none is named
+    std::string problem;   // what and where, for the operator
+    ChainHash tip{};       // the last link, for a writer that goes on
 };
 
 // Checks protocol bytes against seal bytes; Changed names the first line (or seal record) that

@@ -14,6 +14,26 @@ namespace kalvent {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// The protocol's bytes behind its first `sealed` lines.
+bool UnsealedLines(const fs::path& protocol, std::size_t sealed, std::string& tail) {
+    std::vector<std::byte> bytes;
+    if (ReadFilePrefix(protocol, kMaxProtocolBytes, bytes) != ReadStatus::Ok)
+        return false;
+    std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    for (std::size_t k = 0; k < sealed; ++k) {
+        const std::size_t end = text.find('\n');
+        if (end == std::string_view::npos)
+            return false;
+        text.remove_prefix(end + 1);
+    }
+    tail = text;
+    return true;
+}
+
+}  // namespace
+
 SealedProtocol::SealedProtocol(fs::path path, std::unique_ptr<AppendTarget> protocol,
                                std::unique_ptr<AppendTarget> seal, const HashKey& key, const ChainHash& tip,
                                std::size_t lines, SealClosed onClosed)
@@ -42,8 +62,17 @@ SealedProtocol::~SealedProtocol() {
 bool SealedProtocol::Append(std::string_view bytes) {
     if (!protocol_->Append(bytes))
         return false;
-    if (!seal_)
-        return true;
+    if (seal_)
+        Seal(bytes);
+    return true;
+}
+
+void SealedProtocol::SealWritten(std::string_view bytes) {
+    if (seal_)
+        Seal(bytes);
+}
+
+void SealedProtocol::Seal(std::string_view bytes) {
     // The recorder appends whole lines, several at a time after a fault; each gets its record.
     while (!bytes.empty()) {
         const std::size_t end = bytes.find('\n');
@@ -54,7 +83,6 @@ bool SealedProtocol::Append(std::string_view bytes) {
         bytes.remove_prefix(take);
     }
     WriteSeal();
-    return true;
 }
 
 void SealedProtocol::WriteSeal() {
@@ -72,6 +100,7 @@ AppendOpener SealingOpener(fs::path keyFile, SealClosed onClosed, AppendOpener o
             return nullptr;
         HashKey key{};
         std::unique_ptr<AppendTarget> seal;
+        std::string tail;
         ChainHash tip = {};
         std::size_t lines = 0;
         if (LoadOrCreateKey(keyFile, key, nullptr)) {
@@ -84,15 +113,18 @@ AppendOpener SealingOpener(fs::path keyFile, SealClosed onClosed, AppendOpener o
                 seal = open(SealPath(path));
             } else if (!ec) {
                 const SealCheck check = CheckSealFile(path, keyFile);
-                if (check.state == SealState::Intact) {
+                if (check.state == SealState::Intact || check.unsealedTail) {
                     tip = check.tip;
                     lines = check.lines;
                     seal = open(SealPath(path));
                 }
+                if (seal && check.unsealedTail && !UnsealedLines(path, lines, tail))
+                    seal.reset();
             }
         }
         auto sealed = std::make_unique<SealedProtocol>(path, std::move(protocol), std::move(seal), key, tip,
                                                        lines, onClosed);
+        sealed->SealWritten(tail);
         sodium_memzero(key.data(), key.size());
         return sealed;
     };

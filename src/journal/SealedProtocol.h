@@ -38,8 +38,11 @@ class SealedProtocol final : public AppendTarget {
     SealedProtocol& operator=(const SealedProtocol&) = delete;
 
     bool Append(std::string_view bytes) override;
+    // Seals whole lines that already stand in the protocol behind the seal's last record.
+    void SealWritten(std::string_view bytes);
 
   private:
+    void Seal(std::string_view bytes);
     void WriteSeal();
 
     std::filesystem::path path_;
@@ -54,8 +57,11 @@ class SealedProtocol final : public AppendTarget {
 };
 
 // Opens protocols sealed with the key in keyFile (created on first use). A protocol that already
-// holds lines goes on with its seal when that seal verifies, otherwise it is written unsealed. No
-// key: protocols are written unsealed. The protocol always opens as it would without sealing.
+// holds lines goes on with its seal when that seal verifies, otherwise it is written unsealed.
+// One exception: whole lines behind the last record of a seal that is not closed (the writer was
+// killed between a line and its record) are sealed when the protocol is opened again, so a batch
+// continued after a crash keeps one seal. No key: protocols are written unsealed. The protocol
+// always opens as it would without sealing.
 AppendOpener SealingOpener(std::filesystem::path keyFile, SealClosed onClosed,
                            AppendOpener open = OpenAppendFile);
 

@@ -35,6 +35,8 @@ class DataPaths {
     std::filesystem::path BatchNumberFile() const { return Cfg() / "BatchNr.dat"; }
     std::filesystem::path PassCodeFile() const { return Cfg() / "PassCodes.dat"; }
     std::filesystem::path LastStatusFile() const { return Status() / "LASTSTATUS_S"; }
+    // The recorder's list of protocols whose batch has not ended (a restart continues them).
+    std::filesystem::path OpenProtocolsFile() const { return Status() / "OPENPROTOCOLS"; }
     std::filesystem::path LanguageFile() const { return root_ / "Language.txt"; }
     // PROGRAM<n>.PRG (4700 family) or PROGRAM<n>.PG1 (Toka 2700) in the data root.
     std::filesystem::path ProgramStore(int installationNumber, bool toka2700) const;

@@ -242,6 +242,29 @@ bool MakeFolder(const std::filesystem::path& path) {
     return std::filesystem::is_directory(path, ec);
 }
 
+NewFileResult CreateNewFile(const std::filesystem::path& path) {
+#ifdef _WIN32
+    HANDLE h =
+        ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        const DWORD error = ::GetLastError();
+        return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? NewFileResult::NameTaken
+                                                                           : NewFileResult::Failed;
+    }
+    ::CloseHandle(h);
+    return NewFileResult::Created;
+#else
+    int fd;
+    do {
+        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return errno == EEXIST ? NewFileResult::NameTaken : NewFileResult::Failed;
+    ::close(fd);
+    return NewFileResult::Created;
+#endif
+}
+
 #ifndef _WIN32
 bool WriteAllToDescriptor(int fd, const void* bytes, std::size_t size) {
     const auto* data = static_cast<const char*>(bytes);

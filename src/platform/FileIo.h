@@ -29,6 +29,13 @@ ReadStatus ReadFilePrefix(const std::filesystem::path& path, std::size_t maxByte
 // Creates one folder; an existing folder or a failure is passed over (true when it exists after).
 bool MakeFolder(const std::filesystem::path& path);
 
+enum class NewFileResult { Created, NameTaken, Failed };
+
+// Creates an empty regular file at the path, exclusively: whatever already has the name (a file,
+// a folder, a FIFO, a symbolic link, a dangling one too) is NameTaken and is never opened,
+// followed or changed. Failed for any other reason (no folder, no permission).
+NewFileResult CreateNewFile(const std::filesystem::path& path);
+
 #ifndef _WIN32
 // write(2) until every byte is out; false on an error or a write that makes no progress.
 bool WriteAllToDescriptor(int fd, const void* bytes, std::size_t size);

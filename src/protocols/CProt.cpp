@@ -1,14 +1,19 @@
 #include "protocols/CProt.h"
 
 #include <algorithm>
+#include <limits>
 #include <system_error>
 
 #include "plant/JournalSetup.h"
 #include "platform/FileIo.h"
+#include "platform/Utf8Path.h"
+#include "protocols/NewProtocolFile.h"
 #include "protocols/ProtocolFormat.h"
 #include "texts/TextFormat.h"
 
 namespace kalvent {
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -39,21 +44,35 @@ void CProt::Tick(int i) {
     std::lock_guard lock(mutex_);
     Entry& e = At(i);
     FlushEnded(i);
+    marks_.Load();
+    marks_.Save();  // a change that could not be saved before
     const StatusRecord s = ctx_.Record(i).status.Load();
-    if (!e.current && s.programState != kProgramRunning)
+    if (!e.current && s.programState != kProgramRunning) {
+        // The program ended while nothing recorded it (engine down, link or controller silent):
+        // its protocol is done, and a later run must never go on in it. Only a real answer says
+        // so; the status before the first one is all zeros.
+        if (ProgramEnded(s.programState) && !marks_.Name(i).empty() && ctx_.Record(i).link.Answers() > 0)
+            marks_.Set(i, {});
         return;
+    }
     const int m = ctx_.clock.Now().minute;
 
+    // The controller runs another run than the protocol's: its program ended and started again
+    // while the recorder did not see it. The new run gets its own protocol.
+    if (SightRegained(e, i) && s.programState == kProgramRunning && !ContinuesRun(e.run, s))
+        EndBatch(i);
     if (!e.current) {
-        e.lastStep = s.stepNumber;
-        e.writeMarker = 0;
-        if (!OpenProtocol(i, s))
-            return;
+        if (!ResumeProtocol(i, s, m)) {
+            e.lastStep = s.stepNumber;
+            e.writeMarker = 0;
+            if (!OpenProtocol(i, s))
+                return;
+        }
     } else {
         Flush(i, *e.current);
     }
     if (ProgramEnded(s.programState)) {
-        EndCurrent(e);
+        EndBatch(i);
         return;
     }
     if (s.stepNumber != e.lastStep) {
@@ -71,6 +90,72 @@ void CProt::Tick(int i) {
     e.writeMarker = s.stepMinutes;
     e.notedMinute = static_cast<std::uint16_t>(m);
     WriteProtocolLine(i, s);
+}
+
+bool CProt::SightRegained(Entry& e, int i) {
+    const LinkFreshness& link = ctx_.Record(i).link;
+    const unsigned long long answers = link.Answers();
+    const long long now = ctx_.clock.SteadyMillis();
+    const bool stale = link.Load().stale;
+    if (e.current && !e.unseen && (stale || (e.tickMs >= 0 && now - e.tickMs > kUnseenGapMs))) {
+        e.unseen = true;
+        e.answersBefore = e.answersAtTick;
+    }
+    e.tickMs = now;
+    e.answersAtTick = answers;
+    if (!e.current || !e.unseen || stale || answers <= e.answersBefore)
+        return false;
+    e.unseen = false;
+    return true;
+}
+
+bool CProt::ResumeProtocol(int i, const StatusRecord& s, int minute) {
+    const std::string name = marks_.Name(i);
+    if (name.empty())
+        return false;
+    const int n = i + 1;
+    const auto path = ctx_.paths.ProtocolFolder(n) / name;
+    RecordedRun run;
+    std::unique_ptr<AppendTarget> file;
+    // When in doubt (a protocol that cannot be read or continued whole, another run) the batch
+    // gets a new protocol: two runs are never glued into one.
+    if (!ReadRecordedRun(path, n, run) || !ContinuesRun(run, s) || !(file = open_(path))) {
+        marks_.Set(i, {});
+        return false;
+    }
+    Entry& e = At(i);
+    e.current = std::make_unique<ProtocolOutput>(path, std::move(file));
+    e.run = run;
+    e.unseen = false;
+    const long long unrecorded = UnrecordedLines(run, s);
+    e.lineCounter = static_cast<std::int32_t>(
+        std::min<long long>(run.lastMinute + unrecorded, std::numeric_limits<std::int32_t>::max() - 1));
+    e.lastStep = s.stepNumber;
+    e.notedMinute = static_cast<std::uint16_t>(minute);
+    // The line of the present position is written now, unless the protocol already holds it or
+    // a step that has just begun (minute 0) is not due one yet.
+    const RunPosition now = PositionOf(s);
+    if (run.last && *run.last == now) {
+        e.writeMarker = s.stepMinutes;
+    } else if (run.last && run.last->step == now.step) {
+        e.writeMarker = static_cast<std::uint8_t>(s.stepMinutes + 1);
+    } else {
+        e.writeMarker = 0;
+    }
+    Note(ctx_, JournalEvent("protocol resumed", n, UserLevel(ctx_))
+                   .Set("file", path.string())
+                   .Set("batch", run.batchCounter)
+                   .Set("program", s.programNumber)
+                   .Set("lines", run.dataLines)
+                   .Set("unrecorded", unrecorded));
+    return true;
+}
+
+void CProt::EndBatch(int i) {
+    Entry& e = At(i);
+    if (e.current && marks_.Name(i) == PathToUtf8(e.current->Path().filename()))
+        marks_.Set(i, {});
+    EndCurrent(e);
 }
 
 void CProt::CloseProtocol(int i) {
@@ -114,39 +199,42 @@ bool CProt::OpenProtocol(int i, const StatusRecord& s) {
 
     const LocalTime now = ctx_.clock.Now();
     const auto folder = ctx_.paths.ProtocolFolder(n);
-    const auto path = folder / ProtocolFileName(n, now);
+    auto path = folder / ProtocolFileName(n, now);
     // A head that could not be kept would leave data lines without it: the protocol waits until
     // the kept lines leave room (the batch counter is not touched meanwhile).
     if (Kept(e) + kHeadLines > kMaxKeptLines) {
         Tell(e.toldLoss, path);
         return false;
     }
-    // Two starts within one second share a file; an ended protocol of that file that still keeps
-    // lines goes on as the new one, so that its lines land before the new head.
-    auto same =
-        std::find_if(e.ended.begin(), e.ended.end(), [&](const auto& p) { return p->Path() == path; });
-    if (same != e.ended.end()) {
-        e.current = std::move(*same);
-        e.ended.erase(same);
-    } else {
-        // The folders are made at start-up; one removed while the program runs is made again
-        // rather than losing every protocol of the installation.
-        MakeFolder(ctx_.paths.Logs());
-        MakeFolder(folder);
-        auto file = open_(path);
-        if (!file) {
-            // Something in the way of the folder or the file (a plain file named E<n>, a dangling
-            // link, a FIFO): the operator hears of it, the next tick tries again.
-            Tell(e.toldFault, path);
-            return false;
-        }
-        e.current = std::make_unique<ProtocolOutput>(path, std::move(file));
+    // The folders are made at start-up; one removed while the program runs is made again rather
+    // than losing every protocol of the installation.
+    MakeFolder(ctx_.paths.Logs());
+    MakeFolder(folder);
+    // Each batch its own file: a name already in use (a start in the same second, a clock set
+    // back, a restored backup, anything else in the way) moves the name on by a second; the
+    // head keeps the true start.
+    std::unique_ptr<AppendTarget> file;
+    if (CreateProtocolFile(folder, n, now, path) == NewFileResult::Created) {
+        file = open_(path);
+        if (!file && fs::is_regular_file(fs::symlink_status(path, ec)) && fs::file_size(path, ec) == 0)
+            fs::remove(path, ec);  // not to leave the name taken by an empty file
     }
+    if (!file) {
+        // Something in the way of the folder (a plain file named E<n>, a dangling link): the
+        // operator hears of it, the next tick tries again.
+        Tell(e.toldFault, path);
+        return false;
+    }
+    e.current = std::make_unique<ProtocolOutput>(path, std::move(file));
+    marks_.Set(i, PathToUtf8(path.filename()));
 
     e.lineCounter = 0;
     e.notedMinute = static_cast<std::uint16_t>(now.minute + 5);
-    ProtocolOutput& out = *e.current;
-    Put(i, out, titles);
+    e.run = {};
+    e.unseen = false;
+    e.run.programNumber = s.programNumber;
+    e.run.batchNumber = s.batchNumber;
+    e.run.last = PositionOf(s);
 
     ProtocolHead head;
     head.installationNumber = n;
@@ -155,15 +243,19 @@ bool CProt::OpenProtocol(int i, const StatusRecord& s) {
         head.typeName = ProtocolText(ctx_.texts.Get(Section::TxtAnlage, type), kTypeNameLength);
     // Once per protocol, whether or not the head reached the file yet: it is kept until it does.
     head.batchCounter = NextBatchCounter(i);
+    e.run.batchCounter = head.batchCounter;
     head.opened = now;
     head.programNumber = s.programNumber;
     head.programName = programName;
     head.batchNumber = s.batchNumber;
     head.productNumber = s.productNumber;
-    Put(i, out, HeadValuesLine(head));
-    Put(i, out, HeadBatchLine(head));
-    Put(i, out, "");
-    Put(i, out, columns);
+    // The head goes out in one write (line by line only on a disk nearly full), so that a kill
+    // leaves all of it or none.
+    ProtocolOutput& out = *e.current;
+    for (const std::string& line :
+         {titles, HeadValuesLine(head), HeadBatchLine(head), std::string(), columns})
+        out.Keep(line + std::string(kLineEnd));
+    Flush(i, out);
     Note(ctx_, JournalEvent("protocol opened", n, UserLevel(ctx_))
                    .Set("file", path.string())
                    .Set("batch", head.batchCounter)
@@ -176,6 +268,7 @@ void CProt::WriteProtocolLine(int i, const StatusRecord& s) {
     if (!e.current)
         return;
     ++e.lineCounter;
+    e.run.last = PositionOf(s);
     Put(i, *e.current, DataLine(ctx_.texts, InstallationTypeIndex(i), e.lineCounter, s));
 }
 

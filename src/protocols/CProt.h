@@ -11,7 +11,9 @@
 #include "link/LinkEvents.h"
 #include "plant/Context.h"
 #include "platform/AppendFile.h"
+#include "protocols/OpenProtocolMarks.h"
 #include "protocols/ProtocolOutput.h"
+#include "protocols/ProtocolResume.h"
 
 namespace kalvent {
 
@@ -30,11 +32,23 @@ namespace kalvent {
 // numbers leave a gap in the Minute column, and the operator is told of the loss. Lines still
 // kept when the recorder closes everything (end of the engine) get one last try; what is then
 // still not written is lost and told.
+//
+// One batch, one file: a new protocol is always a new file (see CreateProtocolFile), and a batch
+// whose recording was cut off (the engine stopped or killed, the link or the controller silent)
+// goes on in its own protocol when its program still runs the same run (ContinuesRun): the
+// recorder appends to it, without a new batch counter, and the Minute column jumps over the
+// minutes that went unrecorded. A protocol whose program was seen to end is never continued
+// (OpenProtocolMarks keeps which are still open across a restart); a run met after the recorder
+// lost sight of the controller that does not continue the open protocol ends it and opens a new
+// one. While the recorder watches without a break, only the program's end ends a protocol.
 class CProt final : public RecorderPort {
   public:
     static constexpr std::size_t kMaxKeptLines = 3 * 24 * 60;
+    // Ticks further apart than this mean the link was not running in between.
+    static constexpr long long kUnseenGapMs = 5000;
 
-    explicit CProt(Context& ctx, AppendOpener open = OpenAppendFile) : ctx_(ctx), open_(std::move(open)) {}
+    explicit CProt(Context& ctx, AppendOpener open = OpenAppendFile)
+        : ctx_(ctx), open_(std::move(open)), marks_(ctx.paths.OpenProtocolsFile()) {}
     ~CProt() override { CloseAll(); }
     CProt(const CProt&) = delete;
     CProt& operator=(const CProt&) = delete;
@@ -72,6 +86,13 @@ class CProt final : public RecorderPort {
         std::uint8_t writeMarker = 0;
         std::uint16_t notedMinute = 0;
         std::int32_t lineCounter = 0;
+        RecordedRun run;  // of the current protocol: what a later status must continue
+        // The recorder lost sight of the controller (no ticks: link down; or its values stale)
+        // while the protocol was open: the first new answer must show the same run.
+        bool unseen = false;
+        unsigned long long answersBefore = 0;  // answers counted before sight was lost
+        unsigned long long answersAtTick = 0;
+        long long tickMs = -1;   // steady time of the last tick
         bool toldFault = false;  // the operator knows a protocol here cannot be written
         bool toldLoss = false;   // ... and that lines are being dropped
     };
@@ -83,6 +104,14 @@ class CProt final : public RecorderPort {
     void Flush(int installation, ProtocolOutput& protocol);
     void FlushEnded(int installation);
     void EndCurrent(Entry& e);
+    // The program of the current protocol has ended: the protocol ends for good.
+    void EndBatch(int installation);
+    // Whether the controller may have ended and restarted its program unseen since the last
+    // tick, and the status is the first to tell.
+    bool SightRegained(Entry& e, int installation);
+    // Continues the installation's marked protocol when the running program is its run; false
+    // (and the mark dropped) when it is not.
+    bool ResumeProtocol(int installation, const StatusRecord& status, int minute);
     static std::size_t Kept(const Entry& e);
     // "Protokoll <path> kann nicht geschrieben werden !" once per flag.
     void Tell(bool& told, const std::filesystem::path& path);
@@ -92,6 +121,7 @@ class CProt final : public RecorderPort {
 
     Context& ctx_;
     AppendOpener open_;
+    OpenProtocolMarks marks_;  // touched under mutex_
     mutable std::mutex mutex_;
     std::array<Entry, kInstallations> entries_{};
 };

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <fstream>
@@ -31,8 +32,13 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-// This file's ports: 25300 (in-process link), 25400, 29400, 29450 and 36200 (kalvent2 processes).
+// This file's ports: 25300 and 43300 (in-process link), 25400, 29400, 29450, 36200, 43000, 43100
+// and 43200 (kalvent2 processes).
 constexpr int kLinkPortBase = 25300;
+constexpr int kSameSecondPortBase = 43300;
+constexpr int kKillRestartPortBase = 43000;
+constexpr int kStopRestartPortBase = 43100;
+constexpr int kEndedMeanwhilePortBase = 43200;
 constexpr int kProcessPortBase = 25400;
 constexpr int kFolderPortBase = 29400;
 constexpr int kFullDiskPortBase = 29450;
@@ -133,6 +139,19 @@ class RecorderSimTest : public ::testing::Test {
     }
     Context& ctx() { return *tc.ctx; }
 
+    // Starts the plant with program 5 and the link on it at ten beats a second; true once the
+    // controller answers.
+    bool StartPlantAndLink(SimPlant& plant, std::unique_ptr<Supervisor>& supervisor, std::string& error) {
+        if (!plant.Start(error))
+            return false;
+        LoadProgram(plant);
+        LinkTiming timing;
+        timing.beatMs = 100;
+        supervisor = std::make_unique<Supervisor>(ctx(), nullptr, &prot, transports, timing);
+        supervisor->Start();
+        return WaitFor([&] { return plant.AnswerCount(1) > 2; }, 10s);
+    }
+
     test::TestContext tc;  // its clock only names the files here
     CProt prot{*tc.ctx};
     UdpTransportFactory transports;
@@ -141,14 +160,9 @@ class RecorderSimTest : public ::testing::Test {
 TEST_F(RecorderSimTest, ProgramRunGivesOneProtocolAndTheNextStartANewOne) {
     SimPlant plant(Plant(kLinkPortBase, 60.0));  // one program minute per second
     std::string error;
-    ASSERT_TRUE(plant.Start(error)) << error;
-    LoadProgram(plant);
-    LinkTiming timing;
-    timing.beatMs = 100;
-    Supervisor supervisor(ctx(), nullptr, &prot, transports, timing);
-    supervisor.Start();
-    ASSERT_TRUE(WaitFor(
-        [&] { return ctx().Record(0).status.Load().answerCommand != 0 || plant.AnswerCount(1) > 2; }, 10s));
+    std::unique_ptr<Supervisor> link;
+    ASSERT_TRUE(StartPlantAndLink(plant, link, error)) << error;
+    Supervisor& supervisor = *link;
 
     ASSERT_TRUE(plant.StartProgram(1, kProgram, error)) << error;
     ASSERT_TRUE(WaitFor([&] { return !prot.OpenProtocolPath(0).empty(); }, 10s));
@@ -227,10 +241,46 @@ TEST_F(RecorderSimTest, ProgramRunGivesOneProtocolAndTheNextStartANewOne) {
     plant.Stop();
 }
 
+// The controller's program ends and starts again within the second its protocol was opened in
+// (the clock here stands still): the second batch gets a file of its own, one second later in
+// its name, and neither file holds the other's lines.
+TEST_F(RecorderSimTest, TwoStartsInOneSecondGiveTwoProtocols) {
+    ctx().settings.portBase = kSameSecondPortBase;
+    SimPlant plant(Plant(kSameSecondPortBase, 60.0));
+    std::string error;
+    std::unique_ptr<Supervisor> supervisor;
+    ASSERT_TRUE(StartPlantAndLink(plant, supervisor, error)) << error;
+
+    ASSERT_TRUE(plant.StartProgram(1, kProgram, error)) << error;
+    ASSERT_TRUE(WaitFor([&] { return !prot.OpenProtocolPath(0).empty(); }, 10s));
+    ASSERT_TRUE(plant.StopProgram(1, error)) << error;
+    ASSERT_TRUE(WaitFor([&] { return prot.OpenProtocolPath(0).empty(); }, 10s));
+    ASSERT_TRUE(plant.StartProgram(1, kProgram, error)) << error;
+    ASSERT_TRUE(WaitFor([&] { return !prot.OpenProtocolPath(0).empty(); }, 10s));
+    const fs::path second = prot.OpenProtocolPath(0);
+    supervisor->Stop();
+    plant.Stop();
+
+    const fs::path first = ctx().paths.ProtocolFolder(1) / "E1_121226_101500.XLS";
+    EXPECT_EQ(second, ctx().paths.ProtocolFolder(1) / "E1_121226_101501.XLS");
+    for (const auto& [path, counter] : {std::pair{first, "1"}, std::pair{second, "2"}}) {
+        ProtocolFileLines file;
+        ASSERT_TRUE(ReadProtocolFile(path, file));
+        ASSERT_GE(file.lines.size(), 5u) << path;
+        EXPECT_EQ(Columns(file.lines[1])[2], counter);
+        EXPECT_EQ(Columns(file.lines[1])[4], "10:15:00");
+        for (std::size_t k = 5; k < file.lines.size(); ++k)
+            EXPECT_TRUE(DataLineMinute(file.lines[k], kListLineLimit)) << file.lines[k];
+    }
+    EXPECT_EQ(prot.BatchCounter(0), 2);
+}
+
 // A data root with installation 1 configured and a plant whose controller 1 runs program 5: one
-// ten-hour step at ten program minutes per second, so the engine writes a line every second.
+// ten-hour step at ten program minutes per second (or the time scale given), so the engine writes
+// a line every second.
 struct LongBatch {
-    explicit LongBatch(int ports) : portBase(ports), plant(Plant(ports, 600.0)) {
+    explicit LongBatch(int ports, double timeScale = 600.0)
+        : portBase(ports), plant(Plant(ports, timeScale)) {
         for (const auto& folder : paths.FolderTree())
             MakeFolder(folder);
         InstallationTable table;
@@ -251,12 +301,19 @@ struct LongBatch {
     std::vector<std::string> EngineArgs() const { return test::HeadlessEngineArgs(paths, portBase); }
     // The one protocol of installation 1 (not its seal), empty while there is none.
     fs::path Protocol() const {
+        const auto all = Protocols();
+        return all.empty() ? fs::path() : all.front();
+    }
+    // Every protocol of installation 1, oldest name first.
+    std::vector<fs::path> Protocols() const {
+        std::vector<fs::path> out;
         std::error_code ec;
         for (const auto& entry : fs::directory_iterator(paths.ProtocolFolder(1), ec)) {
             if (entry.path().extension() != ".seal")
-                return entry.path();
+                out.push_back(entry.path());
         }
-        return {};
+        std::sort(out.begin(), out.end());
+        return out;
     }
     std::size_t LineCount() const {
         ProtocolFileLines file;
@@ -366,6 +423,123 @@ TEST(RecorderKillTest, SealedLinesVerifyAfterSigkill) {
     EXPECT_NE(journal.find("\"event\":\"start\""), std::string::npos);
     EXPECT_NE(journal.find("\"event\":\"protocol opened\",\"installation\":1"), std::string::npos);
     EXPECT_EQ(CheckJournal(key, file.filename().string(), journal).firstBad, 0u);
+}
+
+std::string JournalText(const DataPaths& paths) {
+    std::string journal;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(JournalFolder(paths), ec))
+        journal += ReadAll(entry.path());
+    return journal;
+}
+
+// The data lines' Minutes of a protocol that has its head once, and only data lines behind it.
+std::vector<long long> BatchMinutes(const fs::path& protocol) {
+    std::vector<long long> minutes;
+    const ProtocolFileLines file = SplitProtocolLines(ReadAll(protocol));
+    EXPECT_TRUE(file.lastLineComplete);
+    EXPECT_GE(file.lines.size(), 5u);
+    for (std::size_t k = 5; k < file.lines.size(); ++k) {
+        const auto minute = DataLineMinute(file.lines[k], kListLineLimit);
+        EXPECT_TRUE(minute) << "line " << k + 1 << ": " << file.lines[k];
+        if (minute)
+            minutes.push_back(*minute);
+    }
+    return minutes;
+}
+
+// kalvent2 --headless ended in the middle of a batch (killed as by a power cut, or stopped in
+// order) and started again while the controller still runs the program: the batch stays in its
+// one protocol, which goes on with a Minute column that jumps over the minutes nobody recorded,
+// keeps one seal that verifies, and took the batch counter once.
+class RecorderRestartTest : public ::testing::TestWithParam<std::pair<int, int>> {};
+
+TEST_P(RecorderRestartTest, RestartInTheMiddleOfABatchContinuesItsProtocol) {
+    const auto [signal, ports] = GetParam();
+    LongBatch batch(ports, 60.0);  // one program minute per second
+    ASSERT_TRUE(batch.Start()) << batch.error;
+    std::size_t linesBefore = 0;
+    {
+        test::ChildProcess engine(KALVENT2_BIN, batch.EngineArgs(), batch.dir.Path());
+        ASSERT_TRUE(WaitFor([&] { return batch.LineCount() >= 8; }, 30s)) << engine.Stderr();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300 + std::rand() % 700));
+        engine.Signal(signal);
+        EXPECT_EQ(engine.Wait(), signal == SIGKILL ? 128 + SIGKILL : 0);
+        linesBefore = batch.LineCount();
+    }
+    std::this_thread::sleep_for(2s);  // two program minutes that nobody records
+    test::ChildProcess engine(KALVENT2_BIN, batch.EngineArgs(), batch.dir.Path());
+    const bool goesOn = WaitFor([&] { return batch.LineCount() >= linesBefore + 3; }, 30s);
+    engine.Signal(SIGTERM);
+    EXPECT_EQ(engine.Wait(), 0);
+    batch.plant.Stop();
+    ASSERT_TRUE(goesOn) << engine.Stderr();
+
+    ASSERT_EQ(batch.Protocols().size(), 1u);
+    const fs::path protocol = batch.Protocol();
+    const auto minutes = BatchMinutes(protocol);
+    ASSERT_GE(minutes.size(), 6u);
+    EXPECT_EQ(minutes.front(), 1);
+    bool gap = false;
+    for (std::size_t k = 1; k < minutes.size(); ++k) {
+        EXPECT_GT(minutes[k], minutes[k - 1]) << "line " << k + 6;
+        gap = gap || (k + 5 >= linesBefore && minutes[k] - minutes[k - 1] >= 2);
+    }
+    EXPECT_TRUE(gap) << "the unrecorded minutes show in the Minute column";
+    EXPECT_EQ(batch.BatchCounter(), 1);
+
+    const auto verify =
+        test::RunCommand(std::string(KALVENTCTL_BIN) + " protocol verify " + test::Quoted(protocol.string()) +
+                         " --data-root " + test::Quoted(batch.root.string()));
+    EXPECT_EQ(verify.code, 0) << verify.out;
+    const SealCheck c = CheckSealFile(protocol, KeyFilePath(batch.paths.Cfg()));
+    EXPECT_EQ(c.state, SealState::Intact) << c.problem;
+    EXPECT_EQ(c.lines, 5 + minutes.size());
+
+    const std::string journal = JournalText(batch.paths);
+    EXPECT_EQ(Count(journal, "\"event\":\"protocol opened\""), 1u) << journal;
+    EXPECT_EQ(Count(journal, "\"event\":\"protocol resumed\""), 1u) << journal;
+    EXPECT_NE(journal.find(protocol.filename().string()), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, RecorderRestartTest,
+                         ::testing::Values(std::pair{SIGKILL, kKillRestartPortBase},
+                                           std::pair{SIGTERM, kStopRestartPortBase}),
+                         [](const auto& p) {
+                             return std::string(p.param.first == SIGKILL ? "Killed" : "Stopped");
+                         });
+
+// The program ended while the engine was down, and a new run started: the new run is a new batch
+// with a protocol and a batch counter of its own; the old protocol is left as it was.
+TEST(RecorderRestartAfterEndTest, ProgramEndedMeanwhileGetsANewProtocol) {
+    LongBatch batch(kEndedMeanwhilePortBase, 60.0);
+    ASSERT_TRUE(batch.Start()) << batch.error;
+    std::string before;
+    {
+        test::ChildProcess engine(KALVENT2_BIN, batch.EngineArgs(), batch.dir.Path());
+        ASSERT_TRUE(WaitFor([&] { return batch.LineCount() >= 7; }, 30s)) << engine.Stderr();
+        engine.Signal(SIGKILL);
+        engine.Wait();
+        before = ReadAll(batch.Protocol());
+    }
+    ASSERT_TRUE(batch.plant.StopProgram(1, batch.error)) << batch.error;
+    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(batch.plant.StartProgram(1, kProgram, batch.error)) << batch.error;
+    test::ChildProcess engine(KALVENT2_BIN, batch.EngineArgs(), batch.dir.Path());
+    const bool opened = WaitFor([&] { return batch.Protocols().size() == 2 && batch.LineCount() > 0; }, 30s);
+    std::this_thread::sleep_for(2s);
+    engine.Signal(SIGTERM);
+    EXPECT_EQ(engine.Wait(), 0);
+    batch.plant.Stop();
+    ASSERT_TRUE(opened) << engine.Stderr();
+
+    const auto protocols = batch.Protocols();
+    ASSERT_EQ(protocols.size(), 2u);
+    EXPECT_EQ(ReadAll(protocols[0]), before);
+    const auto minutes = BatchMinutes(protocols[1]);
+    ASSERT_FALSE(minutes.empty());
+    EXPECT_EQ(minutes.front(), 1);
+    EXPECT_EQ(batch.BatchCounter(), 2);
 }
 
 // A plain file where the chamber's protocol folder belongs: the engine records nothing there and

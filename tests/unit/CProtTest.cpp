@@ -255,20 +255,26 @@ TEST_F(CProtTest, StateZeroClosesToo) {
     EXPECT_TRUE(prot.OpenProtocolPath(kIndex).empty());
 }
 
-TEST_F(CProtTest, SameSecondStartAppendsToTheSameFile) {
+// Two batches started within one second: each gets its own file, the second one a second later
+// in its name, with its true start in the head.
+TEST_F(CProtTest, TwoStartsInOneSecondGiveTwoFiles) {
     status.stepMinutes = 1;
     Tick();
     status.programState = 0;
     Tick();
     status.programState = 3;
+    status.batchNumber = 4712;
     Tick();
-    auto lines = Lines(ProtocolPath("E3_121226_101500.XLS"));
-    ASSERT_EQ(lines.size(), 12u);  // head, one line, head, one line
-    EXPECT_EQ(lines[7].substr(0, 2), "3\t");
-    EXPECT_NE(lines[7].find("\t2\t12.12.2026"), std::string::npos);
-    EXPECT_EQ(lines[11].substr(0, 7), "     1\t");
-    EXPECT_EQ(fs::directory_iterator(ctx().paths.ProtocolFolder(3))->path().filename(),
-              "E3_121226_101500.XLS");
+    const auto first = Lines(ProtocolPath("E3_121226_101500.XLS"));
+    ASSERT_EQ(first.size(), 6u);  // head, one line
+    EXPECT_EQ(first[2], "Batch: 4711\tProd.: 815");
+    const fs::path second = ProtocolPath("E3_121226_101501.XLS");
+    EXPECT_EQ(prot.OpenProtocolPath(kIndex), second);
+    const auto lines = Lines(second);
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_NE(lines[1].find("\t2\t12.12.2026\t10:15:00\t"), std::string::npos) << lines[1];
+    EXPECT_EQ(lines[2], "Batch: 4712\tProd.: 815");
+    EXPECT_EQ(lines[5].substr(0, 7), "     1\t");
 }
 
 TEST_F(CProtTest, IdleInstallationWritesNothing) {
@@ -280,14 +286,20 @@ TEST_F(CProtTest, IdleInstallationWritesNothing) {
 }
 
 TEST_F(CProtTest, CloseAllEndsEveryProtocol) {
+    status.stepMinutes = 1;
     Tick();
-    EXPECT_FALSE(prot.OpenProtocolPath(kIndex).empty());
+    const fs::path path = prot.OpenProtocolPath(kIndex);
+    EXPECT_FALSE(path.empty());
     prot.CloseAll();
     EXPECT_TRUE(prot.OpenProtocolPath(kIndex).empty());
-    // The program still runs: the next tick starts a new batch.
+    // The program still runs the same batch (an orderly stop of the engine in its middle): the
+    // next tick goes on in the same protocol, without a new batch counter.
     SetTime(16);
+    status.stepMinutes = 2;
     Tick();
-    EXPECT_EQ(prot.OpenProtocolPath(kIndex), ProtocolPath("E3_121226_101600.XLS"));
+    EXPECT_EQ(prot.OpenProtocolPath(kIndex), path);
+    EXPECT_EQ(DataMinutes(path), (std::vector<std::string>{"     1", "     2"}));
+    EXPECT_EQ(prot.BatchCounter(kIndex), 1);
 }
 
 #ifndef _WIN32  // FIFOs, devices and size limits are POSIX
@@ -331,10 +343,6 @@ INSTANTIATE_TEST_SUITE_P(Table, ProtocolObstacleTest,
                                                             fs::remove(folder);
                                                             fs::create_symlink(folder.string() + "-gone",
                                                                                folder);
-                                                        }},
-                                           ObstacleCase{"FifoAtTheProtocolPath",
-                                                        [](const fs::path&, const fs::path& protocol) {
-                                                            test::MakeFifo(protocol);
                                                         }}),
                          [](const auto& p) { return std::string(p.param.name); });
 #endif  // !_WIN32
@@ -441,21 +449,25 @@ TEST_F(CProtTest, EndedProgramKeepsItsLinesUntilTheyAreWritten) {
     ExpectProtocolMessages(first, 1);
 }
 
-TEST_F(CProtTest, SameSecondRestartWritesTheKeptLinesBeforeTheNewHead) {
+// An ended batch still keeping lines and a new one started in the same second: the kept lines
+// land in the ended batch's file, the new batch has a file of its own.
+TEST_F(CProtTest, SameSecondRestartKeepsEachBatchInItsOwnFile) {
     SecondLineKeptByAFullDisk();
     status.programState = 0;
     Tick();
     status.programState = 3;
-    Tick();  // the same second: the same file
+    status.batchNumber = 4712;
+    Tick();  // the same second
     disk.Free();
     Tick();
-    const auto lines = Lines(ProtocolPath("E3_121226_101500.XLS"));
-    ASSERT_EQ(lines.size(), 13u);  // head, two lines, head, one line
+    const fs::path first = ProtocolPath("E3_121226_101500.XLS");
+    const fs::path second = ProtocolPath("E3_121226_101501.XLS");
+    EXPECT_EQ(DataMinutes(first), Minutes({1, 2}));
+    EXPECT_EQ(Lines(first).size(), 7u);
+    const auto lines = Lines(second);
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_NE(lines[1].find("\t2\t12.12.2026\t10:15:00"), std::string::npos) << lines[1];
     EXPECT_EQ(lines[5].substr(0, 7), "     1\t");
-    EXPECT_EQ(lines[6].substr(0, 7), "     2\t");
-    EXPECT_EQ(lines[7], TitleLine(ctx().texts.Get(Section::TxtDiag1, 0)));
-    EXPECT_NE(lines[8].find("\t2\t12.12.2026"), std::string::npos) << lines[8];
-    EXPECT_EQ(lines[12].substr(0, 7), "     1\t");
 }
 
 TEST_F(CProtTest, BeyondTheBoundNewLinesAreDroppedAndTheLossIsTold) {
@@ -464,7 +476,8 @@ TEST_F(CProtTest, BeyondTheBoundNewLinesAreDroppedAndTheLossIsTold) {
     disk.Fill();
     const int lines = static_cast<int>(CProt::kMaxKeptLines) + 10;
     for (int k = 1; k <= lines; ++k) {
-        status.stepMinutes = static_cast<std::uint8_t>(k % 250 + 1);
+        status.stepHours = static_cast<std::uint8_t>(k / 60);
+        status.stepMinutes = static_cast<std::uint8_t>(k % 60);
         Tick();
     }
     EXPECT_EQ(prot.LineCounter(kIndex), lines);
@@ -499,6 +512,7 @@ TEST_F(CProtTest, AtTheEndKeptLinesGetALastTryAndWhatStaysIsToldLost) {
     ExpectProtocolMessages(path, 1);
 
     SetTime(16);
+    status.batchNumber = 4712;  // the next batch
     Tick();
     const fs::path second = prot.OpenProtocolPath(kIndex);
     disk.Fill();
@@ -546,6 +560,349 @@ TEST_F(CProtTest, RealWriteFaultsCutNoLineAndLoseNone) {
     ExpectProtocolMessages(path, 1);
 }
 #endif  // !_WIN32
+
+// A name in use is never opened: the new protocol takes the next free second, and what had the
+// name stays as it was.
+struct NameTakenCase {
+    const char* name;
+    void (*make)(const fs::path& taken, const fs::path& outside);
+    const char* expected;
+};
+
+class ProtocolNameTakenTest : public CProtTest, public ::testing::WithParamInterface<NameTakenCase> {};
+
+TEST_P(ProtocolNameTakenTest, NewProtocolTakesTheNextFreeSecond) {
+    const fs::path taken = ProtocolPath("E3_121226_101500.XLS");
+    const fs::path outside = tc.dir.Path() / "outside.txt";
+    std::ofstream(outside) << "not a protocol\n";
+    GetParam().make(taken, outside);
+    std::error_code ec;
+    const auto before = fs::symlink_status(taken, ec).type();
+    status.stepMinutes = 1;
+#ifndef _WIN32
+    ASSERT_TRUE(test::ReturnsWithoutWaitingOn(taken, [&] { Tick(); }));
+#else
+    Tick();
+#endif
+
+    const fs::path path = ProtocolPath(GetParam().expected);
+    ASSERT_EQ(prot.OpenProtocolPath(kIndex), path);
+    const auto lines = Lines(path);
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_NE(lines[1].find("\t1\t12.12.2026\t10:15:00\t"), std::string::npos) << lines[1];
+    EXPECT_EQ(fs::symlink_status(taken, ec).type(), before);
+    EXPECT_EQ(ReadBytes(outside), "not a protocol\n");
+    EXPECT_FALSE(fs::exists(tc.dir.Path() / "gone.txt"));
+    if (fs::is_regular_file(fs::symlink_status(taken, ec))) {
+        EXPECT_EQ(ReadBytes(taken), "other batch\r\n");
+    }
+    EXPECT_EQ(prot.BatchCounter(kIndex), 1);
+    EXPECT_TRUE(tc.op.Messages().empty());
+}
+
+void WriteOtherBatch(const fs::path& path) {
+    std::ofstream(path, std::ios::binary) << "other batch\r\n";
+}
+
+const NameTakenCase kNameTakenCases[] = {
+    NameTakenCase{"ProtocolOfAnotherBatch", [](const fs::path& p, const fs::path&) { WriteOtherBatch(p); },
+                  "E3_121226_101501.XLS"},
+    // Also a clock set back by an hour: the names of that hour exist already.
+    NameTakenCase{"NextSecondTakenToo",
+                  [](const fs::path& p, const fs::path&) {
+                      WriteOtherBatch(p);
+                      WriteOtherBatch(p.parent_path() / "E3_121226_101501.XLS");
+                  },
+                  "E3_121226_101502.XLS"},
+    NameTakenCase{"SealLeftWithoutItsProtocol",
+                  [](const fs::path& p, const fs::path&) {
+                      std::ofstream(p.string() + ".seal") << "L 00000001 evidence\n";
+                  },
+                  "E3_121226_101501.XLS"},
+    NameTakenCase{"Folder", [](const fs::path& p, const fs::path&) { fs::create_directory(p); },
+                  "E3_121226_101501.XLS"},
+#ifndef _WIN32
+    NameTakenCase{"Fifo", [](const fs::path& p, const fs::path&) { test::MakeFifo(p); },
+                  "E3_121226_101501.XLS"},
+    NameTakenCase{"LinkToAnotherFile",
+                  [](const fs::path& p, const fs::path& outside) { fs::create_symlink(outside, p); },
+                  "E3_121226_101501.XLS"},
+    NameTakenCase{"DanglingLink",
+                  [](const fs::path& p, const fs::path& outside) {
+                      fs::create_symlink(outside.parent_path() / "gone.txt", p);
+                  },
+                  "E3_121226_101501.XLS"}
+#endif
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, ProtocolNameTakenTest, ::testing::ValuesIn(kNameTakenCases),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(CProtTest, NameOfTheSecondAfterMidnightIsTheNextDay) {
+    tc.clock.now = {2026, 12, 31, 23, 59, 59};
+    WriteOtherBatch(ProtocolPath("E3_311226_235959.XLS"));
+    Tick();
+    EXPECT_EQ(prot.OpenProtocolPath(kIndex), ProtocolPath("E3_010127_000000.XLS"));
+    EXPECT_NE(Lines(prot.OpenProtocolPath(kIndex))[1].find("\t31.12.2026\t23:59:59\t"), std::string::npos);
+}
+
+// The engine ends (stopped, or killed: the protocol file and the recorder's marks are what
+// survive either way) in the middle of a batch whose protocol holds lines at step 1 minutes 1
+// and 2 and step 2 minutes 1 and 2; a new recorder then meets the controller's status.
+struct RestartCase {
+    const char* name;
+    void (*change)(StatusRecord& s);
+    void (*damage)(const fs::path& protocol, const fs::path& marks);
+    std::vector<int> minutes;  // of the batch's protocol afterwards; empty: a new protocol opens
+};
+
+class CProtRestart : public CProtTest {
+  protected:
+    fs::path RecordUntilTheEngineEnds() {
+        for (std::uint8_t step = 1; step <= 2; ++step) {
+            status.stepNumber = step;
+            for (std::uint8_t minutes = 1; minutes <= 2; ++minutes) {
+                status.stepMinutes = minutes;
+                Tick();
+            }
+        }
+        const fs::path path = prot.OpenProtocolPath(kIndex);
+        prot.CloseAll();
+        return path;
+    }
+};
+
+class CProtRestartTest : public CProtRestart, public ::testing::WithParamInterface<RestartCase> {};
+
+TEST_P(CProtRestartTest, ContinuesTheBatchOnlyWhenTheRunGoesOn) {
+    const fs::path first = RecordUntilTheEngineEnds();
+    EXPECT_EQ(DataMinutes(first), Minutes({1, 2, 3, 4}));
+    if (GetParam().damage)
+        GetParam().damage(first, ctx().paths.OpenProtocolsFile());
+    GetParam().change(status);
+    SetTime(16);
+    Publish();
+    CProt again(ctx(), disk.Opener());
+    again.Tick(kIndex);
+    again.Tick(kIndex);
+
+    const auto& minutes = GetParam().minutes;
+    if (!minutes.empty()) {
+        EXPECT_EQ(again.OpenProtocolPath(kIndex), first);
+        std::vector<std::string> expected;
+        for (int m : minutes)
+            expected.push_back(Minutes({m})[0]);
+        EXPECT_EQ(DataMinutes(first), expected);
+        EXPECT_EQ(again.BatchCounter(kIndex), 1);
+        EXPECT_EQ(Lines(first).size(), 5u + minutes.size());
+    } else {
+        EXPECT_EQ(again.OpenProtocolPath(kIndex), ProtocolPath("E3_121226_101600.XLS"));
+        EXPECT_EQ(again.BatchCounter(kIndex), 2);
+    }
+    EXPECT_TRUE(tc.op.Messages().empty());
+}
+
+void CutTo(const fs::path& path, std::size_t bytes) {
+    fs::resize_file(path, bytes);
+}
+
+std::size_t StartOfLine(const std::string& text, int line) {
+    std::size_t at = 0;
+    for (int k = 1; k < line; ++k)
+        at = text.find('\n', at) + 1;
+    return at;
+}
+
+const RestartCase kRestartCases[] = {
+    // Killed and back within the minute of the last line: nothing is missing.
+    RestartCase{"SameMinute", [](StatusRecord&) {}, nullptr, {1, 2, 3, 4}},
+    RestartCase{"LaterMinute", [](StatusRecord& s) { s.stepMinutes = 5; }, nullptr, {1, 2, 3, 4, 7}},
+    RestartCase{"LaterStep",
+                [](StatusRecord& s) {
+                    s.stepNumber = 3;
+                    s.stepMinutes = 3;
+                },
+                nullptr,
+                {1, 2, 3, 4, 7}},
+    RestartCase{"LaterStepAtItsStart",
+                [](StatusRecord& s) {
+                    s.stepNumber = 3;
+                    s.stepMinutes = 0;
+                },
+                nullptr,
+                {1, 2, 3, 4}},
+    RestartCase{
+        "AnHourLaterAtTheSameMinutes", [](StatusRecord& s) { s.stepHours = 1; }, nullptr, {1, 2, 3, 4, 64}},
+    // Not the same run: a new batch, never glued onto the old one.
+    RestartCase{"OtherBatchNumber", [](StatusRecord& s) { s.batchNumber = 4712; }, nullptr, {}},
+    RestartCase{"OtherProgram", [](StatusRecord& s) { s.programNumber = 8; }, nullptr, {}},
+    // The same batch number started again (a controller that does not count its batches).
+    RestartCase{"StepBehind",
+                [](StatusRecord& s) {
+                    s.stepNumber = 1;
+                    s.stepMinutes = 5;
+                },
+                nullptr,
+                {}},
+    RestartCase{"MinutesBehind", [](StatusRecord& s) { s.stepMinutes = 1; }, nullptr, {}},
+    // A protocol that cannot be continued whole.
+    RestartCase{"HeadCut",
+                [](StatusRecord& s) { s.stepMinutes = 5; },
+                [](const fs::path& p, const fs::path&) { CutTo(p, StartOfLine(ReadBytes(p), 3)); },
+                {}},
+    RestartCase{"LastLineCut",
+                [](StatusRecord& s) { s.stepMinutes = 5; },
+                [](const fs::path& p, const fs::path&) { CutTo(p, fs::file_size(p) - 10); },
+                {}},
+    RestartCase{"ProtocolGone",
+                [](StatusRecord& s) { s.stepMinutes = 5; },
+                [](const fs::path& p, const fs::path&) { fs::remove(p); },
+                {}},
+    RestartCase{"MarksGone",
+                [](StatusRecord& s) { s.stepMinutes = 5; },
+                [](const fs::path&, const fs::path& marks) { fs::remove(marks); },
+                {}},
+#ifndef _WIN32
+    RestartCase{"ProtocolReplacedByALink",
+                [](StatusRecord& s) { s.stepMinutes = 5; },
+                [](const fs::path& p, const fs::path&) {
+                    fs::rename(p, p.string() + ".moved");
+                    fs::create_symlink(p.string() + ".moved", p);
+                },
+                {}}
+#endif
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, CProtRestartTest, ::testing::ValuesIn(kRestartCases),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// A protocol whose program the recorder saw end is never continued, even by a run that looks
+// like its own (same program and batch number, later position).
+TEST_F(CProtRestart, ProtocolEndedInOrderIsNeverContinued) {
+    status.stepMinutes = 2;
+    Tick();
+    const fs::path first = prot.OpenProtocolPath(kIndex);
+    status.programState = 9;
+    Tick();
+    prot.CloseAll();
+    status.programState = 3;
+    status.stepMinutes = 5;
+    SetTime(16);
+    Publish();
+    CProt again(ctx(), disk.Opener());
+    again.Tick(kIndex);
+    EXPECT_EQ(again.OpenProtocolPath(kIndex), ProtocolPath("E3_121226_101600.XLS"));
+    EXPECT_EQ(DataMinutes(first), Minutes({1}));
+}
+
+// The program ended while the engine was down, and the first answers after the restart say so:
+// the protocol is done, whatever runs later.
+TEST_F(CProtRestart, ProgramEndedWhileDownIsNotContinued) {
+    const fs::path first = RecordUntilTheEngineEnds();
+    CProt again(ctx(), disk.Opener());
+    status = {};
+    Publish();
+    again.Tick(kIndex);  // no answer yet: the status is all zeros and says nothing
+    ctx().Record(kIndex).link.Answered(0);
+    status.programState = 9;
+    Publish();
+    again.Tick(kIndex);
+    status.programState = 3;
+    status.programNumber = 7;
+    status.batchNumber = 4711;
+    status.stepNumber = 2;
+    status.stepMinutes = 5;
+    SetTime(16);
+    Publish();
+    again.Tick(kIndex);
+    EXPECT_EQ(again.OpenProtocolPath(kIndex), ProtocolPath("E3_121226_101600.XLS"));
+    EXPECT_EQ(DataMinutes(first), Minutes({1, 2, 3, 4}));
+}
+
+TEST_F(CProtRestart, StatusBeforeTheFirstAnswerEndsNothing) {
+    const fs::path first = RecordUntilTheEngineEnds();
+    CProt again(ctx(), disk.Opener());
+    const StatusRecord running = status;
+    status = {};
+    Publish();
+    again.Tick(kIndex);
+    status = running;
+    status.stepMinutes = 3;
+    Publish();
+    again.Tick(kIndex);
+    EXPECT_EQ(again.OpenProtocolPath(kIndex), first);
+    EXPECT_EQ(DataMinutes(first), Minutes({1, 2, 3, 4, 5}));
+}
+
+// While the recorder did not see the controller (link down, controller silent) its program
+// ended and started again: the first answer after the break shows another run, the open protocol
+// ends and the new run gets its own. Seen without a break, the run goes on in its protocol
+// whatever its status says; only the program's end ends it.
+enum class Sight { LinkDown, Silent, Watched };
+
+struct UnseenRestartCase {
+    const char* name;
+    Sight sight;
+    void (*change)(StatusRecord& s);
+};
+
+class CProtUnseenRestartTest : public CProtTest, public ::testing::WithParamInterface<UnseenRestartCase> {};
+
+TEST_P(CProtUnseenRestartTest, NewRunGetsItsOwnProtocolAfterABreak) {
+    LinkFreshness& link = ctx().Record(kIndex).link;
+    status.stepNumber = 2;
+    status.stepMinutes = 3;
+    link.Answered(tc.clock.steady);
+    Tick();
+    const fs::path first = prot.OpenProtocolPath(kIndex);
+    switch (GetParam().sight) {
+        case Sight::LinkDown:
+            tc.clock.steady += 60 * 1000;  // no ticks for a minute
+            break;
+        case Sight::Silent:
+            link.MarkStale(link.Answers(), true, tc.clock.now);
+            Tick();
+            Tick();
+            break;
+        case Sight::Watched:
+            tc.clock.steady += 1000;
+            break;
+    }
+    GetParam().change(status);
+    link.Answered(tc.clock.steady);
+    SetTime(16);
+    Tick();
+    if (GetParam().sight == Sight::Watched) {
+        EXPECT_EQ(prot.OpenProtocolPath(kIndex), first);
+        EXPECT_EQ(DataMinutes(first), Minutes({1, 2}));
+        EXPECT_EQ(prot.BatchCounter(kIndex), 1);
+        return;
+    }
+    EXPECT_EQ(prot.OpenProtocolPath(kIndex), ProtocolPath("E3_121226_101600.XLS"));
+    EXPECT_EQ(DataMinutes(first), Minutes({1}));
+    EXPECT_EQ(DataMinutes(prot.OpenProtocolPath(kIndex)), Minutes({1}));
+    EXPECT_EQ(prot.BatchCounter(kIndex), 2);
+}
+
+void BackAtTheStart(StatusRecord& s) {
+    s.stepNumber = 1;
+    s.stepMinutes = 1;
+}
+
+const UnseenRestartCase kUnseenRestartCases[] = {
+    {"LinkDownOtherBatchNumber", Sight::LinkDown,
+     [](StatusRecord& s) {
+         s.batchNumber = 4712;
+         BackAtTheStart(s);
+     }},
+    {"LinkDownSameBatchNumberBackAtTheStart", Sight::LinkDown, BackAtTheStart},
+    {"SilentOtherProgram", Sight::Silent, [](StatusRecord& s) { s.programNumber = 8; }},
+    {"SilentSameBatchNumberBackAtTheStart", Sight::Silent, BackAtTheStart},
+    {"WatchedStepGoingBack", Sight::Watched, BackAtTheStart},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, CProtUnseenRestartTest, ::testing::ValuesIn(kUnseenRestartCases),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // Program names: a program store with a name for program 7 and program 99 at the very end.
 class ProgramNameTest : public CProtTest {

@@ -139,6 +139,29 @@ TEST_F(SealFixture, ReopenedProtocolGoesOnWithItsChain) {
     EXPECT_EQ(c.lines, 8u);
 }
 
+// Killed between a line and its seal record, the writer leaves the seal a record short and not
+// closed: opened again to go on, the protocol seals that line first and keeps one chain.
+TEST_F(SealFixture, LineLeftUnsealedByAKillIsSealedWhenTheProtocolGoesOn) {
+    std::string seal = ReadFileBytes(SealPath(protocol));
+    seal.resize(5 * kSealRecordSize);  // neither line 6's record nor the close
+    WriteFileBytes(SealPath(protocol), seal);
+    ASSERT_TRUE(Check().unsealedTail);
+    Write(protocol, {"     4\t23\r\n"});
+    const SealCheck c = Check();
+    EXPECT_EQ(c.state, SealState::Intact) << c.problem;
+    EXPECT_EQ(c.lines, 7u);
+}
+
+// Lines behind a closed seal are not the writer's: going on does not seal them.
+TEST_F(SealFixture, LinesAddedAfterTheCloseStayUnsealedWhenTheProtocolGoesOn) {
+    WriteFileBytes(protocol, ReadFileBytes(protocol) + "     9\t99\r\n");
+    EXPECT_FALSE(Check().unsealedTail);
+    Write(protocol, {"     4\t23\r\n"});
+    const SealCheck c = Check();
+    EXPECT_EQ(c.state, SealState::Changed);
+    EXPECT_EQ(c.line, 7u);
+}
+
 TEST_F(SealFixture, KeyIsOwnerOnly) {
 #ifndef _WIN32
     const auto perms = fs::status(KeyFilePath(cfg)).permissions();
