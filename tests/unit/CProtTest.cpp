@@ -574,7 +574,7 @@ class ProtocolNameTakenTest : public CProtTest, public ::testing::WithParamInter
 TEST_P(ProtocolNameTakenTest, NewProtocolTakesTheNextFreeSecond) {
     const fs::path taken = ProtocolPath("E3_121226_101500.XLS");
     const fs::path outside = tc.dir.Path() / "outside.txt";
-    std::ofstream(outside) << "not a protocol\n";
+    std::ofstream(outside, std::ios::binary) << "not a protocol\n";
     GetParam().make(taken, outside);
     std::error_code ec;
     const auto before = fs::symlink_status(taken, ec).type();
@@ -616,7 +616,7 @@ const NameTakenCase kNameTakenCases[] = {
                   "E3_121226_101502.XLS"},
     NameTakenCase{"SealLeftWithoutItsProtocol",
                   [](const fs::path& p, const fs::path&) {
-                      std::ofstream(p.string() + ".seal") << "L 00000001 evidence\n";
+                      std::ofstream(p.string() + ".seal", std::ios::binary) << "L 00000001 evidence\n";
                   },
                   "E3_121226_101501.XLS"},
     NameTakenCase{"Folder", [](const fs::path& p, const fs::path&) { fs::create_directory(p); },
