@@ -29,12 +29,10 @@ void RecorderLine(benchmark::State& state) {
     ctx.table.DeriveInstallationKinds();
     if (sealed)
         StartJournal(ctx);
-    CProt prot(ctx, sealed ? SealingOpener(KeyFilePath(ctx.paths.Cfg()),
-                                           [&ctx](const SealedClose& c) {
-                                               Note(ctx, JournalEvent("protocol closed", 1, "0")
-                                                             .Set("lines", static_cast<long long>(c.lines)));
-                                           })
-                           : AppendOpener(OpenAppendFile));
+    CProt prot(
+        ctx, sealed ? SealingOpener(KeyFilePath(ctx.paths.Cfg()),
+                                    [&ctx](const SealedClose& c) { Note(ctx, SealedCloseEvent(c, 1, "0")); })
+                    : AppendOpener(OpenAppendFile));
     StatusRecord s;
     s.programState = 3;
     s.programNumber = 7;

@@ -6,10 +6,9 @@
 #include "cli/PrintCommands.h"
 #include "cli/TerminalText.h"
 #include "core/TextCodec.h"
-#include "journal/KeyFile.h"
-#include "journal/ProtocolSeal.h"
 #include "platform/DataPaths.h"
 #include "platform/Utf8Path.h"
+#include "protocols/ProtocolVerdict.h"
 #include "protocols/ProtocolView.h"
 
 namespace kalvent::cli {
@@ -37,18 +36,21 @@ fs::path ResolveProtocol(const std::string& arg, const RuntimeSettings& settings
 namespace {
 
 int VerifyProtocol(const fs::path& path, const DataPaths& paths) {
-    const SealCheck c = CheckSealFile(path, KeyFilePath(paths.Cfg()));
-    switch (c.state) {
-        case SealState::Intact:
-            std::printf("%s: %s\n", path.string().c_str(), c.problem.c_str());
+    const ProtocolVerdict v = VerifyProtocolFile(path, paths);
+    switch (v.state) {
+        case ProtocolVerdictState::Intact:
+            std::printf("%s: %s\n", path.string().c_str(), v.text.c_str());
             return 0;
-        case SealState::Changed:
-            std::printf("%s: CHANGED: %s\n", path.string().c_str(), c.problem.c_str());
+        case ProtocolVerdictState::Changed:
+            std::printf("%s: CHANGED: %s\n", path.string().c_str(), v.text.c_str());
             return 1;
-        case SealState::NotSealed:
+        case ProtocolVerdictState::Unfinished:
+            std::printf("%s: WARNING: %s\n", path.string().c_str(), v.text.c_str());
+            return 1;
+        case ProtocolVerdictState::NotSealed:
             break;
     }
-    std::fprintf(stderr, "kalventctl: %s\n", c.problem.c_str());
+    std::fprintf(stderr, "kalventctl: %s\n", v.text.c_str());
     return 2;
 }
 
@@ -75,8 +77,8 @@ Command AddProtocolCommand(CLI::App& app) {
     show->add_flag("--fahrenheit", o->view.fahrenheit, "temperatures in degrees Fahrenheit");
     CLI::App* verify = protocol->add_subcommand(
         "verify",
-        "check a protocol against its seal: exit 0 intact, 1 changed (naming the first line that differs), "
-        "2 no seal or no key");
+        "check a protocol against its seal and the journal's record of its close: exit 0 intact, 1 changed "
+        "(naming the first line that differs) or not closed though no longer written, 2 no seal or no key");
     verify->add_option("FILE", o->file, "protocol file (a bare name is looked up as for show)")->required();
 #ifdef KALVENT_HAVE_PRINT
     const Command print = AddProtocolPrint(*protocol);

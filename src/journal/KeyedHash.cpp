@@ -4,14 +4,36 @@
 
 namespace kalvent {
 
-ChainHash KeyedHash(const HashKey& key, const ChainHash& previous, std::string_view text) {
-    crypto_generichash_state state;
-    crypto_generichash_init(&state, key.data(), key.size(), 32);
-    crypto_generichash_update(&state, previous.data(), previous.size());
-    crypto_generichash_update(&state, reinterpret_cast<const unsigned char*>(text.data()), text.size());
+struct KeyedHashStream::State {
+    crypto_generichash_state hash;
+};
+
+KeyedHashStream::KeyedHashStream(const HashKey& key, const ChainHash& previous)
+    : state_(std::make_unique<State>()) {
+    crypto_generichash_init(&state_->hash, key.data(), key.size(), std::tuple_size_v<ChainHash>);
+    crypto_generichash_update(&state_->hash, previous.data(), previous.size());
+}
+
+KeyedHashStream::~KeyedHashStream() {
+    // The state is derived from the key.
+    sodium_memzero(state_.get(), sizeof(State));
+}
+
+void KeyedHashStream::Add(std::string_view text) {
+    crypto_generichash_update(&state_->hash, reinterpret_cast<const unsigned char*>(text.data()),
+                              text.size());
+}
+
+ChainHash KeyedHashStream::Final() {
     ChainHash out;
-    crypto_generichash_final(&state, out.data(), out.size());
+    crypto_generichash_final(&state_->hash, out.data(), out.size());
     return out;
+}
+
+ChainHash KeyedHash(const HashKey& key, const ChainHash& previous, std::string_view text) {
+    KeyedHashStream stream(key, previous);
+    stream.Add(text);
+    return stream.Final();
 }
 
 ChainHash ChainStart(const HashKey& key, std::string_view purpose) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,23 @@ using HashKey = std::array<unsigned char, 32>;
 using ChainHash = std::array<unsigned char, 32>;
 
 ChainHash KeyedHash(const HashKey& key, const ChainHash& previous, std::string_view text);
+
+// The same link with its text given in parts, so that a text of any length is hashed as it is
+// read.
+class KeyedHashStream {
+  public:
+    KeyedHashStream(const HashKey& key, const ChainHash& previous);
+    ~KeyedHashStream();
+    KeyedHashStream(const KeyedHashStream&) = delete;
+    KeyedHashStream& operator=(const KeyedHashStream&) = delete;
+
+    void Add(std::string_view text);
+    ChainHash Final();
+
+  private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
 // The first link of a chain: bound to what the chain is for (the file's name), so that a chain
 // cannot be moved to another file.
 ChainHash ChainStart(const HashKey& key, std::string_view purpose);

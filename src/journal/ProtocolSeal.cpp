@@ -2,11 +2,12 @@
 
 #include <sodium.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
-#include <vector>
 
 #include "journal/KeyFile.h"
-#include "platform/FileIo.h"
+#include "platform/InputFile.h"
 #include "platform/Utf8Path.h"
 
 namespace kalvent {
@@ -46,8 +47,21 @@ std::string SealCloseRecord(const HashKey& key, const ChainHash& previous, std::
     return Record('C', n, hash);
 }
 
-SealCheck CheckSeal(const HashKey& key, std::string_view protocolName, std::string_view protocol,
-                    std::string_view seal) {
+namespace {
+
+// A record's kind ('L' or 'C'), number and claimed hash; false when it is not a record at all.
+bool ParseRecord(std::string_view rec, char& kind, std::size_t& n, ChainHash& claimed) {
+    bool numeric = rec[1] == ' ' && rec[10] == ' ' && rec[75] == '\n';
+    n = 0;
+    for (std::size_t k = 2; numeric && k < 10; ++k) {
+        numeric = rec[k] >= '0' && rec[k] <= '9';
+        n = n * 10 + static_cast<std::size_t>(rec[k] - '0');
+    }
+    kind = rec[0];
+    return numeric && (kind == 'L' || kind == 'C') && ParseHex(rec.substr(11, 64), claimed);
+}
+
+SealCheck Verify(const HashKey& key, std::string_view protocolName, ChunkedInput& text, ChunkedInput& seal) {
     SealCheck check;
     check.state = SealState::Changed;
     auto changed = [&](std::size_t line, std::string problem) {
@@ -55,61 +69,58 @@ SealCheck CheckSeal(const HashKey& key, std::string_view protocolName, std::stri
         check.problem = std::move(problem);
         return check;
     };
-    std::vector<std::string_view> lines;
-    for (std::string_view rest = protocol; !rest.empty();) {
-        const std::size_t end = rest.find('\n');
-        const std::size_t take = end == std::string_view::npos ? rest.size() : end + 1;
-        lines.push_back(rest.substr(0, take));
-        rest.remove_prefix(take);
-    }
-
     ChainHash previous = SealChainStart(key, protocolName);
-    const std::size_t records = seal.size() / kSealRecordSize;
-    for (std::size_t r = 0; r < records; ++r) {
-        const std::string_view rec = seal.substr(r * kSealRecordSize, kSealRecordSize);
+    std::array<char, kSealRecordSize> buffer;
+    for (std::size_t r = 1;; ++r) {
+        const std::size_t got = seal.Take(buffer.data(), buffer.size());
+        if (got == 0)
+            break;
         const std::size_t next = check.lines + 1;
-        ChainHash claimed;
-        std::size_t n = 0;
-        bool numeric = rec[1] == ' ' && rec[10] == ' ' && rec[75] == '\n';
-        for (std::size_t k = 2; numeric && k < 10; ++k) {
-            numeric = rec[k] >= '0' && rec[k] <= '9';
-            n = n * 10 + static_cast<std::size_t>(rec[k] - '0');
+        if (got < kSealRecordSize) {
+            check.tip = previous;
+            return changed(next, "the seal has " + Number((r - 1) * kSealRecordSize + got) +
+                                     " bytes, not whole records of " + Number(kSealRecordSize) + ": record " +
+                                     Number(r) + " is cut short");
         }
-        if (!numeric || (rec[0] != 'L' && rec[0] != 'C') || !ParseHex(rec.substr(11, 64), claimed))
-            return changed(next, "seal record " + Number(r + 1) + " is damaged");
-        ChainHash expected;
-        if (rec[0] == 'C') {
+        const std::string_view rec(buffer.data(), buffer.size());
+        char kind = 0;
+        std::size_t n = 0;
+        ChainHash claimed;
+        if (!ParseRecord(rec, kind, n, claimed))
+            return changed(next, "seal record " + Number(r) + " is damaged");
+        if (kind == 'C') {
             if (n != check.lines)
-                return changed(next, "seal record " + Number(r + 1) + " closes the protocol after " +
-                                         Number(n) + " lines, but " + Number(check.lines) +
-                                         " lines are sealed");
+                return changed(next, "seal record " + Number(r) + " closes the protocol after " + Number(n) +
+                                         " lines, but " + Number(check.lines) + " lines are sealed");
+            ChainHash expected;
             SealCloseRecord(key, previous, n, expected);
             if (expected != claimed)
-                return changed(next, "seal record " + Number(r + 1) + " (close) does not match its hash");
+                return changed(next, "seal record " + Number(r) + " (close) does not match its hash");
             check.closed = true;
+            check.closes.push_back({n, claimed});
         } else {
             if (n != next)
-                return changed(next, "seal record " + Number(r + 1) + " is for line " + Number(n) +
+                return changed(next, "seal record " + Number(r) + " is for line " + Number(n) +
                                          ", expected line " + Number(next));
-            if (next > lines.size())
+            KeyedHashStream hash(key, previous);
+            hash.Add("line " + Number(n) + "\n");
+            const std::size_t bytes = text.TakeLine([&hash](std::string_view piece) { hash.Add(piece); });
+            if (bytes == 0)
                 return changed(next,
                                "line " + Number(next) + " is missing (sealed, but the file ends before it)");
-            SealLineRecord(key, previous, n, lines[next - 1], expected);
-            if (expected != claimed)
+            if (hash.Final() != claimed)
                 return changed(next, "line " + Number(next) + " differs from the line sealed");
             check.lines = next;
+            check.sealedBytes += bytes;
             check.closed = false;
         }
         previous = claimed;
     }
     check.tip = previous;
-    if (seal.size() % kSealRecordSize != 0)
-        return changed(check.lines + 1, "the seal has " + Number(seal.size()) +
-                                            " bytes, not whole records of " + Number(kSealRecordSize) +
-                                            ": record " + Number(records + 1) + " is cut short");
-    if (lines.size() > check.lines) {
+    if (!text.AtEnd()) {
         const std::size_t extra = check.lines + 1;
-        check.unsealedTail = !check.closed && lines.back().ends_with('\n');
+        text.SkipToEnd();
+        check.unsealedTail = !check.closed && text.LastByte() == '\n';
         return changed(extra, check.closed
                                   ? "line " + Number(extra) + " was added after the protocol was closed"
                                   : "line " + Number(extra) + " not sealed");
@@ -120,11 +131,41 @@ SealCheck CheckSeal(const HashKey& key, std::string_view protocolName, std::stri
     return check;
 }
 
+ChunkedInput::Read FromText(std::string_view text) {
+    return [text](char* buffer, std::size_t size, std::size_t& got) mutable {
+        got = std::min(size, text.size());
+        std::copy_n(text.data(), got, buffer);
+        text.remove_prefix(got);
+        return true;
+    };
+}
+
+}  // namespace
+
+SealCheck CheckSealStream(const HashKey& key, std::string_view protocolName, ChunkedInput::Read protocol,
+                          ChunkedInput::Read seal) {
+    ChunkedInput text(std::move(protocol), kSealReadChunkBytes);
+    ChunkedInput records(std::move(seal), kSealReadChunkBytes);
+    SealCheck check = Verify(key, protocolName, text, records);
+    // A file that could not be read to its end proves nothing either way.
+    if (text.Failed() || records.Failed()) {
+        check = SealCheck{};
+        check.problem = text.Failed() ? "protocol unreadable" : "seal unreadable";
+    }
+    return check;
+}
+
+SealCheck CheckSeal(const HashKey& key, std::string_view protocolName, std::string_view protocol,
+                    std::string_view seal) {
+    return CheckSealStream(key, protocolName, FromText(protocol), FromText(seal));
+}
+
 SealCheck CheckSealFile(const fs::path& protocol, const fs::path& keyFile) {
     SealCheck check;
-    std::vector<std::byte> seal;
-    const ReadStatus sealStatus = ReadFilePrefix(SealPath(protocol), kMaxProtocolBytes, seal);
+    InputFile seal;
+    const ReadStatus sealStatus = seal.Open(SealPath(protocol));
     if (sealStatus != ReadStatus::Ok) {
+        check.sealMissing = sealStatus == ReadStatus::Missing;
         check.problem = sealStatus == ReadStatus::Missing
                             ? "no seal: " + PathToUtf8(SealPath(protocol))
                             : "seal unreadable: " + PathToUtf8(SealPath(protocol));
@@ -137,16 +178,18 @@ SealCheck CheckSealFile(const fs::path& protocol, const fs::path& keyFile) {
             (keyStatus == KeyStatus::Missing ? "no key: " : "key file damaged: ") + PathToUtf8(keyFile);
         return check;
     }
-    std::vector<std::byte> bytes;
-    if (ReadFilePrefix(protocol, kMaxProtocolBytes, bytes) != ReadStatus::Ok) {
+    InputFile text;
+    if (text.Open(protocol) != ReadStatus::Ok) {
         sodium_memzero(key.data(), key.size());
         check.problem = "protocol unreadable: " + PathToUtf8(protocol);
         return check;
     }
-    check = CheckSeal(key, PathToUtf8(protocol.filename()),
-                      {reinterpret_cast<const char*>(bytes.data()), bytes.size()},
-                      {reinterpret_cast<const char*>(seal.data()), seal.size()});
+    check = CheckSealStream(key, PathToUtf8(protocol.filename()), ChunkedInput::From(text),
+                            ChunkedInput::From(seal));
     sodium_memzero(key.data(), key.size());
+    // Not sealed here only when a read failed on the way: name the file.
+    if (check.state == SealState::NotSealed)
+        check.problem += ": " + PathToUtf8(check.problem.starts_with("seal") ? SealPath(protocol) : protocol);
     return check;
 }
 

@@ -2,12 +2,13 @@
 
 #include <sodium.h>
 
+#include <cstdint>
 #include <system_error>
-#include <vector>
 
 #include "journal/KeyFile.h"
 #include "journal/ProtocolSeal.h"
-#include "platform/FileIo.h"
+#include "platform/ChunkedInput.h"
+#include "platform/InputFile.h"
 #include "platform/Utf8Path.h"
 
 namespace kalvent {
@@ -16,20 +17,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The protocol's bytes behind its first `sealed` lines.
-bool UnsealedLines(const fs::path& protocol, std::size_t sealed, std::string& tail) {
-    std::vector<std::byte> bytes;
-    if (ReadFilePrefix(protocol, kMaxProtocolBytes, bytes) != ReadStatus::Ok)
+// The protocol's bytes behind the part its seal covers: the lines a writer ended between a line and
+// its record left unsealed.
+bool UnsealedLines(const fs::path& protocol, std::uint64_t sealedBytes, std::string& tail) {
+    InputFile file;
+    if (file.Open(protocol) != ReadStatus::Ok)
         return false;
-    std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    for (std::size_t k = 0; k < sealed; ++k) {
-        const std::size_t end = text.find('\n');
-        if (end == std::string_view::npos)
-            return false;
-        text.remove_prefix(end + 1);
+    ChunkedInput in(ChunkedInput::From(file), kSealReadChunkBytes);
+    if (in.Skip(sealedBytes) != sealedBytes)
+        return false;
+    while (in.TakeLine([&tail](std::string_view piece) { tail += piece; }) != 0) {
     }
-    tail = text;
-    return true;
+    return !in.Failed();
 }
 
 }  // namespace
@@ -56,7 +55,7 @@ SealedProtocol::~SealedProtocol() {
     const bool synced = sync_ && sync_->Drain();
     sodium_memzero(key_.data(), key_.size());
     if (onClosed_)
-        onClosed_({path_, lines_, seal_ && pending_.empty() && synced});
+        onClosed_({path_, lines_, seal_ && pending_.empty() && synced, tip_});
 }
 
 bool SealedProtocol::Append(std::string_view bytes) {
@@ -92,6 +91,16 @@ void SealedProtocol::WriteSeal() {
     }
 }
 
+JournalEvent SealedCloseEvent(const SealedClose& close, int installation, std::string level) {
+    JournalEvent event(std::string(kProtocolClosedEvent), installation, std::move(level));
+    event.Set(std::string(kClosedFileField), PathToUtf8(close.protocol))
+        .Set(std::string(kClosedLinesField), static_cast<long long>(close.lines))
+        .Set(std::string(kClosedSealField), close.sealed ? kClosedSealed : "not sealed");
+    if (close.sealed)
+        event.Set(std::string(kClosedSealHashField), HexText(close.hash));
+    return event;
+}
+
 AppendOpener SealingOpener(fs::path keyFile, SealClosed onClosed, AppendOpener open) {
     return [keyFile = std::move(keyFile), onClosed = std::move(onClosed),
             open = std::move(open)](const fs::path& path) -> std::unique_ptr<AppendTarget> {
@@ -118,7 +127,7 @@ AppendOpener SealingOpener(fs::path keyFile, SealClosed onClosed, AppendOpener o
                     lines = check.lines;
                     seal = open(SealPath(path));
                 }
-                if (seal && check.unsealedTail && !UnsealedLines(path, lines, tail))
+                if (seal && check.unsealedTail && !UnsealedLines(path, check.sealedBytes, tail))
                     seal.reset();
             }
         }

@@ -5,20 +5,32 @@
 #include <memory>
 #include <string>
 
+#include "journal/JournalEvent.h"
 #include "journal/KeyedHash.h"
 #include "platform/AppendFile.h"
 #include "platform/BackgroundSync.h"
 
 namespace kalvent {
 
-// How a sealed protocol ended, for the journal: its file, the lines it holds and whether the seal
-// covers them all.
+// How a sealed protocol ended, for the journal: its file, the lines it holds, whether the seal
+// covers them all and the hash of the seal's close record.
 struct SealedClose {
     std::filesystem::path protocol;
     std::size_t lines = 0;
     bool sealed = false;
+    ChainHash hash{};
 };
 using SealClosed = std::function<void(const SealedClose&)>;
+
+// The journal's record of a close. It carries the line count and the close record's hash, so that
+// a protocol cut back together with its seal records no longer matches what the journal says.
+inline constexpr std::string_view kProtocolClosedEvent = "protocol closed";
+inline constexpr std::string_view kClosedFileField = "file";
+inline constexpr std::string_view kClosedLinesField = "lines";
+inline constexpr std::string_view kClosedSealField = "seal";
+inline constexpr std::string_view kClosedSealHashField = "seal hash";
+inline constexpr std::string_view kClosedSealed = "sealed";
+JournalEvent SealedCloseEvent(const SealedClose& close, int installation, std::string level);
 
 // A protocol file with its seal: every append that reaches the protocol is then sealed line by
 // line in <protocol>.seal. The seal records are written at once, so a process that ends in any

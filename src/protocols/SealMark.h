@@ -3,17 +3,19 @@
 #include <filesystem>
 #include <string>
 
-#include "journal/ProtocolSeal.h"
+#include "platform/DataPaths.h"
+#include "protocols/ProtocolVerdict.h"
 
 namespace kalvent {
 
-// The mark the protocol page shows beside a protocol file: the state of its seal and the words
+// The mark the protocol page shows beside a protocol file: the verdict on its seal and the words
 // for it (a tool tip, and what assistive tools read).
 struct SealMark {
-    SealState state = SealState::NotSealed;
+    ProtocolVerdictState state = ProtocolVerdictState::NotSealed;
     std::u16string text;
 };
 
-SealMark ProtocolSealMark(const std::filesystem::path& protocol, const std::filesystem::path& keyFile);
+// Reads the whole protocol: call it off the window's thread.
+SealMark ProtocolSealMark(const std::filesystem::path& protocol, const DataPaths& paths);
 
 }  // namespace kalvent

@@ -57,12 +57,8 @@ std::shared_ptr<void> InstallServices(kalvent::Engine& engine, kalvent::Context&
     // Each protocol is sealed as it is written; its close goes into the journal.
     kalvent::AppendOpener open =
         kalvent::SealingOpener(kalvent::KeyFilePath(ctx.paths.Cfg()), [&ctx](const kalvent::SealedClose& c) {
-            kalvent::Note(ctx,
-                          kalvent::JournalEvent("protocol closed", kalvent::ProtocolInstallation(c.protocol),
-                                                kalvent::UserLevel(ctx))
-                              .Set("file", kalvent::PathToUtf8(c.protocol))
-                              .Set("lines", static_cast<long long>(c.lines))
-                              .Set("seal", c.sealed ? "sealed" : "not sealed"));
+            kalvent::Note(ctx, kalvent::SealedCloseEvent(c, kalvent::ProtocolInstallation(c.protocol),
+                                                         kalvent::UserLevel(ctx)));
         });
     // Every line that reaches a protocol (and its seal) is copied on to the protocol database.
     kalvent::ChooseProtocolDatabase(ctx, databaseUrl);

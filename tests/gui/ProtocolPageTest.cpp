@@ -23,6 +23,7 @@
 #include "journal/SealedProtocol.h"
 #include "protocols/CProt.h"
 #include "protocols/ProtocolReader.h"
+#include "protocols/ProtocolVerdict.h"
 #include "protocols/ProtocolView.h"
 #include "protocols/gui/CSheet_1Tab_1.h"
 #include "protocols/gui/CSheet_3Tab_1.h"
@@ -549,8 +550,10 @@ void ProtocolPageTest::sealMarkBesideEachFile() {
     const QString intact = QStringLiteral("E1_121226_100000.XLS");
     const QString changed = QStringLiteral("E1_121226_110000.XLS");
     const QString unsealed = QStringLiteral("E1_121226_120000.XLS");
+    // Its writer was killed (no close record) and no batch goes on in it: the end may be cut off.
+    const QString unfinished = QStringLiteral("E1_121226_130000.XLS");
     const AppendOpener open = SealingOpener(KeyFilePath(h.Ctx().paths.Cfg()), {});
-    for (const QString& name : {intact, changed}) {
+    for (const QString& name : {intact, changed, unfinished}) {
         auto file = open(folder / name.toStdString());
         QVERIFY(file && file->Append("Kopf\r\n") && file->Append("   1\t72.5\r\n"));
     }
@@ -558,21 +561,27 @@ void ProtocolPageTest::sealMarkBesideEachFile() {
     text[text.find("72.5")] = '9';
     test::WriteFileBytes(folder / changed.toStdString(), text);
     test::WriteFileBytes(folder / unsealed.toStdString(), "Kopf\r\n");
+    const fs::path unfinishedSeal = SealPath(folder / unfinished.toStdString());
+    test::WriteFileBytes(unfinishedSeal, test::ReadFileBytes(unfinishedSeal).substr(0, 2 * kSealRecordSize));
 
     CSheet_1Tab_1 page(h.Ctx());
     QTest::mouseClick(page.ShowAllButton(), Qt::LeftButton);
-    QCOMPARE(page.Files()->count(), 3);
+    QCOMPARE(page.Files()->count(), 4);
     const struct {
         QString name;
-        SealState state;
+        ProtocolVerdictState state;
         QString says;
-    } expected[] = {{intact, SealState::Intact, QStringLiteral("Siegel: unverändert, abgeschlossen")},
-                    {changed, SealState::Changed, QStringLiteral("Siegel: VERÄNDERT ab Zeile 2")},
-                    {unsealed, SealState::NotSealed, QStringLiteral("nicht versiegelt")}};
+    } expected[] = {
+        {intact, ProtocolVerdictState::Intact, QStringLiteral("Siegel: unverändert, abgeschlossen")},
+        {changed, ProtocolVerdictState::Changed, QStringLiteral("Siegel: VERÄNDERT ab Zeile 2")},
+        {unsealed, ProtocolVerdictState::NotSealed, QStringLiteral("nicht versiegelt")},
+        {unfinished, ProtocolVerdictState::Unfinished,
+         QStringLiteral("Siegel: nicht abgeschlossen, das Ende kann fehlen (ab Zeile 3)")}};
     for (const auto& e : expected) {
         const auto items = page.Files()->findItems(e.name, Qt::MatchExactly);
         QCOMPARE(items.size(), 1);
-        QCOMPARE(items[0]->data(ProtocolPage::kSealRole).toInt(), static_cast<int>(e.state));
+        // The seals are checked off the window's thread; each mark is filled in when it is known.
+        QTRY_COMPARE(items[0]->data(ProtocolPage::kSealRole).toInt(), static_cast<int>(e.state));
         QCOMPARE(items[0]->toolTip(), e.says);
         QCOMPARE(items[0]->data(Qt::AccessibleDescriptionRole).toString(), e.says);
         QVERIFY(!items[0]->icon().isNull());

@@ -9,6 +9,7 @@
 #else
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -122,13 +123,22 @@ class ChildProcess {
         code_ = static_cast<int>(code);
 #else
         int status = 0;
-        if (::waitpid(pid_, &status, WNOHANG) != pid_)
+        rusage usage{};
+        if (::wait4(pid_, &status, WNOHANG, &usage) != pid_)
             return true;
+        maxRssKb_ = usage.ru_maxrss;
         code_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 #endif
         exited_ = true;
         return false;
     }
+
+#ifndef _WIN32
+    // The child's peak resident memory in KiB, known once it has exited.
+    long MaxRssKb() const {
+        return maxRssKb_;
+    }
+#endif
 
     std::string Stdout() const {
         return Slurp(outFile_);
@@ -270,6 +280,9 @@ class ChildProcess {
 
     bool exited_ = false;
     int code_ = -1;
+#ifndef _WIN32
+    long maxRssKb_ = 0;
+#endif
     std::filesystem::path outFile_, errFile_;
 };
 

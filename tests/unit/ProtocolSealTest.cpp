@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <fstream>
 #include <functional>
@@ -56,6 +57,17 @@ TEST_F(SealFixture, IntactProtocolVerifiesAndItsCloseIsReported) {
     EXPECT_EQ(ReadFileBytes(SealPath(protocol)).size(), 7 * kSealRecordSize);
 }
 
+// A source that hands out its text a few bytes at a time, 1, 2, 3, 1, 2, 3, ...
+ChunkedInput::Read Trickle(std::string text) {
+    return [text = std::move(text), at = std::size_t{0}, turn = std::size_t{0}](
+               char* buffer, std::size_t size, std::size_t& got) mutable {
+        got = std::min({size, text.size() - at, turn++ % 3 + 1});
+        std::copy_n(text.data() + at, got, buffer);
+        at += got;
+        return true;
+    };
+}
+
 struct Damage {
     const char* name;
     std::function<void(std::string& protocol, std::string& seal)> apply;
@@ -75,6 +87,15 @@ TEST_P(SealDamageTest, IsFoundAndNamesTheLine) {
     EXPECT_EQ(c.state, SealState::Changed);
     EXPECT_EQ(c.line, GetParam().line);
     EXPECT_NE(c.problem.find(GetParam().says), std::string::npos) << c.problem;
+
+    // Read in pieces that split lines and records anywhere, the check finds the same.
+    HashKey key;
+    ASSERT_EQ(LoadKey(KeyFilePath(cfg), key), KeyStatus::Ok);
+    const SealCheck pieces =
+        CheckSealStream(key, protocol.filename().string(), Trickle(bytes), Trickle(seal));
+    EXPECT_EQ(pieces.state, c.state);
+    EXPECT_EQ(pieces.line, c.line);
+    EXPECT_EQ(pieces.problem, c.problem);
 }
 
 std::size_t LineStart(const std::string& s, int line) {
@@ -111,6 +132,21 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"LastLineNotSealed", [](std::string&, std::string& s) { s.resize(5 * kSealRecordSize); }, 6,
                "line 6 not sealed"}),
     [](const auto& c) { return std::string(c.param.name); });
+
+// A line far longer than the buffers a check reads through is hashed whole: a change at its end
+// is found.
+TEST_F(SealFixture, ChangeDeepInALongLineIsFound) {
+    const fs::path longer = dir.Path() / "E3_121226_101502.XLS";
+    const std::string line = std::string(5 * kSealReadChunkBytes / 2, 'x') + "\r\n";
+    Write(longer, {"head\r\n", line, "     1\t20\r\n"});
+    ASSERT_EQ(CheckSealFile(longer, KeyFilePath(cfg)).state, SealState::Intact);
+    std::string bytes = ReadFileBytes(longer);
+    bytes[bytes.size() - 20] = 'y';
+    WriteFileBytes(longer, bytes);
+    const SealCheck c = CheckSealFile(longer, KeyFilePath(cfg));
+    EXPECT_EQ(c.state, SealState::Changed);
+    EXPECT_EQ(c.problem, "line 2 differs from the line sealed");
+}
 
 TEST_F(SealFixture, SealOfAnotherProtocolDoesNotFit) {
     const fs::path other = dir.Path() / "E3_121226_101501.XLS";

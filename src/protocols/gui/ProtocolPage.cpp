@@ -15,6 +15,7 @@
 #include <QSpinBox>
 #include <QStyle>
 #include <algorithm>
+#include <optional>
 
 #include "core/TextCodec.h"
 #include "gui/Fonts.h"
@@ -22,7 +23,6 @@
 #include "gui/ModalRunner.h"
 #include "gui/PrinterDialogs.h"
 #include "gui/QtText.h"
-#include "journal/KeyFile.h"
 #include "print/PdfOutput.h"
 #include "print/PrintDocument.h"
 #include "print/ReportPrint.h"
@@ -58,10 +58,12 @@ QPushButton* Button(QWidget* parent, const QString& text, int x, int y) {
     return button;
 }
 
-// A round mark in the seal state's colour: green intact, red changed, grey not sealed.
-QIcon SealIcon(SealState state) {
-    const QColor colours[3] = {QColor(19, 160, 14), QColor(210, 0, 0), QColor(170, 170, 170)};
-    const QColor colour = colours[static_cast<std::size_t>(state)];
+// A round mark in the seal verdict's colour: green intact, red changed, grey not sealed, amber
+// not closed though no longer written; white while the check runs.
+QIcon SealIcon(std::optional<ProtocolVerdictState> state) {
+    const QColor colours[4] = {QColor(19, 160, 14), QColor(210, 0, 0), QColor(170, 170, 170),
+                               QColor(230, 150, 0)};
+    const QColor colour = state ? colours[static_cast<std::size_t>(*state)] : QColor(Qt::white);
     QPixmap pixmap(12, 12);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
@@ -180,6 +182,12 @@ ProtocolPage::ProtocolPage(Context& ctx, int model, QWidget* parent)
                 Qt::QueuedConnection);
         });
 
+    marks_ = std::make_unique<SealMarkRunner>([this](std::uint64_t ticket, std::size_t index, SealMark mark) {
+        QMetaObject::invokeMethod(
+            this, [this, ticket, index, mark = std::move(mark)] { ShowMark(ticket, index, mark); },
+            Qt::QueuedConnection);
+    });
+
     Reset();
     FillInstallations();
 }
@@ -287,19 +295,33 @@ void ProtocolPage::ShowFound(const ProtocolSearchResult& found) {
     const QSignalBlocker block(files_);
     files_->setUpdatesEnabled(false);
     files_->clear();
-    const std::filesystem::path keyFile = KeyFilePath(ctx_.paths.Cfg());
+    // The seals are checked on the runner's thread; each mark is filled in when it comes.
+    std::vector<std::filesystem::path> protocols;
+    const QString checking = QStringLiteral("Siegel: wird geprüft");
     for (const auto& name : names) {
-        const SealMark mark = ProtocolSealMark(folder_path_ / std::filesystem::path(name), keyFile);
-        auto* item = new QListWidgetItem(SealIcon(mark.state), QString::fromStdString(name));
+        auto* item = new QListWidgetItem(SealIcon(std::nullopt), QString::fromStdString(name));
         item->setSizeHint(QSize(130, 17));
-        item->setData(kSealRole, static_cast<int>(mark.state));
-        item->setToolTip(ToQString(mark.text));
-        item->setData(Qt::AccessibleDescriptionRole, ToQString(mark.text));
+        item->setData(kSealRole, kSealPending);
+        item->setToolTip(checking);
+        item->setData(Qt::AccessibleDescriptionRole, checking);
         files_->addItem(item);
+        protocols.push_back(folder_path_ / std::filesystem::path(name));
     }
     files_->setUpdatesEnabled(true);
+    marks_->Run(++markTicket_, std::move(protocols), ctx_.paths);
     noneFound_->setVisible(names.empty());
     count_->setText(ToQString(ProtocolCountText(ctx_.texts, names.size())));
+}
+
+void ProtocolPage::ShowMark(std::uint64_t ticket, std::size_t index, const SealMark& mark) {
+    // A mark of a list shown before is for another item.
+    if (ticket != markTicket_ || index >= static_cast<std::size_t>(files_->count()))
+        return;
+    QListWidgetItem* item = files_->item(static_cast<int>(index));
+    item->setIcon(SealIcon(mark.state));
+    item->setData(kSealRole, static_cast<int>(mark.state));
+    item->setToolTip(ToQString(mark.text));
+    item->setData(Qt::AccessibleDescriptionRole, ToQString(mark.text));
 }
 
 void ProtocolPage::ChooseFile() {

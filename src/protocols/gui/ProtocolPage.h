@@ -12,6 +12,7 @@
 #include "protocols/ProtocolDesk.h"
 #include "protocols/ProtocolPageState.h"
 #include "protocols/ProtocolSearchRunner.h"
+#include "protocols/SealMarkRunner.h"
 
 class QComboBox;
 class QDateEdit;
@@ -30,8 +31,10 @@ namespace kalvent {
 class ProtocolPage : public QWidget {
     Q_OBJECT
   public:
-    // The seal state (SealState as int) of a file in the list, beside its tool tip.
+    // The seal verdict (ProtocolVerdictState as int) of a file in the list, beside its tool tip;
+    // kSealPending until its check is done.
     static constexpr int kSealRole = Qt::UserRole + 1;
+    static constexpr int kSealPending = -1;
 
     // The search asks the database this long after the last keystroke.
     static constexpr int kSearchPauseMillis = 300;
@@ -83,6 +86,7 @@ class ProtocolPage : public QWidget {
     void ShowListed();
     void SearchDone(std::uint64_t ticket, const ProtocolSearchResult& found);
     void ShowFound(const ProtocolSearchResult& found);
+    void ShowMark(std::uint64_t ticket, std::size_t index, const SealMark& mark);
     void MirrorButtons();
     void Report();
 
@@ -97,6 +101,9 @@ class ProtocolPage : public QWidget {
     SearchOutage outage_;
     // Its destructor waits for a running search, whose answer is posted to this page.
     std::unique_ptr<ProtocolSearchRunner> runner_;
+    // Checks the seals of the files listed; marks of an older list (a smaller ticket) are dropped.
+    std::unique_ptr<SealMarkRunner> marks_;
+    std::uint64_t markTicket_ = 0;
 
     QComboBox* installations_;
     QLineEdit* folder_;

@@ -1,0 +1,16 @@
+#include "protocols/SealMarkRunner.h"
+
+namespace kalvent {
+
+SealMarkRunner::SealMarkRunner(Deliver deliver)
+    : deliver_(std::move(deliver)), worker_([this](Request request) {
+          for (std::size_t k = 0; k < request.protocols.size() && !worker_.Superseded(); ++k)
+              deliver_(request.ticket, k, ProtocolSealMark(request.protocols[k], request.paths));
+      }) {}
+
+void SealMarkRunner::Run(std::uint64_t ticket, std::vector<std::filesystem::path> protocols,
+                         DataPaths paths) {
+    worker_.Post({ticket, std::move(protocols), std::move(paths)});
+}
+
+}  // namespace kalvent
