@@ -56,6 +56,7 @@ class ProtocolTamper : public ::testing::TestWithParam<TamperCase> {
     void SetUp() override {
         fs::create_directories(root_ / "CFG");
         fs::create_directories(folder_);
+        fs::create_directories(root_ / "STATUS");
     }
 
     // Writes the protocol through the sealing opener and closes it; the close goes into the journal
