@@ -49,8 +49,8 @@ ProtocolVerdict Changed(std::size_t line, std::string text) {
 
 }  // namespace
 
-std::vector<JournalClose> JournalClosesOf(const fs::path& journalFolder, std::string_view protocolName) {
-    std::vector<JournalClose> closes;
+JournalCloses ReadJournalCloses(const fs::path& journalFolder) {
+    JournalCloses closes;
     for (const fs::path& file : JournalFiles(journalFolder)) {
         std::string text;
         if (!ReadJournalFile(file, text))
@@ -62,22 +62,20 @@ std::vector<JournalClose> JournalClosesOf(const fs::path& journalFolder, std::st
             rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
             // Most records are of other events: passed over before they are parsed.
             JsonFields fields;
-            if (line.find(kProtocolClosedEvent) == std::string_view::npos ||
-                line.find(protocolName) == std::string_view::npos || !ParseJsonLine(line, fields))
+            if (line.find(kProtocolClosedEvent) == std::string_view::npos || !ParseJsonLine(line, fields))
                 continue;
             const std::string* event = FindField(fields, "event");
             const std::string* path = FindField(fields, kClosedFileField);
             const std::string* lines = FindField(fields, kClosedLinesField);
             JournalClose close;
-            if (!event || *event != kProtocolClosedEvent || !path || FileNameOf(*path) != protocolName ||
-                !lines || !Count(*lines, close.lines))
+            if (!event || *event != kProtocolClosedEvent || !path || !lines || !Count(*lines, close.lines))
                 continue;
             const std::string* seal = FindField(fields, kClosedSealField);
             close.sealed = seal && *seal == kClosedSealed;
             const std::string* hash = FindField(fields, kClosedSealHashField);
             close.hasHash = hash && ParseHex(*hash, close.hash);
             close.where = PathToUtf8(file.filename()) + " record " + Number(record);
-            closes.push_back(std::move(close));
+            closes[std::string(FileNameOf(*path))].push_back(std::move(close));
         }
     }
     return closes;
@@ -126,7 +124,8 @@ ProtocolVerdict JudgeProtocol(const SealCheck& seal, const std::vector<JournalCl
                 " lines verify, lines after them may have been cut off with their seal records"};
 }
 
-ProtocolVerdict VerifyProtocolFile(const fs::path& protocol, const DataPaths& paths) {
+ProtocolVerdict VerifyProtocolFile(const fs::path& protocol, const DataPaths& paths,
+                                   const JournalCloses& closes) {
     const SealCheck seal = CheckSealFile(protocol, KeyFilePath(paths.Cfg()));
     const std::string name = PathToUtf8(protocol.filename());
     bool stillWritten = false;
@@ -135,7 +134,13 @@ ProtocolVerdict VerifyProtocolFile(const fs::path& protocol, const DataPaths& pa
         marks.Load();
         stillWritten = marks.Name(installation - 1) == name;
     }
-    return JudgeProtocol(seal, JournalClosesOf(JournalFolder(paths), name), stillWritten);
+    const auto found = closes.find(name);
+    return JudgeProtocol(seal, found == closes.end() ? std::vector<JournalClose>{} : found->second,
+                         stillWritten);
+}
+
+ProtocolVerdict VerifyProtocolFile(const fs::path& protocol, const DataPaths& paths) {
+    return VerifyProtocolFile(protocol, paths, ReadJournalCloses(JournalFolder(paths)));
 }
 
 }  // namespace kalvent

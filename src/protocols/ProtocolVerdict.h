@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,11 +22,11 @@ struct JournalClose {
     std::string where;  // "2026-12.jsonl record 14"
 };
 
-// The "protocol closed" records of the journal folder that name a protocol of this file name,
+// The "protocol closed" records of a journal folder by the protocol's file name, each protocol's
 // oldest first. The file name alone is compared: a protocol copied elsewhere keeps its name, and
-// the seal's chain is bound to that name as well.
-std::vector<JournalClose> JournalClosesOf(const std::filesystem::path& journalFolder,
-                                          std::string_view protocolName);
+// the seal's chain is bound to that name as well. Read once for a whole list of protocols.
+using JournalCloses = std::map<std::string, std::vector<JournalClose>, std::less<>>;
+JournalCloses ReadJournalCloses(const std::filesystem::path& journalFolder);
 
 // The first three have the values of SealState.
 enum class ProtocolVerdictState {
@@ -50,6 +52,8 @@ ProtocolVerdict JudgeProtocol(const SealCheck& seal, const std::vector<JournalCl
                               bool stillWritten);
 
 // The whole check of a protocol file with the key, journal and open-protocol marks of a data root.
+ProtocolVerdict VerifyProtocolFile(const std::filesystem::path& protocol, const DataPaths& paths,
+                                   const JournalCloses& closes);
 ProtocolVerdict VerifyProtocolFile(const std::filesystem::path& protocol, const DataPaths& paths);
 
 }  // namespace kalvent

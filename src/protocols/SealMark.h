@@ -15,7 +15,9 @@ struct SealMark {
     std::u16string text;
 };
 
-// Reads the whole protocol: call it off the window's thread.
-SealMark ProtocolSealMark(const std::filesystem::path& protocol, const DataPaths& paths);
+// Reads the whole protocol: call it off the window's thread. closes: the journal's, read once for
+// the list the protocol is in.
+SealMark ProtocolSealMark(const std::filesystem::path& protocol, const DataPaths& paths,
+                          const JournalCloses& closes);
 
 }  // namespace kalvent

@@ -37,7 +37,9 @@ TEST(JournalClosesTest, FoundByFileNameWhateverThePathLooksLike) {
         journal.Record(SealedCloseEvent({"LOGS/E2/E2_121226_101500.XLS", 3, false, hash}, 2, "0"));
         ASSERT_TRUE(journal.Flush(10s));
     }
-    const std::vector<JournalClose> closes = JournalClosesOf(folder, "E2_121226_101500.XLS");
+    const JournalCloses all = ReadJournalCloses(folder);
+    ASSERT_EQ(all.count("E2_121226_101500.XLS"), 1u);
+    const std::vector<JournalClose>& closes = all.at("E2_121226_101500.XLS");
     ASSERT_EQ(closes.size(), 2u);
     EXPECT_EQ(closes[0].lines, 7u);
     EXPECT_TRUE(closes[0].sealed);
