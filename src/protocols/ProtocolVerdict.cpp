@@ -126,7 +126,11 @@ ProtocolVerdict JudgeProtocol(const SealCheck& seal, const std::vector<JournalCl
 
 ProtocolVerdict VerifyProtocolFile(const fs::path& protocol, const DataPaths& paths,
                                    const JournalCloses& closes) {
-    const SealCheck seal = CheckSealFile(protocol, KeyFilePath(paths.Cfg()));
+    SealCheck seal = CheckSealFile(protocol, KeyFilePath(paths.Cfg()));
+    // The recorder seals a line right after writing it: a protocol being written may be caught in
+    // between, with its newest line not yet sealed. A second look tells that from a changed file.
+    if (seal.state == SealState::Changed && !seal.closed)
+        seal = CheckSealFile(protocol, KeyFilePath(paths.Cfg()));
     const std::string name = PathToUtf8(protocol.filename());
     bool stillWritten = false;
     if (const int installation = ProtocolInstallation(protocol); installation != 0) {

@@ -6,11 +6,7 @@ namespace kalvent {
 
 SealMark ProtocolSealMark(const std::filesystem::path& protocol, const DataPaths& paths,
                           const JournalCloses& closes) {
-    ProtocolVerdict verdict = VerifyProtocolFile(protocol, paths, closes);
-    // The recorder seals a line right after writing it: a protocol being written may be caught in
-    // between, with its newest line not yet sealed. A second look tells that from a changed file.
-    if (verdict.state == ProtocolVerdictState::Changed)
-        verdict = VerifyProtocolFile(protocol, paths, closes);
+    const ProtocolVerdict verdict = VerifyProtocolFile(protocol, paths, closes);
     SealMark mark{verdict.state, {}};
     switch (verdict.state) {
         case ProtocolVerdictState::Intact:
