@@ -17,6 +17,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A writer ended between a line and its record leaves a line or two unsealed; far more behind the
+// seal is not what a kill leaves, and is neither read into memory nor sealed.
+constexpr std::size_t kMaxUnsealedTailBytes = 1 << 20;
+
 // The protocol's bytes behind the part its seal covers: the lines a writer ended between a line and
 // its record left unsealed.
 bool UnsealedLines(const fs::path& protocol, std::uint64_t sealedBytes, std::string& tail) {
@@ -26,9 +30,9 @@ bool UnsealedLines(const fs::path& protocol, std::uint64_t sealedBytes, std::str
     ChunkedInput in(ChunkedInput::From(file), kSealReadChunkBytes);
     if (in.Skip(sealedBytes) != sealedBytes)
         return false;
-    while (in.TakeLine([&tail](std::string_view piece) { tail += piece; }) != 0) {
-    }
-    return !in.Failed();
+    tail.resize(kMaxUnsealedTailBytes + 1);
+    tail.resize(in.Take(tail.data(), tail.size()));
+    return !in.Failed() && tail.size() <= kMaxUnsealedTailBytes;
 }
 
 }  // namespace

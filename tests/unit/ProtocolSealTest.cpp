@@ -188,6 +188,24 @@ TEST_F(SealFixture, LineLeftUnsealedByAKillIsSealedWhenTheProtocolGoesOn) {
     EXPECT_EQ(c.lines, 7u);
 }
 
+// A kill leaves a line or two unsealed, never megabytes: such a tail is not sealed when the
+// protocol goes on (nor read into memory), so it stays "not sealed".
+TEST_F(SealFixture, LongUnsealedTailIsNotSealedWhenTheProtocolGoesOn) {
+    std::string seal = ReadFileBytes(SealPath(protocol));
+    seal.resize(5 * kSealRecordSize);
+    WriteFileBytes(SealPath(protocol), seal);
+    std::string bytes = ReadFileBytes(protocol);
+    const std::string line(1000, 'x');
+    for (int k = 0; k < 2000; ++k)
+        bytes += line + "\r\n";
+    WriteFileBytes(protocol, bytes);
+    ASSERT_TRUE(Check().unsealedTail);
+    Write(protocol, {"     4\t23\r\n"});
+    const SealCheck c = Check();
+    EXPECT_EQ(c.state, SealState::Changed);
+    EXPECT_EQ(c.problem, "line 6 not sealed");
+}
+
 // Lines behind a closed seal are not the writer's: going on does not seal them.
 TEST_F(SealFixture, LinesAddedAfterTheCloseStayUnsealedWhenTheProtocolGoesOn) {
     WriteFileBytes(protocol, ReadFileBytes(protocol) + "     9\t99\r\n");
