@@ -7,6 +7,7 @@
 #include "cli/Commands.h"
 #include "cli/ParamsPlant.h"
 #include "cli/ParamsTransfer.h"
+#include "cli/TerminalText.h"
 #include "core/TextCodec.h"
 #include "parameters/ParameterPageRules.h"
 #include "parameters/ParameterRecords.h"
@@ -38,9 +39,9 @@ std::string PadLeft(const std::string& text, std::size_t width) {
 }
 
 void PrintHeadLine(const ParamsPlant& p, int number) {
-    std::printf("%d  %s  (%s, sub-type %d)\n", number,
-                ToUtf8(p.ctx.texts.Get(Section::TxtAnlage, p.ctx.table.InstallationKind(p.index))).c_str(),
-                ModelName(p.model), p.subType);
+    Out("%d  %s  (%s, sub-type %d)\n", number,
+        ToUtf8(p.ctx.texts.Get(Section::TxtAnlage, p.ctx.table.InstallationKind(p.index))),
+        ModelName(p.model), p.subType);
 }
 
 void PrintValueRows(const ParamsPlant& p, ParameterSet set) {
@@ -52,13 +53,11 @@ void PrintValueRows(const ParamsPlant& p, ParameterSet set) {
     }
     spanWidth = std::max(spanWidth, p.ctx.texts.Get(Section::TxtSystem, 4).size());
     const auto& t = p.ctx.texts;
-    std::printf("%s  %s  %s  %s\n", Pad(t.Get(Section::TxtSystem, 3), 3).c_str(),
-                Pad(t.Get(Section::TxtSystem, 0), nameWidth).c_str(),
-                Pad(t.Get(Section::TxtSystem, 4), spanWidth).c_str(),
-                PadLeft(ToUtf8(t.Get(Section::TxtSystem, 5)), 8).c_str());
+    Out("%s  %s  %s  %s\n", Pad(t.Get(Section::TxtSystem, 3), 3),
+        Pad(t.Get(Section::TxtSystem, 0), nameWidth), Pad(t.Get(Section::TxtSystem, 4), spanWidth),
+        PadLeft(ToUtf8(t.Get(Section::TxtSystem, 5)), 8));
     for (const auto& r : rows) {
-        std::printf("%-3d  %s  %s  %s\n", r.nr, Pad(r.name, nameWidth).c_str(),
-                    Pad(r.span, spanWidth).c_str(), PadLeft(r.value, 8).c_str());
+        Out("%-3d  %s  %s  %s\n", r.nr, Pad(r.name, nameWidth), Pad(r.span, spanWidth), PadLeft(r.value, 8));
     }
 }
 
@@ -72,17 +71,16 @@ void PrintRelayMatrix(const ParamsPlant& p) {
     std::string line = Pad(t.Get(Section::TxtSystem, 1), nameWidth);
     for (int f = 0; f < functions; ++f)
         line += PadLeft(std::to_string(f + 1), 3);
-    std::printf("%s\n", line.c_str());
+    Out("%s\n", line);
     for (int r = 0; r < relays; ++r) {
         line = Pad(p.defs.RelayPageRowName(p.model, r), nameWidth);
         for (int f = 0; f < functions; ++f)
             line += p.store.RelayOn(p.index, f, r) ? "  X" : "  -";
-        std::printf("%s\n", line.c_str());
+        Out("%s\n", line);
     }
-    std::printf("\n%s  %s\n", Pad(t.Get(Section::TxtSystem, 3), 3).c_str(),
-                ToUtf8(t.Get(Section::TxtSystem, 48)).c_str());
+    Out("\n%s  %s\n", Pad(t.Get(Section::TxtSystem, 3), 3), ToUtf8(t.Get(Section::TxtSystem, 48)));
     for (int f = 0; f < functions; ++f) {
-        std::printf("%-3d  %s\n", f + 1, ToUtf8(p.defs.StepFunctionName(p.model, p.subType, f)).c_str());
+        Out("%-3d  %s\n", f + 1, ToUtf8(p.defs.StepFunctionName(p.model, p.subType, f)));
     }
 }
 
@@ -91,7 +89,7 @@ ParameterFile FileOf(ParameterSet set) {
 }
 
 int Fail(const std::string& message, int code = 1) {
-    std::fprintf(stderr, "kalventctl: %s\n", message.c_str());
+    Err("kalventctl: %s\n", message);
     return code;
 }
 
@@ -164,11 +162,10 @@ int SetValue(ParamsPlant& p, const ParamsArgs& a) {
         return 1;
     if (set != ParameterSet::Relay) {
         auto d = CStructures::Definition(p.model, set, k, p.subType);
-        std::printf("%d  %s  %s\n", a.row, ToUtf8(p.defs.Name(d)).c_str(),
-                    FormatValue(p.store.Value(p.index, set, k), d.scaleIndex).c_str());
+        Out("%d  %s  %s\n", a.row, ToUtf8(p.defs.Name(d)),
+            FormatValue(p.store.Value(p.index, set, k), d.scaleIndex));
         if (set == ParameterSet::Installation && k == 0) {
-            std::printf("rows 2..%d take the defaults of sub-type %d\n", rows,
-                        p.store.Value(p.index, set, 0));
+            Out("rows 2..%d take the defaults of sub-type %d\n", rows, p.store.Value(p.index, set, 0));
         }
     }
     return 0;

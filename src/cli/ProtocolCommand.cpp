@@ -40,15 +40,15 @@ int VerifyProtocol(const fs::path& path, const DataPaths& paths) {
     const SealCheck c = CheckSealFile(path, KeyFilePath(paths.Cfg()));
     switch (c.state) {
         case SealState::Intact:
-            std::printf("%s: %s\n", path.string().c_str(), c.problem.c_str());
+            Out("%s: %s\n", path, c.problem);
             return 0;
         case SealState::Changed:
-            std::printf("%s: CHANGED: %s\n", path.string().c_str(), c.problem.c_str());
+            Out("%s: CHANGED: %s\n", path, c.problem);
             return 1;
         case SealState::NotSealed:
             break;
     }
-    std::fprintf(stderr, "kalventctl: %s\n", c.problem.c_str());
+    Err("kalventctl: %s\n", c.problem);
     return 2;
 }
 
@@ -93,11 +93,11 @@ Command AddProtocolCommand(CLI::App& app) {
                 // Printed as it is chosen: a protocol of any size is shown with the memory of a few
                 // lines. Control bytes of a damaged line are shown as '?', the columns' tabs stay.
                 const bool read = ListProtocolFile(path, o->view, [](const std::string& line) {
-                    std::printf("%s\n", TerminalText(FromLatin1(line), true).c_str());
+                    Out("%s\n", KeepingTabs(FromLatin1(line)));
                 });
                 if (!read) {
                     std::fflush(stdout);
-                    std::fprintf(stderr, "kalventctl: cannot read protocol %s\n", path.string().c_str());
+                    Err("kalventctl: cannot read protocol %s\n", path);
                     return 1;
                 }
                 return std::fflush(stdout) == 0 ? 0 : 1;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "cli/TerminalText.h"
 #include "core/Clock.h"
 #include "core/StderrOperator.h"
 #include "database/ProtocolRebuild.h"
@@ -29,7 +30,7 @@ std::unique_ptr<ProtocolDatabase> Open(const RuntimeSettings& settings, const st
     const std::string url = db.empty() ? ConfiguredDatabase(settings) : db;
     std::unique_ptr<ProtocolDatabase> database = OpenDatabase(url, settings.dataRoot, error);
     if (!database)
-        std::fprintf(stderr, "kalventctl: %s\n", error.c_str());
+        Err("kalventctl: %s\n", error);
     return database;
 }
 
@@ -43,12 +44,12 @@ int RunDbRebuild(const RuntimeSettings& settings, const std::string& db) {
     std::string error;
     const bool ok = RebuildFromFiles(*database, settings.dataRoot, result, error);
     for (const std::string& file : result.unreadable)
-        std::fprintf(stderr, "kalventctl: cannot read protocol %s (passed over)\n", file.c_str());
+        Err("kalventctl: cannot read protocol %s (passed over)\n", file);
     if (!ok) {
-        std::fprintf(stderr, "kalventctl: %s\n", error.c_str());
+        Err("kalventctl: %s\n", error);
         return 1;
     }
-    std::printf("%d protocols, %lld lines in %s\n", result.protocols, result.lines, database->Name().c_str());
+    Out("%d protocols, %lld lines in %s\n", result.protocols, result.lines, database->Name());
     if (std::fflush(stdout) != 0)
         return 1;
     return result.unreadable.empty() ? 0 : 1;
@@ -61,11 +62,11 @@ int RunDbFind(const RuntimeSettings& settings, const std::string& db, const Prot
     std::vector<ProtocolSummary> rows;
     std::string error;
     if (!database->Find(search, rows, error)) {
-        std::fprintf(stderr, "kalventctl: %s\n", error.c_str());
+        Err("kalventctl: %s\n", error);
         return 1;
     }
     for (const ProtocolSummary& row : rows)
-        std::printf("%s\n", SummaryLine(row).c_str());
+        Out("%s\n", KeepingTabs(FromUtf8(SummaryLine(row))));
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
