@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "cli/Commands.h"
+#include "cli/JournalledChange.h"
 #include "cli/ParamsPlant.h"
 #include "cli/ParamsTransfer.h"
 #include "cli/TerminalText.h"
@@ -171,6 +172,25 @@ int SetValue(ParamsPlant& p, const ParamsArgs& a) {
     return 0;
 }
 
+// A change of the files or a controller: journalled as the service user.
+int Change(ParamsPlant& p, const std::string& action, const ParamsArgs& a) {
+    if (action == "init") {
+        p.store.Initialise(p.index, p.model, a.set);
+        return Saved(p, a.set, ParamsEvent(p, "parameters initialised", a.set)) ? 0 : 1;
+    }
+    if (action == "set")
+        return SetValue(p, a);
+    const bool write = action == "write";
+    TransferResult result = TransferParameterSet(p, a.set, write, a.timeoutSeconds);
+    JournalEvent e = ParamsEvent(p, write ? "parameters sent" : "parameters read", a.set);
+    if (!result.ok) {
+        Note(p.ctx, e.Set("outcome", "failed: " + result.message));
+        return Fail(result.message);
+    }
+    e.Set("transfer", "complete");
+    return Saved(p, a.set, std::move(e)) ? 0 : 1;
+}
+
 int RunParams(const std::string& action, const ParamsArgs& a, const RuntimeSettings& settings) {
     std::string error;
     const bool changes = action != "show";
@@ -198,24 +218,10 @@ int RunParams(const std::string& action, const ParamsArgs& a, const RuntimeSetti
         }
         return 0;
     }
-    // Every change to the files or a controller is journalled; the journal is written out when
-    // the plant is closed at the end of the command.
-    StartJournal(p.ctx);
-    if (action == "init") {
-        p.store.Initialise(p.index, p.model, a.set);
-        return Saved(p, a.set, ParamsEvent(p, "parameters initialised", a.set)) ? 0 : 1;
-    }
-    if (action == "set")
-        return SetValue(p, a);
-    const bool write = action == "write";
-    TransferResult result = TransferParameterSet(p, a.set, write, a.timeoutSeconds);
-    JournalEvent e = ParamsEvent(p, write ? "parameters sent" : "parameters read", a.set);
-    if (!result.ok) {
-        Note(p.ctx, e.Set("outcome", "failed: " + result.message));
-        return Fail(result.message);
-    }
-    e.Set("transfer", "complete");
-    return Saved(p, a.set, std::move(e)) ? 0 : 1;
+    JournalledChange journal(p.ctx);
+    if (!journal.Begin())
+        return 1;
+    return journal.End(Change(p, action, a));
 }
 
 }  // namespace

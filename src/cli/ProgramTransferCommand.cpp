@@ -8,6 +8,7 @@
 #include <memory>
 #include <thread>
 
+#include "cli/JournalledChange.h"
 #include "cli/ProgramStoreGuard.h"
 #include "cli/TerminalText.h"
 #include "core/TextCodec.h"
@@ -248,8 +249,9 @@ int Transfer(Context& ctx, const ProgramOptions& o, bool upload, int& blocks) {
 }  // namespace
 
 int RunProgramTransfer(Context& ctx, const ProgramOptions& o, bool upload) {
-    // Written out when the context ends, after the command has finished.
-    StartJournal(ctx);
+    JournalledChange journal(ctx);
+    if (!journal.Begin())
+        return 1;
     int blocks = 0;
     const int code = Transfer(ctx, o, upload, blocks);
     JournalEvent e(upload ? "program upload" : "program download", o.installation, kServiceLevel);
@@ -257,7 +259,7 @@ int RunProgramTransfer(Context& ctx, const ProgramOptions& o, bool upload) {
         .Set("blocks", blocks)
         .Set("outcome", code == 0 ? "complete" : "failed");
     Note(ctx, std::move(e));
-    return code;
+    return journal.End(code);
 }
 
 }  // namespace kalvent::cli
