@@ -2,7 +2,6 @@
 // record fails after the change, says so with exit code 1.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -13,6 +12,7 @@
 #include "support/ChildProcess.h"
 #include "support/FileBytes.h"
 #include "support/FileSizeLimit.h"
+#include "support/OneInstallationTable.h"
 #include "support/TempDir.h"
 
 namespace kalvent {
@@ -43,21 +43,13 @@ const Fault kFaults[] = {
 const Change kChanges[] = {
     {"ParamsInit", {"params", "init", "--installation", "2", "--set", "inst"}, "CFG/MParameter.dat"},
     {"ParamsSet",
-     {"params", "set", "--installation", "2", "--set", "relay", "--row", "3", "X"},
-     "CFG/RParameter.dat"},
+     {"params", "set", "--installation", "2", "--set", "inst", "--row", "7", "180"},
+     "CFG/MParameter.dat"},
 };
 
 class ChangePlant : public ::testing::Test {
   protected:
-    void SetUp() override {
-        fs::create_directories(root_ / "CFG");
-        // Installation 2: Toka 4700 sub-type 1 (address 102).
-        std::array<char, 144> table{};
-        table[1] = 2;
-        table[96 + 1] = 102;
-        table[120 + 1] = 102;
-        test::WriteFileBytes(root_ / "CFG" / "SysParameter.dat", std::string(table.data(), table.size()));
-    }
+    void SetUp() override { test::WriteOneInstallationTable(root_); }
 
     struct Run {
         int code;
@@ -66,7 +58,6 @@ class ChangePlant : public ::testing::Test {
     Run Ctl(const std::vector<std::string>& args) {
         std::vector<std::string> all = {"--data-root", root_.string()};
         all.insert(all.end(), args.begin(), args.end());
-        // Relative files are the data root's.
         test::ChildProcess ctl(KALVENTCTL_BIN, all, root_);
         const int code = ctl.Wait();
         return {code, ctl.Stderr()};
