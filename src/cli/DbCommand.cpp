@@ -4,6 +4,7 @@
 
 #include "cli/Commands.h"
 #include "cli/DatabaseCommands.h"
+#include "cli/TerminalText.h"
 
 namespace kalvent::cli {
 
@@ -88,7 +89,7 @@ Command AddDbCommand(CLI::App& app) {
                 (void)o;
                 (void)rebuild;
                 (void)find;
-                std::fprintf(stderr, "kalventctl: this kalventctl is built without Qt and has no protocol database\n");
+                Err("kalventctl: this kalventctl is built without Qt and has no protocol database\n");
                 return 2;
 #endif
             }};

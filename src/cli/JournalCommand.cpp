@@ -49,19 +49,19 @@ void PrintRecord(const JsonFields& fields) {
             continue;
         line += "  " + Safe(key) + "=" + Safe(value);
     }
-    std::printf("%s\n", line.c_str());
+    Out("%s\n", line);
 }
 
 int Show(const fs::path& folder, const JournalArgs& a) {
     const auto files = JournalFiles(folder);
     if (files.empty()) {
-        std::fprintf(stderr, "kalventctl: no journal in %s\n", PathToUtf8(folder).c_str());
+        Err("kalventctl: no journal in %s\n", folder);
         return 2;
     }
     for (const fs::path& file : files) {
         std::string text;
         if (!ReadJournalFile(file, text)) {
-            std::fprintf(stderr, "kalventctl: cannot read %s\n", PathToUtf8(file).c_str());
+            Err("kalventctl: cannot read %s\n", file);
             continue;
         }
         std::size_t number = 0;
@@ -72,7 +72,7 @@ int Show(const fs::path& folder, const JournalArgs& a) {
             ++number;
             JsonFields fields;
             if (!ParseJsonLine(line, fields)) {
-                std::printf("?  record %zu of %s is damaged\n", number, PathToUtf8(file.filename()).c_str());
+                Out("?  record %zu of %s is damaged\n", number, file.filename());
                 continue;
             }
             // Dates compare as text: "YYYY-MM-DD" of the local time.
@@ -92,30 +92,28 @@ int Show(const fs::path& folder, const JournalArgs& a) {
 int Verify(const fs::path& folder, const fs::path& keyFile) {
     const auto files = JournalFiles(folder);
     if (files.empty()) {
-        std::fprintf(stderr, "kalventctl: no journal in %s\n", PathToUtf8(folder).c_str());
+        Err("kalventctl: no journal in %s\n", folder);
         return 2;
     }
     HashKey key;
     const KeyStatus status = LoadKey(keyFile, key);
     if (status != KeyStatus::Ok) {
-        std::fprintf(
-            stderr, "kalventctl: %s %s\n",
-            status == KeyStatus::Missing ? "no key" : "key file damaged:", PathToUtf8(keyFile).c_str());
+        Err("kalventctl: %s %s\n", status == KeyStatus::Missing ? "no key" : "key file damaged:", keyFile);
         return 2;
     }
     int code = 0;
     for (const fs::path& file : files) {
         std::string text;
         if (!ReadJournalFile(file, text)) {
-            std::printf("%s: cannot be read\n", PathToUtf8(file).c_str());
+            Out("%s: cannot be read\n", file);
             code = std::max(code, 2);
             continue;
         }
         const JournalCheck c = CheckJournal(key, PathToUtf8(file.filename()), text);
         if (c.firstBad == 0) {
-            std::printf("%s: intact, %zu records\n", PathToUtf8(file).c_str(), c.records);
+            Out("%s: intact, %zu records\n", file, c.records);
         } else {
-            std::printf("%s: CHANGED: %s\n", PathToUtf8(file).c_str(), c.problem.c_str());
+            Out("%s: CHANGED: %s\n", file, c.problem);
             code = std::max(code, 1);
         }
     }

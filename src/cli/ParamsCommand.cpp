@@ -5,8 +5,10 @@
 #include <memory>
 
 #include "cli/Commands.h"
+#include "cli/JournalledChange.h"
 #include "cli/ParamsPlant.h"
 #include "cli/ParamsTransfer.h"
+#include "cli/TerminalText.h"
 #include "core/TextCodec.h"
 #include "parameters/ParameterPageRules.h"
 #include "parameters/ParameterRecords.h"
@@ -38,9 +40,9 @@ std::string PadLeft(const std::string& text, std::size_t width) {
 }
 
 void PrintHeadLine(const ParamsPlant& p, int number) {
-    std::printf("%d  %s  (%s, sub-type %d)\n", number,
-                ToUtf8(p.ctx.texts.Get(Section::TxtAnlage, p.ctx.table.InstallationKind(p.index))).c_str(),
-                ModelName(p.model), p.subType);
+    Out("%d  %s  (%s, sub-type %d)\n", number,
+        ToUtf8(p.ctx.texts.Get(Section::TxtAnlage, p.ctx.table.InstallationKind(p.index))),
+        ModelName(p.model), p.subType);
 }
 
 void PrintValueRows(const ParamsPlant& p, ParameterSet set) {
@@ -52,13 +54,11 @@ void PrintValueRows(const ParamsPlant& p, ParameterSet set) {
     }
     spanWidth = std::max(spanWidth, p.ctx.texts.Get(Section::TxtSystem, 4).size());
     const auto& t = p.ctx.texts;
-    std::printf("%s  %s  %s  %s\n", Pad(t.Get(Section::TxtSystem, 3), 3).c_str(),
-                Pad(t.Get(Section::TxtSystem, 0), nameWidth).c_str(),
-                Pad(t.Get(Section::TxtSystem, 4), spanWidth).c_str(),
-                PadLeft(ToUtf8(t.Get(Section::TxtSystem, 5)), 8).c_str());
+    Out("%s  %s  %s  %s\n", Pad(t.Get(Section::TxtSystem, 3), 3),
+        Pad(t.Get(Section::TxtSystem, 0), nameWidth), Pad(t.Get(Section::TxtSystem, 4), spanWidth),
+        PadLeft(ToUtf8(t.Get(Section::TxtSystem, 5)), 8));
     for (const auto& r : rows) {
-        std::printf("%-3d  %s  %s  %s\n", r.nr, Pad(r.name, nameWidth).c_str(),
-                    Pad(r.span, spanWidth).c_str(), PadLeft(r.value, 8).c_str());
+        Out("%-3d  %s  %s  %s\n", r.nr, Pad(r.name, nameWidth), Pad(r.span, spanWidth), PadLeft(r.value, 8));
     }
 }
 
@@ -72,17 +72,16 @@ void PrintRelayMatrix(const ParamsPlant& p) {
     std::string line = Pad(t.Get(Section::TxtSystem, 1), nameWidth);
     for (int f = 0; f < functions; ++f)
         line += PadLeft(std::to_string(f + 1), 3);
-    std::printf("%s\n", line.c_str());
+    Out("%s\n", line);
     for (int r = 0; r < relays; ++r) {
         line = Pad(p.defs.RelayPageRowName(p.model, r), nameWidth);
         for (int f = 0; f < functions; ++f)
             line += p.store.RelayOn(p.index, f, r) ? "  X" : "  -";
-        std::printf("%s\n", line.c_str());
+        Out("%s\n", line);
     }
-    std::printf("\n%s  %s\n", Pad(t.Get(Section::TxtSystem, 3), 3).c_str(),
-                ToUtf8(t.Get(Section::TxtSystem, 48)).c_str());
+    Out("\n%s  %s\n", Pad(t.Get(Section::TxtSystem, 3), 3), ToUtf8(t.Get(Section::TxtSystem, 48)));
     for (int f = 0; f < functions; ++f) {
-        std::printf("%-3d  %s\n", f + 1, ToUtf8(p.defs.StepFunctionName(p.model, p.subType, f)).c_str());
+        Out("%-3d  %s\n", f + 1, ToUtf8(p.defs.StepFunctionName(p.model, p.subType, f)));
     }
 }
 
@@ -91,7 +90,7 @@ ParameterFile FileOf(ParameterSet set) {
 }
 
 int Fail(const std::string& message, int code = 1) {
-    std::fprintf(stderr, "kalventctl: %s\n", message.c_str());
+    Err("kalventctl: %s\n", message);
     return code;
 }
 
@@ -164,14 +163,32 @@ int SetValue(ParamsPlant& p, const ParamsArgs& a) {
         return 1;
     if (set != ParameterSet::Relay) {
         auto d = CStructures::Definition(p.model, set, k, p.subType);
-        std::printf("%d  %s  %s\n", a.row, ToUtf8(p.defs.Name(d)).c_str(),
-                    FormatValue(p.store.Value(p.index, set, k), d.scaleIndex).c_str());
+        Out("%d  %s  %s\n", a.row, ToUtf8(p.defs.Name(d)),
+            FormatValue(p.store.Value(p.index, set, k), d.scaleIndex));
         if (set == ParameterSet::Installation && k == 0) {
-            std::printf("rows 2..%d take the defaults of sub-type %d\n", rows,
-                        p.store.Value(p.index, set, 0));
+            Out("rows 2..%d take the defaults of sub-type %d\n", rows, p.store.Value(p.index, set, 0));
         }
     }
     return 0;
+}
+
+// A change of the files or a controller: journalled as the service user.
+int Change(ParamsPlant& p, const std::string& action, const ParamsArgs& a) {
+    if (action == "init") {
+        p.store.Initialise(p.index, p.model, a.set);
+        return Saved(p, a.set, ParamsEvent(p, "parameters initialised", a.set)) ? 0 : 1;
+    }
+    if (action == "set")
+        return SetValue(p, a);
+    const bool write = action == "write";
+    TransferResult result = TransferParameterSet(p, a.set, write, a.timeoutSeconds);
+    JournalEvent e = ParamsEvent(p, write ? "parameters sent" : "parameters read", a.set);
+    if (!result.ok) {
+        Note(p.ctx, e.Set("outcome", "failed: " + result.message));
+        return Fail(result.message);
+    }
+    e.Set("transfer", "complete");
+    return Saved(p, a.set, std::move(e)) ? 0 : 1;
 }
 
 int RunParams(const std::string& action, const ParamsArgs& a, const RuntimeSettings& settings) {
@@ -201,24 +218,10 @@ int RunParams(const std::string& action, const ParamsArgs& a, const RuntimeSetti
         }
         return 0;
     }
-    // Every change to the files or a controller is journalled; the journal is written out when
-    // the plant is closed at the end of the command.
-    StartJournal(p.ctx);
-    if (action == "init") {
-        p.store.Initialise(p.index, p.model, a.set);
-        return Saved(p, a.set, ParamsEvent(p, "parameters initialised", a.set)) ? 0 : 1;
-    }
-    if (action == "set")
-        return SetValue(p, a);
-    const bool write = action == "write";
-    TransferResult result = TransferParameterSet(p, a.set, write, a.timeoutSeconds);
-    JournalEvent e = ParamsEvent(p, write ? "parameters sent" : "parameters read", a.set);
-    if (!result.ok) {
-        Note(p.ctx, e.Set("outcome", "failed: " + result.message));
-        return Fail(result.message);
-    }
-    e.Set("transfer", "complete");
-    return Saved(p, a.set, std::move(e)) ? 0 : 1;
+    JournalledChange journal(p.ctx);
+    if (!journal.Begin())
+        return 1;
+    return journal.End(Change(p, action, a));
 }
 
 }  // namespace

@@ -43,13 +43,10 @@ int Init(Context& ctx, const ProgramOptions& o) {
 }
 
 void PrintRow(const StepRow& row) {
-    std::string line;
-    for (std::size_t k = 0; k < row.size(); ++k) {
-        if (k > 0)
-            line += '\t';
-        line += TerminalText(row[k]);
-    }
-    std::printf("%s\n", line.c_str());
+    std::vector<std::string> cells;
+    for (const std::u16string& cell : row)
+        cells.push_back(ToUtf8(cell));
+    Out("%s\n", Columns(cells));
 }
 
 int Show(Context& ctx, const ProgramOptions& o) {
@@ -68,7 +65,7 @@ int Show(Context& ctx, const ProgramOptions& o) {
     const ProgramNames& names = small ? images.cmod3.names : large.names;
     for (int p = 1; p < kPrograms; ++p) {
         const int steps = small ? CMod3::ShownSteps(p) : large.StepCount(p);
-        std::printf("%d\t%s\t%d\n", p, TerminalText(names.Shown(p)).c_str(), steps);
+        Out("%d\t%s\t%d\n", p, names.Shown(p), steps);
     }
     return 0;
 }
@@ -113,7 +110,7 @@ Command AddProgramCommand(CLI::App& app) {
 
     return {program, [=](const RuntimeSettings& settings) {
                 if (init->parsed() && o->type && o->model != ModelFamily::Toka2700) {
-                    std::fprintf(stderr, "kalventctl: --type applies to --model 2700 only\n");
+                    Err("kalventctl: --type applies to --model 2700 only\n");
                     return 2;
                 }
                 StderrOperator op;

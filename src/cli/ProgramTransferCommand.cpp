@@ -1,4 +1,5 @@
 #include "cli/ProgramTransferCommand.h"
+#include "cli/TerminalText.h"
 
 #include <atomic>
 #include <chrono>
@@ -7,7 +8,9 @@
 #include <memory>
 #include <thread>
 
+#include "cli/JournalledChange.h"
 #include "cli/ProgramStoreGuard.h"
+#include "cli/TerminalText.h"
 #include "core/TextCodec.h"
 #include "link/Channel.h"
 #include "link/LinkShared.h"
@@ -120,7 +123,7 @@ int Transfer(Context& ctx, const ProgramOptions& o, bool upload, int& blocks) {
     if (!upload) {
         std::filesystem::path file(FromUtf8(o.file));
         if (!(small ? images.cmod3.ReadProgramFile(file) : large.ReadProgramFile(file))) {
-            std::fprintf(stderr, "kalventctl: cannot read program file %s\n", o.file.c_str());
+            Err("kalventctl: cannot read program file %s\n", o.file);
             return 1;
         }
     }
@@ -132,7 +135,7 @@ int Transfer(Context& ctx, const ProgramOptions& o, bool upload, int& blocks) {
     ctx.table.DeriveInstallationKinds();
     const int octet = ctx.table.IpOctet(i);
     if (octet < RuntimeSettings::kFirstControllerOctet) {
-        std::fprintf(stderr, "kalventctl: installation %d has no address in the installation table\n", n);
+        Err("kalventctl: installation %d has no address in the installation table\n", n);
         return 1;
     }
     const bool gateway = IsGatewayInstallation(ctx, i);
@@ -144,7 +147,7 @@ int Transfer(Context& ctx, const ProgramOptions& o, bool upload, int& blocks) {
     if (port <= 0 || port > 65535 || localPort <= 0 || localPort > 65535 ||
         !ParseIpv4(ctx.settings.bindAddress, static_cast<std::uint16_t>(localPort), local) ||
         !ParseIpv4(ctx.settings.Address(octet), static_cast<std::uint16_t>(port), peer)) {
-        std::fprintf(stderr, "kalventctl: no usable address for installation %d\n", n);
+        Err("kalventctl: no usable address for installation %d\n", n);
         return 1;
     }
 
@@ -153,8 +156,8 @@ int Transfer(Context& ctx, const ProgramOptions& o, bool upload, int& blocks) {
     std::string error;
     if (!channel.Open(local, peer, error)) {
         // The desktop program or the headless engine holds the port while its link runs.
-        std::fprintf(stderr, "kalventctl: cannot open UDP port %d on %s (%s); is kalvent2 running?\n", localPort,
-                     ctx.settings.bindAddress.c_str(), error.c_str());
+        Err("kalventctl: cannot open UDP port %d on %s (%s); is kalvent2 running?\n", localPort,
+            ctx.settings.bindAddress, error);
         return 1;
     }
     gInterrupted = 0;
@@ -170,15 +173,15 @@ int Transfer(Context& ctx, const ProgramOptions& o, bool upload, int& blocks) {
         if (gInterrupted)
             return 1;
         if (channel.GaveUp()) {
-            std::fprintf(stderr, "kalventctl: installation %d does not answer (%s)\n", n, target.c_str());
+            Err("kalventctl: installation %d does not answer (%s)\n", n, target);
             return 1;
         }
         Sleep20ms();
     }
     const int variant = ctx.Record(i).status.Load().controllerVariant;
     if ((variant == 5) != small) {
-        std::fprintf(stderr, "kalventctl: installation %d reports controller variant %d, %s\n", n, variant,
-                     small ? "not a Toka 2700" : "a Toka 2700");
+        Err("kalventctl: installation %d reports controller variant %d, %s\n", n, variant,
+            small ? "not a Toka 2700" : "a Toka 2700");
         return 1;
     }
 
@@ -191,7 +194,7 @@ int Transfer(Context& ctx, const ProgramOptions& o, bool upload, int& blocks) {
     const TransferOrigin origin = OriginOf(model);
     if (!(upload ? transfer.StartUpload(i, origin) : transfer.StartDownload(i, origin)))
         return 1;
-    std::fprintf(stderr, "%s %d\n", ToUtf8(transfer.StatusLine()).c_str(), n);
+    Err("%s %d\n", ToUtf8(transfer.StatusLine()), n);
 
     const std::vector<int> sizes = PhaseSizes(variant);
     int total = 0;
@@ -203,19 +206,17 @@ int Transfer(Context& ctx, const ProgramOptions& o, bool upload, int& blocks) {
     while (!transfer.Poll()) {
         if (gInterrupted) {
             transfer.Abort();
-            std::fprintf(stderr, "\n%s\n", ToUtf8(transfer.StatusLine()).c_str());
+            Err("\n%s\n", ToUtf8(transfer.StatusLine()));
             return 1;
         }
         if (channel.GaveUp()) {
             transfer.Abort();
             if (channel.IncompleteAnswers() > 0) {
-                std::fprintf(stderr, "\nkalventctl: installation %d sends answers cut short (%s); %s\n", n,
-                             target.c_str(),
-                             upload ? "no file was written"
-                                    : "the download is incomplete, the program store is unchanged");
+                Err("\nkalventctl: installation %d sends answers cut short (%s); %s\n", n, target,
+                    upload ? "no file was written"
+                           : "the download is incomplete, the program store is unchanged");
             } else {
-                std::fprintf(stderr, "\nkalventctl: installation %d stopped answering (%s)\n", n,
-                             target.c_str());
+                Err("\nkalventctl: installation %d stopped answering (%s)\n", n, target);
             }
             return 1;
         }
@@ -226,17 +227,17 @@ int Transfer(Context& ctx, const ProgramOptions& o, bool upload, int& blocks) {
             int done = block;
             for (int k = 0; k < phase; ++k)
                 done += sizes[static_cast<std::size_t>(k)];
-            std::fprintf(stderr, "\rphase %d  block %d/%d  total %d/%d", phase, block,
-                         sizes[static_cast<std::size_t>(phase)], done, total);
+            Err("\rphase %d  block %d/%d  total %d/%d", phase, block, sizes[static_cast<std::size_t>(phase)],
+                done, total);
             shownPhase = phase;
             shownBlock = block;
         }
         Sleep20ms();
     }
     channel.Stop();
-    std::fprintf(stderr, "\rphase %d  block %d/%d  total %d/%d\n", static_cast<int>(sizes.size()) - 1,
-                 sizes.back(), sizes.back(), total, total);
-    std::printf("%s\n", ToUtf8(transfer.StatusLine()).c_str());
+    Err("\rphase %d  block %d/%d  total %d/%d\n", static_cast<int>(sizes.size()) - 1, sizes.back(),
+        sizes.back(), total, total);
+    Out("%s\n", ToUtf8(transfer.StatusLine()));
     if (upload) {
         std::filesystem::path out(FromUtf8(o.out));
         if (!(small ? images.cmod3.WriteProgramFile(out) : large.WriteProgramFile(out)))
@@ -248,8 +249,9 @@ int Transfer(Context& ctx, const ProgramOptions& o, bool upload, int& blocks) {
 }  // namespace
 
 int RunProgramTransfer(Context& ctx, const ProgramOptions& o, bool upload) {
-    // Written out when the context ends, after the command has finished.
-    StartJournal(ctx);
+    JournalledChange journal(ctx);
+    if (!journal.Begin())
+        return 1;
     int blocks = 0;
     const int code = Transfer(ctx, o, upload, blocks);
     JournalEvent e(upload ? "program upload" : "program download", o.installation, kServiceLevel);
@@ -257,7 +259,7 @@ int RunProgramTransfer(Context& ctx, const ProgramOptions& o, bool upload) {
         .Set("blocks", blocks)
         .Set("outcome", code == 0 ? "complete" : "failed");
     Note(ctx, std::move(e));
-    return code;
+    return journal.End(code);
 }
 
 }  // namespace kalvent::cli

@@ -39,18 +39,18 @@ int VerifyProtocol(const fs::path& path, const DataPaths& paths) {
     const ProtocolVerdict v = VerifyProtocolFile(path, paths);
     switch (v.state) {
         case ProtocolVerdictState::Intact:
-            std::printf("%s: %s\n", path.string().c_str(), v.text.c_str());
+            Out("%s: %s\n", path, v.text);
             return 0;
         case ProtocolVerdictState::Changed:
-            std::printf("%s: CHANGED: %s\n", path.string().c_str(), v.text.c_str());
+            Out("%s: CHANGED: %s\n", path, v.text);
             return 1;
         case ProtocolVerdictState::Unfinished:
-            std::printf("%s: WARNING: %s\n", path.string().c_str(), v.text.c_str());
+            Out("%s: WARNING: %s\n", path, v.text);
             return 1;
         case ProtocolVerdictState::NotSealed:
             break;
     }
-    std::fprintf(stderr, "kalventctl: %s\n", v.text.c_str());
+    Err("kalventctl: %s\n", v.text);
     return 2;
 }
 
@@ -95,11 +95,11 @@ Command AddProtocolCommand(CLI::App& app) {
                 // Printed as it is chosen: a protocol of any size is shown with the memory of a few
                 // lines. Control bytes of a damaged line are shown as '?', the columns' tabs stay.
                 const bool read = ListProtocolFile(path, o->view, [](const std::string& line) {
-                    std::printf("%s\n", TerminalText(FromLatin1(line), true).c_str());
+                    Out("%s\n", KeepingTabs(FromLatin1(line)));
                 });
                 if (!read) {
                     std::fflush(stdout);
-                    std::fprintf(stderr, "kalventctl: cannot read protocol %s\n", path.string().c_str());
+                    Err("kalventctl: cannot read protocol %s\n", path);
                     return 1;
                 }
                 return std::fflush(stdout) == 0 ? 0 : 1;

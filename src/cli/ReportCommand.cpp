@@ -5,6 +5,7 @@
 
 #include "cli/Commands.h"
 #include "cli/PrintCommands.h"
+#include "cli/TerminalText.h"
 #include "core/StderrOperator.h"
 #include "core/TextCodec.h"
 #include "reports/CriteriaFile.h"
@@ -34,11 +35,11 @@ bool LoadCriteria(const ReportOptions& o, const RuntimeSettings& settings, Crite
     if (o.criteria.empty() && !fs::exists(path, ec))
         return true;
     if (!ReadCriteriaFile(path, table)) {
-        std::fprintf(stderr, "kalventctl: cannot read criteria %s\n", path.string().c_str());
+        Err("kalventctl: cannot read criteria %s\n", path);
         return false;
     }
     for (const std::string& error : table.errors)
-        std::fprintf(stderr, "kalventctl: %s %s (line not used)\n", path.string().c_str(), error.c_str());
+        Err("kalventctl: %s %s (line not used)\n", path, error);
     return true;
 }
 
@@ -64,7 +65,7 @@ Command AddReportCommand(CLI::App& app) {
                 const fs::path path = ResolveProtocol(o->file, settings);
                 BatchData batch;
                 if (!ReadBatchFile(path, batch)) {
-                    std::fprintf(stderr, "kalventctl: cannot read protocol %s\n", path.string().c_str());
+                    Err("kalventctl: cannot read protocol %s\n", path);
                     return 2;
                 }
                 CriteriaTable criteria;
@@ -72,7 +73,7 @@ Command AddReportCommand(CLI::App& app) {
                     return 2;
                 const BatchFigures figures = ComputeFigures(batch, criteria);
                 for (const auto& [key, value] : ReportLines(batch, figures, o->fahrenheit))
-                    std::printf("%s: %s\n", key.c_str(), value.c_str());
+                    Out("%s: %s\n", key, value);
                 if (std::fflush(stdout) != 0)
                     return 1;
                 if (o->pdf.empty())
@@ -83,10 +84,9 @@ Command AddReportCommand(CLI::App& app) {
                 Context ctx(settings, op, clock);
                 return WriteReportPdf(ctx, path, o->pdf, batch, figures, o->fahrenheit);
 #else
-                std::fprintf(stderr,
-                             "kalventctl: this kalventctl is built without Qt and cannot write PDF files; "
-                             "--pdf %s not written\n",
-                             o->pdf.c_str());
+                Err("kalventctl: this kalventctl is built without Qt and cannot write PDF files; "
+                    "--pdf %s not written\n",
+                    o->pdf);
                 return 2;
 #endif
             }};

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "cli/TerminalText.h"
 #include "core/TextCodec.h"
 #include "programs/ProgramImages.h"
 #include "programs/StepRows.h"
@@ -21,7 +22,7 @@ bool ReadProgramImage(ProgramImages& images, const ProgramOptions& o) {
     const bool read = o.model == ModelFamily::Toka2700 ? images.cmod3.ReadProgramFile(path)
                                                        : LargeImage(images, o.model).ReadProgramFile(path);
     if (!read)
-        std::fprintf(stderr, "kalventctl: cannot read program file %s\n", o.file.c_str());
+        Err("kalventctl: cannot read program file %s\n", o.file);
     return read;
 }
 

@@ -1,17 +1,19 @@
 #include "cli/TerminalText.h"
 
-#include "core/TextCodec.h"
-
 namespace kalvent::cli {
 
-std::string TerminalText(std::u16string_view text, bool keepTabs) {
-    std::u16string safe(text);
-    for (char16_t& c : safe) {
-        const bool control = c < 0x20 || (c >= 0x7F && c <= 0x9F);
-        if (control && !(keepTabs && c == u'\t'))
-            c = u'?';
+ShownText Columns(const std::vector<std::string>& fields) {
+    std::string line;
+    for (std::size_t k = 0; k < fields.size(); ++k) {
+        if (k > 0)
+            line += '\t';
+        line += detail::Shown(fields[k]);
     }
-    return ToUtf8(safe);
+    return ShownText(std::move(line));
+}
+
+ShownText KeepingTabs(std::u16string_view text) {
+    return ShownText(TerminalText(text, true));
 }
 
 }  // namespace kalvent::cli

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "cli/Commands.h"
+#include "cli/TerminalText.h"
 #include "platform/FileIo.h"
 #include "platform/Utf8Path.h"
 #include "texts/LanguageFileWriter.h"
@@ -29,18 +30,18 @@ int Export(const ExportOptions& o) {
     std::error_code ec;
     // A language file may hold a translator's work: it is replaced only when asked for.
     if (fs::exists(path, ec) && !force) {
-        std::fprintf(stderr, "kalventctl: %s exists; --force replaces it\n", path.string().c_str());
+        Err("kalventctl: %s exists; --force replaces it\n", path);
         return 1;
     }
     const CText builtIn;
     std::vector<std::byte> bytes;
     std::string error;
     if (!MakeLanguageFile(builtIn, encoding, bytes, error)) {
-        std::fprintf(stderr, "kalventctl: cannot write the texts as a language file: %s\n", error.c_str());
+        Err("kalventctl: cannot write the texts as a language file: %s\n", error);
         return 1;
     }
     if (!WriteFileDurably(path, std::span<const std::byte>(bytes), &error)) {
-        std::fprintf(stderr, "kalventctl: cannot write %s: %s\n", path.string().c_str(), error.c_str());
+        Err("kalventctl: cannot write %s: %s\n", path, error);
         return 1;
     }
     return 0;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cli/Commands.h"
+#include "cli/TerminalText.h"
 #include "platform/CommandLine.h"
 
 int main(int argc, char** argv) {
@@ -28,7 +29,7 @@ int main(int argc, char** argv) {
     RuntimeSettings settings;
     std::string error;
     if (!runtime.Resolve(ProcessEnvironment(), settings, error)) {
-        std::fprintf(stderr, "kalventctl: %s\n", error.c_str());
+        cli::Err("kalventctl: %s\n", error);
         return 2;
     }
     for (const cli::Command& c : commands) {

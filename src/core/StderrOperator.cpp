@@ -1,11 +1,15 @@
 #include "core/StderrOperator.h"
 
+#include "core/TerminalText.h"
 #include "core/TextCodec.h"
 
 namespace kalvent {
 
 void StderrOperator::ShowMessage(std::u16string_view caption, std::u16string_view text, MessageIcon) {
-    std::string line = caption.empty() ? ToUtf8(text) : ToUtf8(caption) + ": " + ToUtf8(text);
+    // Messages quote file names and texts from files and controllers: only their own line breaks
+    // reach the terminal.
+    std::string line =
+        caption.empty() ? TerminalMessage(text) : TerminalMessage(caption) + ": " + TerminalMessage(text);
     std::lock_guard lock(mutex_);
     std::fprintf(out_, "%s\n", line.c_str());
     std::fflush(out_);

@@ -52,6 +52,21 @@ std::optional<T> NumberOrNone(const QVariant& value) {
     return static_cast<T>(value.toLongLong());
 }
 
+// A value of the server library's connection string: quoted, with its quotes and backslashes
+// escaped. The SQL module turns every ';' into a blank, so a value with one cannot be passed.
+bool ConnectionValue(const std::string& text, QString& quoted) {
+    if (text.find(';') != std::string::npos)
+        return false;
+    std::string q = "'";
+    for (char c : text) {
+        if (c == '\\' || c == '\'')
+            q += '\\';
+        q += c;
+    }
+    quoted = Q(q + "'");
+    return true;
+}
+
 std::string Why(const QSqlError& e) {
     const QString text = e.text().trimmed();
     return text.isEmpty() ? std::string("unknown database error") : text.toStdString();
@@ -61,10 +76,12 @@ std::string Why(const QSqlError& e) {
 
 class ProtocolDatabase::Connection {
   public:
-    Connection(const DatabaseUrl& url, fs::path sqliteFile, std::optional<std::string> password)
+    Connection(const DatabaseUrl& url, fs::path sqliteFile, std::optional<std::string> password,
+               fs::path caFile)
         : url_(url),
           sqliteFile_(std::move(sqliteFile)),
           password_(std::move(password)),
+          caFile_(std::move(caFile)),
           dialect_(url.kind == DatabaseUrl::Kind::Postgres ? SqlDialect::Postgres : SqlDialect::Sqlite),
           name_(QStringLiteral("kalvent-protocols-%1").arg(++connectionSerial)) {}
 
@@ -99,8 +116,19 @@ class ProtocolDatabase::Connection {
             db.setDatabaseName(Q(url_.database));
             db.setUserName(Q(url_.user));
             db.setPassword(password_ ? Q(*password_) : QString());
-            // A server that does not answer is a failed Store soon, not a queue that hangs.
-            db.setConnectOptions(QStringLiteral("connect_timeout=5"));
+            // A server that does not answer is a failed Store soon, not a queue that hangs. The
+            // encryption is always named: left out, the server library's environment would choose.
+            QString options =
+                QStringLiteral("connect_timeout=5;sslmode=") + QString::fromLatin1(SslModeName(url_.ssl));
+            if (url_.ssl == DatabaseUrl::Ssl::VerifyFull) {
+                QString ca;
+                if (!ConnectionValue(PathToUtf8(caFile_), ca)) {
+                    error = "cannot open " + Name() + ": the CA file's path holds a ';'";
+                    return false;
+                }
+                options += QStringLiteral(";sslrootcert=") + ca;
+            }
+            db.setConnectOptions(options);
         }
         if (!db.open()) {
             error = "cannot open " + Name() + ": " + Why(db.lastError());
@@ -416,6 +444,7 @@ class ProtocolDatabase::Connection {
     DatabaseUrl url_;
     fs::path sqliteFile_;
     std::optional<std::string> password_;
+    fs::path caFile_;
     SqlDialect dialect_;
     QString name_;
     // The INSERT of a full statement's lines, prepared once per connection.
@@ -425,8 +454,9 @@ class ProtocolDatabase::Connection {
 };
 
 ProtocolDatabase::ProtocolDatabase(const DatabaseUrl& url, fs::path sqliteFile,
-                                   std::optional<std::string> password)
-    : connection_(std::make_unique<Connection>(url, std::move(sqliteFile), std::move(password))) {}
+                                   std::optional<std::string> password, fs::path caFile)
+    : connection_(
+          std::make_unique<Connection>(url, std::move(sqliteFile), std::move(password), std::move(caFile))) {}
 
 ProtocolDatabase::~ProtocolDatabase() = default;
 
@@ -622,6 +652,10 @@ bool ProtocolDatabase::Lines(int installation, const std::string& file,
         error);
 }
 
+fs::path DatabaseCaFile(const fs::path& dataRoot) {
+    return dataRoot / "CFG" / "Datenbank-CA.pem";
+}
+
 fs::path LocalDatabaseFile(const fs::path& dataRoot) {
     return dataRoot / "SQLDatabase" / "Protokolle.sqlite";
 }
@@ -645,6 +679,14 @@ std::unique_ptr<ProtocolDatabase> OpenDatabase(const std::string& url, const fs:
         case DatabaseUrl::Kind::Postgres:
             if (!ReadDatabasePassword(DatabasePasswordFile(dataRoot / "CFG"), password, error))
                 return nullptr;
+            if (parsed.ssl == DatabaseUrl::Ssl::VerifyFull) {
+                std::error_code ec;
+                if (!fs::is_regular_file(DatabaseCaFile(dataRoot), ec)) {
+                    error = "sslmode=verify-full needs the server's CA certificate in " +
+                            PathToUtf8(DatabaseCaFile(dataRoot));
+                    return nullptr;
+                }
+            }
             break;
     }
     const QString driver =
@@ -653,7 +695,8 @@ std::unique_ptr<ProtocolDatabase> OpenDatabase(const std::string& url, const fs:
         error = "the Qt SQL driver " + driver.toStdString() + " is not installed";
         return nullptr;
     }
-    return std::make_unique<ProtocolDatabase>(parsed, std::move(sqliteFile), std::move(password));
+    return std::make_unique<ProtocolDatabase>(parsed, std::move(sqliteFile), std::move(password),
+                                              DatabaseCaFile(dataRoot));
 }
 
 std::unique_ptr<ProtocolLineStore> OpenProtocolDatabase(const std::string& url, const fs::path& dataRoot,

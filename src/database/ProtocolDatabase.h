@@ -31,8 +31,9 @@ struct ProtocolFileCopy {
 // Every statement is fixed text with bound values; nothing from outside ever becomes SQL.
 class ProtocolDatabase final : public ProtocolLineStore {
   public:
+    // caFile: the CA certificate a verify-full connection checks the server's certificate with.
     ProtocolDatabase(const DatabaseUrl& url, std::filesystem::path sqliteFile,
-                     std::optional<std::string> password);
+                     std::optional<std::string> password, std::filesystem::path caFile = {});
     ~ProtocolDatabase() override;
     ProtocolDatabase(const ProtocolDatabase&) = delete;
     ProtocolDatabase& operator=(const ProtocolDatabase&) = delete;
@@ -74,13 +75,17 @@ class ProtocolDatabase final : public ProtocolLineStore {
 // The store the recorder's queue writes to. url: "" (the local SQLite file in
 // <dataRoot>/SQLDatabase/), "sqlite:PATH" or "postgresql://USER@HOST:PORT/DATABASE" with the
 // password from <dataRoot>/CFG/Datenbank-Passwort.txt when that file exists. Null with the
-// reason when the name is wrong or the password file is refused; a server that cannot be
-// reached is no reason here, Store reports it (and succeeds once it is back).
+// reason when the name is wrong, the password file is refused or verify-full has no CA file; a server that
+// cannot be reached is no reason here, Store reports it (and succeeds once it is back).
 std::unique_ptr<ProtocolDatabase> OpenDatabase(const std::string& url, const std::filesystem::path& dataRoot,
                                                std::string& error);
 std::unique_ptr<ProtocolLineStore> OpenProtocolDatabase(const std::string& url,
                                                         const std::filesystem::path& dataRoot,
                                                         std::string& error);
+
+// The CA certificate (PEM) of a PostgreSQL server named with ?sslmode=verify-full:
+// <dataRoot>/CFG/Datenbank-CA.pem.
+std::filesystem::path DatabaseCaFile(const std::filesystem::path& dataRoot);
 
 // The local database file: <dataRoot>/SQLDatabase/Protokolle.sqlite.
 std::filesystem::path LocalDatabaseFile(const std::filesystem::path& dataRoot);

@@ -158,6 +158,8 @@ bool Journal::Append(const std::string& text) {
         return false;
     }
     tip_ = hash;
+    if (told_ && options_.onRestored)
+        options_.onRestored(JournalFile(folder_, month_));
     told_ = false;
     return true;
 }

@@ -25,10 +25,10 @@ namespace kalvent {
 //
 // A record that cannot be written (no key, full disk, a file in the way) stays queued and is
 // tried again every retry interval; the fault handler hears of it once, and again only after a
-// success. The queue holds at most maxQueued records; further events are counted and a record
-// "records lost" with the count follows once writing works again.
-// A file found broken or cut short when the journal opens it gets a "chain break" record naming
-// the first bad record, and a new chain segment starts there: recording never stops for it.
+// success, which the restored handler hears of. The queue holds at most maxQueued records; further events are
+// counted and a record "records lost" with the count follows once writing works again. A file found broken or
+// cut short when the journal opens it gets a "chain break" record naming the first bad record, and a new
+// chain segment starts there: recording never stops for it.
 class Journal {
   public:
     using FaultHandler = std::function<void(const std::filesystem::path&)>;
@@ -38,6 +38,7 @@ class Journal {
         std::size_t maxQueued = 10000;
         std::chrono::milliseconds retry{1000};
         FaultHandler onFault;
+        FaultHandler onRestored;  // the file written to again after a fault
         AppendOpener open = OpenAppendFile;
         Now now = [] { return std::chrono::system_clock::now(); };
     };

@@ -3,14 +3,15 @@
 #include "core/TextCodec.h"
 #include "journal/KeyFile.h"
 #include "platform/Utf8Path.h"
+#include "texts/AddedTexts.h"
 #include "texts/TextFormat.h"
 
 namespace kalvent {
 
 namespace {
 
-constexpr int kMsgCaption = 10;
-constexpr int kMsgFileUnwritable = 30;
+constexpr int kTxtWarningCaption = 11;
+constexpr int kTxtInfoCaption = 25;
 
 }  // namespace
 
@@ -20,11 +21,17 @@ std::filesystem::path JournalFolder(const DataPaths& paths) {
 
 void StartJournal(Context& ctx) {
     Journal::Options options;
-    // Runs on the journal's thread; the operator's implementations accept calls from any thread.
+    // Run on the journal's thread; the operator's implementations accept calls from any thread.
+    // A warning, not an error: the protocols are the record and go on being written, and the
+    // journal keeps trying; the operator hears once that it fails and once that it works again.
     options.onFault = [&ctx](const std::filesystem::path& path) {
-        ctx.op.ShowMessage(ctx.texts.Get(Section::TxtError, kMsgCaption),
-                           FormatText(ctx.texts.Get(Section::TxtError, kMsgFileUnwritable), PathText(path)),
-                           MessageIcon::Error);
+        ctx.op.ShowMessage(ctx.texts.Get(Section::TxtMain, kTxtWarningCaption),
+                           FormatText(ctx.texts.Get(Section::TxtMain, kTxtJournalUnwritable), PathText(path)),
+                           MessageIcon::Warning);
+    };
+    options.onRestored = [&ctx](const std::filesystem::path&) {
+        ctx.op.ShowMessage(ctx.texts.Get(Section::TxtMain, kTxtInfoCaption),
+                           ctx.texts.Get(Section::TxtMain, kTxtJournalWritten), MessageIcon::Information);
     };
     ctx.journal =
         std::make_unique<Journal>(JournalFolder(ctx.paths), KeyFilePath(ctx.paths.Cfg()), std::move(options));

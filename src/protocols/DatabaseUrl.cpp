@@ -8,6 +8,25 @@ namespace {
 
 constexpr std::string_view kSqlite = "sqlite:";
 constexpr std::string_view kPostgres[] = {"postgresql://", "postgres://"};
+constexpr std::string_view kSslModeParameter = "sslmode=";
+constexpr DatabaseUrl::Ssl kSslModes[] = {DatabaseUrl::Ssl::Prefer, DatabaseUrl::Ssl::Require,
+                                          DatabaseUrl::Ssl::VerifyFull};
+
+// "?sslmode=MODE" after the database name; nothing else may follow it.
+bool ParseSslMode(std::string_view query, DatabaseUrl::Ssl& ssl, std::string& error) {
+    if (query.substr(0, kSslModeParameter.size()) == kSslModeParameter) {
+        const std::string_view mode = query.substr(kSslModeParameter.size());
+        for (DatabaseUrl::Ssl s : kSslModes) {
+            if (mode == SslModeName(s)) {
+                ssl = s;
+                return true;
+            }
+        }
+    }
+    error =
+        "after the database name only ?sslmode=prefer, ?sslmode=require or ?sslmode=verify-full may follow";
+    return false;
+}
 
 bool NameChar(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
@@ -44,7 +63,13 @@ bool ParsePostgres(std::string_view rest, DatabaseUrl& url, std::string& error) 
         return false;
     }
     std::string_view authority = rest.substr(0, slash);
-    const std::string_view database = rest.substr(slash + 1);
+    std::string_view database = rest.substr(slash + 1);
+    DatabaseUrl::Ssl ssl = DatabaseUrl::Ssl::Prefer;
+    if (const std::size_t question = database.find('?'); question != std::string_view::npos) {
+        if (!ParseSslMode(database.substr(question + 1), ssl, error))
+            return false;
+        database = database.substr(0, question);
+    }
     const std::size_t at = authority.rfind('@');
     if (at == std::string_view::npos) {
         error = "the user is missing (postgresql://USER@HOST:PORT/DATABASE)";
@@ -117,10 +142,23 @@ bool ParsePostgres(std::string_view rest, DatabaseUrl& url, std::string& error) 
     url.host = std::string(host);
     url.port = number;
     url.database = std::string(database);
+    url.ssl = ssl;
     return true;
 }
 
 }  // namespace
+
+const char* SslModeName(DatabaseUrl::Ssl ssl) {
+    switch (ssl) {
+        case DatabaseUrl::Ssl::Require:
+            return "require";
+        case DatabaseUrl::Ssl::VerifyFull:
+            return "verify-full";
+        case DatabaseUrl::Ssl::Prefer:
+            break;
+    }
+    return "prefer";
+}
 
 bool ParseDatabaseUrl(std::string_view text, DatabaseUrl& url, std::string& error) {
     DatabaseUrl parsed;
@@ -166,7 +204,9 @@ std::string DescribeDatabaseUrl(const DatabaseUrl& url) {
         case DatabaseUrl::Kind::Postgres: {
             const bool v6 = url.host.find(':') != std::string::npos;
             return "postgresql://" + url.user + "@" + (v6 ? "[" + url.host + "]" : url.host) + ":" +
-                   std::to_string(url.port) + "/" + url.database;
+                   std::to_string(url.port) + "/" + url.database +
+                   (url.ssl == DatabaseUrl::Ssl::Prefer ? ""
+                                                        : "?sslmode=" + std::string(SslModeName(url.ssl)));
         }
     }
     return {};

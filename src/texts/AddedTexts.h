@@ -18,7 +18,9 @@ enum MainText : int {
     kTxtReportAsPdf,  // the PDF-or-printer question
     kTxtReportNotPrinted,
     kTxtReportNotSaved,
-    kMainTextEntries  // the size of the section
+    kTxtJournalUnwritable,  // "%s" the journal's file or key; recording goes on
+    kTxtJournalWritten,     // the journal is written again after kTxtJournalUnwritable
+    kMainTextEntries        // the size of the section
 };
 
 // TxtSQL, after entry 47: the database page's own messages, hints and captions.

@@ -13,7 +13,10 @@ void FillAddedTexts(CText::Tables& tables) {
          u"in den Dateinamen.",
          u"Bericht", u"Die Kriterien (CFG/Kriterien.txt) sind nicht lesbar.",
          u"Den Bericht als PDF-Datei speichern? (Nein: auf einem Drucker ausgeben)",
-         u"Der Bericht kann nicht gedruckt werden.", u"Der Bericht kann nicht gespeichert werden."});
+         u"Der Bericht kann nicht gedruckt werden.", u"Der Bericht kann nicht gespeichert werden.",
+         u"Das Ereignis-Journal kann nicht geschrieben werden (%s). Die Protokolle werden weiter "
+         u"aufgezeichnet; das Journal wird immer wieder versucht.",
+         u"Das Ereignis-Journal wird wieder geschrieben."});
     Put(TableOf(tables, Section::TxtSQL), kSqlServerMissing,
         {u"Bitte zuerst den Netzwerkserver angeben: BENUTZER@RECHNER:PORT/DATENBANK",
          u"BENUTZER@RECHNER:PORT/DATENBANK", u"Die Auswahl kann nicht gespeichert werden: %s",

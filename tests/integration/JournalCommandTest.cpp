@@ -12,6 +12,7 @@
 #include "journal/SealedProtocol.h"
 #include "support/ChildProcess.h"
 #include "support/FileBytes.h"
+#include "support/OneInstallationTable.h"
 #include "support/TempDir.h"
 
 namespace kalvent {
@@ -21,15 +22,7 @@ namespace fs = std::filesystem;
 
 class JournalCommand : public ::testing::Test {
   protected:
-    void SetUp() override {
-        fs::create_directories(root_ / "CFG");
-        // Installation 2: Toka 4700 sub-type 1 (address 102).
-        std::array<char, 144> table{};
-        table[1] = 2;
-        table[96 + 1] = 102;
-        table[120 + 1] = 102;
-        std::ofstream(root_ / "CFG" / "SysParameter.dat", std::ios::binary).write(table.data(), table.size());
-    }
+    void SetUp() override { test::WriteOneInstallationTable(root_); }
 
     struct Run {
         int code;

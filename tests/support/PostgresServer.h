@@ -78,14 +78,20 @@ class PostgresServer {
         return "postgresql://" + std::string(kUser) + "@127.0.0.1:" + std::to_string(port_) + "/" + database;
     }
 
-    // Starts the server and waits until it takes connections.
-    bool Start() {
+    // Starts the server and waits until it takes connections; settings ("ssl=on") go to its
+    // command line.
+    bool Start(const std::vector<std::string>& settings = {}) {
         if (!error_.empty() || pid_ > 0)
             return false;
         const std::string log = (folder_ / "server.log").string();
-        pid_ = Spawn({BinDir() + "/postgres", "-D", data_.string(), "-p", std::to_string(port_), "-k",
-                      folder_.string(), "-c", "listen_addresses=127.0.0.1", "-c", "fsync=off"},
-                     folder_ / "server.log");
+        std::vector<std::string> args = {BinDir() + "/postgres",       "-D", data_.string(),   "-p",
+                                         std::to_string(port_),        "-k", folder_.string(), "-c",
+                                         "listen_addresses=127.0.0.1", "-c", "fsync=off"};
+        for (const std::string& setting : settings) {
+            args.push_back("-c");
+            args.push_back(setting);
+        }
+        pid_ = Spawn(args, folder_ / "server.log");
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (std::chrono::steady_clock::now() < deadline) {
             if (Ready())
@@ -123,6 +129,17 @@ class PostgresServer {
     }
 
     bool Running() const { return pid_ > 0; }
+    // The folder of the server's socket, where it takes local connections without a password.
+    std::filesystem::path SocketFolder() const { return folder_; }
+
+    // As root, the server's files belong to the postgres user.
+    static void HandOver(const std::filesystem::path& path) {
+        if (::geteuid() != 0)
+            return;
+        if (const passwd* pw = ::getpwnam("postgres");
+            pw && ::chown(path.c_str(), pw->pw_uid, pw->pw_gid) != 0)
+            std::perror("chown");
+    }
 
   private:
     static std::string BinDir() {
@@ -154,15 +171,6 @@ class PostgresServer {
         const bool free = ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
         ::close(s);
         return free;
-    }
-
-    // As root, the server's files belong to the postgres user.
-    static void HandOver(const std::filesystem::path& path) {
-        if (::geteuid() != 0)
-            return;
-        if (const passwd* pw = ::getpwnam("postgres");
-            pw && ::chown(path.c_str(), pw->pw_uid, pw->pw_gid) != 0)
-            std::perror("chown");
     }
 
     static pid_t Spawn(const std::vector<std::string>& args, const std::filesystem::path& log) {

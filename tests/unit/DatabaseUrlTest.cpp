@@ -67,6 +67,10 @@ TEST(DatabaseUrlTest, BadNamesAreRefusedWithTheReason) {
         {"postgresql://u@h/", "database name"},
         {"postgresql://u@h/d; DROP TABLE x", "database name"},
         {"postgresql://u@h/d?sslmode=disable", "database name"},
+        {"postgresql://u@h/d?sslmode=", "sslmode=verify-full"},
+        {"postgresql://u@h/d?sslmode=require&sslrootcert=/tmp/x", "sslmode=verify-full"},
+        {"postgresql://u@h/d?", "sslmode=require"},
+        {"postgresql://u@h/?sslmode=require", "database name"},
     };
     for (const Case& c : cases) {
         DatabaseUrl url;
@@ -75,6 +79,31 @@ TEST(DatabaseUrlTest, BadNamesAreRefusedWithTheReason) {
         EXPECT_FALSE(ParseDatabaseUrl(c.text, url, error)) << c.text;
         EXPECT_NE(error.find(c.reason), std::string::npos) << c.text << ": " << error;
         EXPECT_EQ(url.path, "kept") << c.text;
+    }
+}
+
+// The encryption named after the database's name, and named again in its description unless it
+// is the default.
+TEST(DatabaseUrlTest, SslMode) {
+    using S = DatabaseUrl::Ssl;
+    struct Case {
+        const char* text;
+        S ssl;
+        const char* described;
+    } cases[] = {
+        {"postgresql://u@h/d", S::Prefer, "postgresql://u@h:5432/d"},
+        {"postgresql://u@h/d?sslmode=prefer", S::Prefer, "postgresql://u@h:5432/d"},
+        {"postgresql://u@h:6/d?sslmode=require", S::Require, "postgresql://u@h:6/d?sslmode=require"},
+        {"postgres://u@[::1]/d?sslmode=verify-full", S::VerifyFull,
+         "postgresql://u@[::1]:5432/d?sslmode=verify-full"},
+    };
+    for (const Case& c : cases) {
+        DatabaseUrl url;
+        std::string error;
+        ASSERT_TRUE(ParseDatabaseUrl(c.text, url, error)) << c.text << ": " << error;
+        EXPECT_EQ(url.ssl, c.ssl) << c.text;
+        EXPECT_EQ(url.database, "d") << c.text;
+        EXPECT_EQ(DescribeDatabaseUrl(url), c.described);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "cli/ShownProgramFile.h"
+#include "cli/TerminalText.h"
 #include "cli/print/OffscreenGui.h"
 #include "core/StderrOperator.h"
 #include "core/TextCodec.h"
@@ -34,8 +35,7 @@ int PrintToPdf(const std::filesystem::path& printed, const std::string& pdf, con
     const std::filesystem::path pdfPath(FromUtf8(pdf));
     std::error_code ec;
     if (std::filesystem::equivalent(printed, pdfPath, ec)) {
-        std::fprintf(stderr, "kalventctl: %s is the file printed; name another file for the PDF\n",
-                     pdf.c_str());
+        Err("kalventctl: %s is the file printed; name another file for the PDF\n", pdf);
         return 1;
     }
     PdfFile file(pdfPath, QString::fromUtf8(title));
@@ -52,10 +52,10 @@ int PrintToPdf(const std::filesystem::path& printed, const std::string& pdf, con
         case PrintResult::Printed:
             return 0;
         case PrintResult::NoDataLines:
-            std::printf("The protocol has no data lines: nothing printed, no PDF written.\n");
+            Out("The protocol has no data lines: nothing printed, no PDF written.\n");
             return 0;
         case PrintResult::DeviceFailed:
-            std::fprintf(stderr, "kalventctl: cannot write %s\n", pdf.c_str());
+            Err("kalventctl: cannot write %s\n", pdf);
             return 1;
         default:
             return 1;
