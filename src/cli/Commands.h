@@ -16,6 +16,7 @@ Command AddTextsCommand(CLI::App& app);
 Command AddReportCommand(CLI::App& app);
 Command AddJournalCommand(CLI::App& app);
 Command AddDbCommand(CLI::App& app);
+Command AddPassCodesCommand(CLI::App& app);
 
 // A relay row such as "--X-----X-" reads like an option: it is moved behind a "--", where the
 // parser takes it as the value it is.

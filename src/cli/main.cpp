@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
     const std::vector<cli::Command> commands{cli::AddProtocolCommand(app), cli::AddProgramCommand(app),
                                              cli::AddParamsCommand(app),   cli::AddTextsCommand(app),
                                              cli::AddReportCommand(app),   cli::AddJournalCommand(app),
-                                             cli::AddDbCommand(app)};
+                                             cli::AddDbCommand(app),       cli::AddPassCodesCommand(app)};
 
     std::vector<std::string> args = Utf8Arguments(argc, argv);
     cli::ProtectRelayRows(args);

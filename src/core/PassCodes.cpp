@@ -2,6 +2,7 @@
 
 #include <sodium.h>
 
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -33,6 +34,9 @@ const char* const kFactoryHashes[PassCodes::kLevels] = {
 constexpr unsigned long long kOpsLimit = 2;
 constexpr std::size_t kMemLimit = 16u << 20;
 
+// Ten lines of a hash each take about a kilobyte; anything much longer is no pass-code file.
+constexpr std::size_t kLongestFile = 4096;
+
 bool SodiumReady() {
     static const bool ready = sodium_init() >= 0;
     return ready;
@@ -55,21 +59,44 @@ std::string PassCodes::Serialise() const {
     return text;
 }
 
+PassCodes PassCodes::Empty() {
+    PassCodes codes;
+    codes.hashes_.fill(kNoCode);
+    return codes;
+}
+
+PassCodes PassCodes::FromDamagedFile() {
+    PassCodes codes = Empty();
+    codes.damaged_ = true;
+    return codes;
+}
+
 bool PassCodes::Parse(const std::string& text, PassCodes& out) {
+    if (!SodiumReady())
+        return false;
     PassCodes codes;
     std::istringstream in(text);
     std::string line;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
+        if (line.find_first_not_of(" \t") == std::string::npos)
+            continue;
         std::istringstream fields(line);
         int level = 0;
         std::string hash;
-        if (!(fields >> level >> hash) || level < 1 || level > kLevels)
-            continue;
-        if (hash.rfind("$argon2", 0) != 0 || hash.size() >= crypto_pwhash_STRBYTES)
-            continue;
-        codes.hashes_[level - 1] = hash;
+        std::string rest;
+        if (!(fields >> level >> hash) || (fields >> rest) || level < 1 || level > kLevels)
+            return false;
+        std::string& slot = codes.hashes_[static_cast<std::size_t>(level - 1)];
+        if (!slot.empty())
+            return false;  // a level twice: which line holds the code is anybody's guess
+        // A hash the library cannot read would refuse every code of its level without a word;
+        // the whole file counts as damaged instead, so the operator is told.
+        if (hash != kNoCode && (hash.rfind("$argon2", 0) != 0 || hash.size() >= crypto_pwhash_STRBYTES ||
+                                crypto_pwhash_str_needs_rehash(hash.c_str(), kOpsLimit, kMemLimit) < 0))
+            return false;
+        slot = hash;
     }
     for (const auto& h : codes.hashes_) {
         if (h.empty())
@@ -81,7 +108,7 @@ bool PassCodes::Parse(const std::string& text, PassCodes& out) {
 
 PassCodes LoadPassCodes(const std::filesystem::path& file, std::string* problem) {
     std::vector<std::byte> content;
-    ReadStatus status = ReadFilePrefix(file, 64 * 1024, content);
+    ReadStatus status = ReadFilePrefix(file, kLongestFile + 1, content);
     if (status == ReadStatus::Missing) {
         PassCodes factory = PassCodes::Factory();
         std::string text = factory.Serialise();
@@ -92,19 +119,26 @@ PassCodes LoadPassCodes(const std::filesystem::path& file, std::string* problem)
     }
     PassCodes codes;
     std::string text(reinterpret_cast<const char*>(content.data()), content.size());
-    if (status != ReadStatus::Ok || !PassCodes::Parse(text, codes)) {
+    if (status != ReadStatus::Ok || content.size() > kLongestFile || !PassCodes::Parse(text, codes)) {
         if (problem)
-            *problem = "the pass-code file " + file.string() + " is unreadable; the factory codes apply";
-        return PassCodes::Factory();
+            *problem =
+                "the pass-code file " + file.string() + " is unreadable or damaged; " + kDamagedPassCodesHelp;
+        return PassCodes::FromDamagedFile();
     }
     return codes;
+}
+
+bool SavePassCodes(const std::filesystem::path& file, const PassCodes& codes, std::string* error) {
+    const std::string text = codes.Serialise();
+    return WriteFileDurably(file, std::as_bytes(std::span(text.data(), text.size())), error);
 }
 
 bool PassCodes::Matches(int level, std::string_view code) const {
     if (level < 1 || level > kLevels || !SodiumReady())
         return false;
     const std::string& hash = hashes_[level - 1];
-    return !hash.empty() && crypto_pwhash_str_verify(hash.c_str(), code.data(), code.size()) == 0;
+    return !hash.empty() && hash != kNoCode &&
+           crypto_pwhash_str_verify(hash.c_str(), code.data(), code.size()) == 0;
 }
 
 int PassCodes::CheckPassCode(std::u16string_view text) const {

@@ -11,6 +11,7 @@
 #include "core/InstallationRecord.h"
 #include "core/InstallationTable.h"
 #include "core/LastStatus.h"
+#include "core/LoginDelay.h"
 #include "core/Operator.h"
 #include "core/PassCodes.h"
 #include "core/ProtocolDatabaseAdmin.h"
@@ -45,6 +46,10 @@ class Context {
     InstallationTable table;
     LastStatus lastStatus;
     PassCodes passCodes = PassCodes::Factory();
+    // The pass-code file as passCodes were read from it: the login reads the codes again when the
+    // file has changed since (codes set with kalventctl while the program runs).
+    std::string passCodeFileText;
+    LoginDelay loginDelay;
     std::atomic<std::int32_t> selectedInstallation{0};
     std::atomic<std::int32_t> temperatureUnit{0};  // 0 Celsius, 1 Fahrenheit
 

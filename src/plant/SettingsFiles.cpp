@@ -3,7 +3,6 @@
 #include <filesystem>
 
 #include "core/TextCodec.h"
-#include "plant/JournalSetup.h"
 #include "platform/FileIo.h"
 
 namespace kalvent {
@@ -70,23 +69,7 @@ void LoadSettingsAtStart(Context& ctx) {
     if (!problem.empty()) {
         ctx.op.ShowMessage(ctx.texts.Get(Section::TxtMain, 11), FromUtf8(problem), MessageIcon::Warning);
     }
-}
-
-void Login(Context& ctx, std::u16string_view code) {
-    const std::string before = UserLevel(ctx);
-    const int level = ctx.passCodes.CheckPassCode(code);
-    ctx.globals.userLevel = static_cast<std::uint8_t>(level);
-    // The code itself never goes into the journal, not even a refused one.
-    if (level > 0)
-        Note(ctx, JournalEvent("login", 0, UserLevel(ctx)).Set("old", before).Set("new", UserLevel(ctx)));
-    else
-        Note(ctx, JournalEvent("login refused", 0, UserLevel(ctx)).Set("old", before));
-}
-
-void Logout(Context& ctx) {
-    const std::string before = UserLevel(ctx);
-    ctx.globals.userLevel = 0;
-    Note(ctx, JournalEvent("logout", 0, before).Set("old", before).Set("new", UserLevel(ctx)));
+    TakeUpLoginState(ctx);
 }
 
 void LoadLastStatus(Context& ctx) {

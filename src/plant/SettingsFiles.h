@@ -1,6 +1,7 @@
 #pragma once
 
 #include "plant/Context.h"
+#include "plant/Login.h"
 
 namespace kalvent {
 
@@ -20,10 +21,6 @@ void LoadSettingsAtStart(Context& ctx);
 void LoadLastStatus(Context& ctx);
 // Puts the unit and the selected installation back into the block and writes the file.
 bool SaveLastStatus(Context& ctx);
-
-// The login: userLevel becomes the level of the code entered (0 when it matches none).
-void Login(Context& ctx, std::u16string_view code);
-void Logout(Context& ctx);
 
 // Writes the installation table (the system page's "Sichern").
 bool SaveInstallationTable(Context& ctx);

@@ -37,6 +37,8 @@ class DataPaths {
     std::filesystem::path LastStatusFile() const { return Status() / "LASTSTATUS_S"; }
     // The recorder's list of protocols whose batch has not ended (a restart continues them).
     std::filesystem::path OpenProtocolsFile() const { return Status() / "OPENPROTOCOLS"; }
+    // The count of wrong login codes in a row, so a restart does not cut the login's wait short.
+    std::filesystem::path LoginFailuresFile() const { return Status() / "LOGINFAILURES"; }
     std::filesystem::path LanguageFile() const { return root_ / "Language.txt"; }
     // PROGRAM<n>.PRG (4700 family) or PROGRAM<n>.PG1 (Toka 2700) in the data root.
     std::filesystem::path ProgramStore(int installationNumber, bool toka2700) const;

@@ -134,7 +134,9 @@ void ReconnectAll(Context& ctx) {
     Note(ctx, JournalEvent("connect", 0, UserLevel(ctx)));
 }
 
-void SetProtocolHeaderText(Context& ctx, const std::u16string& text) {
+bool SetProtocolHeaderText(Context& ctx, const std::u16string& text) {
+    if (ctx.globals.userLevel.load() < kChangeLevel)
+        return false;
     const std::u16string before = ctx.lastStatus.HeaderText();
     ctx.lastStatus.SetHeaderText(text);
     const std::u16string after = ctx.lastStatus.HeaderText();
@@ -143,6 +145,7 @@ void SetProtocolHeaderText(Context& ctx, const std::u16string& text) {
                       .Set("old", ToUtf8(before))
                       .Set("new", ToUtf8(after)));
     }
+    return true;
 }
 
 }  // namespace kalvent

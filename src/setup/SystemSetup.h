@@ -38,10 +38,13 @@ bool LoadSystemTable(Context& ctx);
 // "Connect": every channel started again for the table as it is; journalled.
 void ReconnectAll(Context& ctx);
 
-// The protocol header text; a change is journalled with the old and the new text.
-void SetProtocolHeaderText(Context& ctx, const std::u16string& text);
-
-// Actions that change a controller, a parameter set, the plant table or the link need this level.
+// Actions that change a controller, a parameter set, the plant table, the link or what every
+// printed page says need this level.
 inline constexpr int kChangeLevel = 3;
+
+// The protocol header text; a change is journalled with the old and the new text. Below
+// kChangeLevel nothing changes and the answer is false: the line stands on every printed
+// protocol, so it is no less a record than the installation table.
+bool SetProtocolHeaderText(Context& ctx, const std::u16string& text);
 
 }  // namespace kalvent

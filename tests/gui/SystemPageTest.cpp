@@ -7,6 +7,7 @@
 #include <QTableWidget>
 #include <QtTest>
 #include <filesystem>
+#include <fstream>
 
 #include "plant/SettingsFiles.h"
 #include "protocols/PrintSetup.h"
@@ -73,6 +74,10 @@ class SystemPageTest : public QObject {
     void returnWithTypedCodeLogsIn_data();
     void returnWithTypedCodeLogsIn();
     void headerTextHolds80Characters();
+    void headerTextNeedsLevel3_data();
+    void headerTextNeedsLevel3();
+    void loginWaitsAfterWrongCode();
+    void damagedPassCodeFileIsTold();
     void printerSetupRemembersMargins();
 };
 
@@ -451,6 +456,7 @@ void SystemPageTest::returnWithTypedCodeLogsIn() {
 
 void SystemPageTest::headerTextHolds80Characters() {
     GuiHarness h;
+    h.Ctx().globals.userLevel = 3;
     CProtText d(h.Ctx());
     QCOMPARE(d.windowTitle(), QStringLiteral("Protokoll-Druck: Text in Kopfzeile"));
     QCOMPARE(d.TakeButton()->text(), QStringLiteral("Übernehmen"));
@@ -474,6 +480,73 @@ void SystemPageTest::headerTextHolds80Characters() {
     third.Edit()->clear();
     QTest::mouseClick(third.TakeButton(), Qt::LeftButton);
     QVERIFY(h.Ctx().lastStatus.HeaderText().empty());
+}
+
+void SystemPageTest::headerTextNeedsLevel3_data() {
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<bool>("changes");
+    QTest::newRow("nobody logged in") << QString() << false;
+    QTest::newRow("level 2") << "60813" << false;
+    QTest::newRow("level 3") << "60817" << true;
+}
+
+void SystemPageTest::headerTextNeedsLevel3() {
+    QFETCH(QString, code);
+    QFETCH(bool, changes);
+    GuiHarness h;
+    h.Ctx().lastStatus.SetHeaderText(u"Räucherei Nord");
+    CSheet_4Tab_0 page(h.Ctx(), h.events);
+    if (!code.isEmpty())
+        Login(page, code);
+    int opened = 0;
+    h.dialogHook = [&opened](QDialog& d) {
+        ++opened;
+        auto* dialog = qobject_cast<CProtText*>(&d);
+        if (!dialog)
+            return int{QDialog::Rejected};
+        dialog->Edit()->setText(QStringLiteral("Fremder Text"));
+        QTest::mouseClick(dialog->TakeButton(), Qt::LeftButton);
+        return int{QDialog::Accepted};
+    };
+    QTest::mouseClick(page.HeaderTextButton(), Qt::LeftButton);
+    QCOMPARE(opened, changes ? 1 : 0);
+    QCOMPARE(ToQString(h.Ctx().lastStatus.HeaderText()),
+             changes ? QStringLiteral("Fremder Text") : QStringLiteral("Räucherei Nord"));
+    if (!changes) {
+        QCOMPARE(h.boxes.size(), std::size_t{1});
+        QCOMPARE(h.boxes[0].text, QStringLiteral("Keine Berechtigung, bitte Passwort eingeben"));
+    }
+}
+
+// A wrong code closes the login for a while without holding up the window; the page says how long.
+void SystemPageTest::loginWaitsAfterWrongCode() {
+    GuiHarness h;
+    CSheet_4Tab_0 page(h.Ctx(), h.events);
+    QVERIFY(page.LoginNote()->text().isEmpty());
+    Login(page, "12345");
+    QVERIFY(!page.LoginButton()->isEnabled());
+    QVERIFY(!page.PassCodeEntry()->isEnabled());
+    QVERIFY(page.LogoutButton()->isEnabled());
+    QCOMPARE(page.LoginNote()->text(), QStringLiteral("Wrong code: the next code is taken in 1 s."));
+    h.plant.clock.steady += 1000;
+    page.ShowLoginState();
+    QVERIFY(page.LoginButton()->isEnabled());
+    QVERIFY(page.LoginNote()->text().isEmpty());
+    Login(page, "60817");
+    QCOMPARE(page.LevelLabel()->text(), QStringLiteral("3"));
+}
+
+void SystemPageTest::damagedPassCodeFileIsTold() {
+    GuiHarness h;
+    std::ofstream(h.Ctx().paths.PassCodeFile()) << "3 $argon2id$broken\n";
+    LoadSettingsAtStart(h.Ctx());
+    CSheet_4Tab_0 page(h.Ctx(), h.events);
+    QVERIFY2(page.LoginNote()->text().startsWith(QStringLiteral("PassCodes.dat is damaged")),
+             qPrintable(page.LoginNote()->text()));
+    Login(page, "60817");
+    QCOMPARE(page.LevelLabel()->text(), QStringLiteral("0"));
+    // Every code is refused alike, so no wait keeps the repaired file's code out afterwards.
+    QVERIFY(page.LoginButton()->isEnabled());
 }
 
 // "Setup Printer": cancel writes nothing; OK remembers the margins the dialog left.

@@ -154,6 +154,7 @@ TEST(DesktopRecords, InstallationTypeAndHeaderTextChangesCarryOldAndNew) {
     Context& ctx = p.ctx();
     SetInstallationType(ctx, 3, 5);
     SetInstallationType(ctx, 3, kNotConfiguredChoice);
+    ctx.globals.userLevel = 3;
     SetProtocolHeaderText(ctx, u"Räucherei Nord");
     SetProtocolHeaderText(ctx, u"Räucherei Nord");  // unchanged: no record
     const auto types = RecordsOf(ctx, "installation type");

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 #include <algorithm>
 
 #include "gui/CellText.h"
@@ -15,6 +16,7 @@
 #include "gui/QtText.h"
 #include "gui/TitleRow.h"
 #include "link/Connect.h"
+#include "plant/Login.h"
 #include "plant/SettingsFiles.h"
 #include "setup/SystemSetup.h"
 #include "setup/gui/CAnlageSelect.h"
@@ -26,6 +28,7 @@ namespace {
 
 const QColor kPageColour(255, 200, 150);
 const QColor kRunningColour(19, 207, 14);
+constexpr int kLoginWaitTickMillis = 1000;
 constexpr int kColumnWidths[kSystemTableColumns] = {0, 27, 35, 220, 100, 40, 60, 150, 50};
 
 QPushButton* Button(QWidget* parent, const QString& text, int x, int y, int w = 110, int h = 30) {
@@ -103,6 +106,13 @@ CSheet_4Tab_0::CSheet_4Tab_0(Context& ctx, GuiLinkEvents& events, QWidget* paren
     level_->setGeometry(x + 70, 255, 40, 20);
     printer_ = Button(this, QStringLiteral("Setup Printer"), x, 300);
     headerText_ = Button(this, QStringLiteral("Protokoll Text"), x, 335);
+    loginNote_ = new QLabel(this);
+    loginNote_->setWordWrap(true);
+    loginNote_->setStyleSheet(QStringLiteral("color: rgb(200,0,0);"));
+    loginNote_->setGeometry(5, table_->geometry().bottom() + 6, ledsLeft + 39 - 5, 40);
+    loginWait_ = new QTimer(this);
+    loginWait_->setInterval(kLoginWaitTickMillis);
+    connect(loginWait_, &QTimer::timeout, this, &CSheet_4Tab_0::ShowLoginState);
 
     connect(printer_, &QPushButton::clicked, this, [this] { SetupPrinter(ctx_, this); });
     connect(save_, &QPushButton::clicked, this, &CSheet_4Tab_0::Save);
@@ -126,6 +136,7 @@ CSheet_4Tab_0::CSheet_4Tab_0(Context& ctx, GuiLinkEvents& events, QWidget* paren
     BuildTable();
     RefreshIndicators();
     ShowLevel();
+    ShowLoginState();
     selectedRow_ = kNone;
     selectedColumn_ = kNone;
 }
@@ -192,11 +203,25 @@ bool CSheet_4Tab_0::Permitted(const QString& refusalCaption) {
     return false;
 }
 
+void CSheet_4Tab_0::ShowLoginState() {
+    // The wait is the core's; the page only stops offering the login until it is over, so the
+    // window goes on working meanwhile.
+    const bool waiting = LoginWaitMillis(ctx_) > 0;
+    login_->setEnabled(!waiting);
+    passCode_->setEnabled(!waiting);
+    loginNote_->setText(ToQString(LoginNotice(ctx_)));
+    if (waiting && !loginWait_->isActive())
+        loginWait_->start();
+    else if (!waiting)
+        loginWait_->stop();
+}
+
 void CSheet_4Tab_0::Login() {
     // The core sets the level (0 for a refused code) and journals the one it replaces.
     kalvent::Login(ctx_, ToU16(passCode_->text()));
     passCode_->clear();
     ShowLevel();
+    ShowLoginState();
 }
 
 void CSheet_4Tab_0::Logout() {
@@ -274,6 +299,8 @@ void CSheet_4Tab_0::OpenSelection(int row, int column) {
 }
 
 void CSheet_4Tab_0::OpenHeaderText() {
+    if (!Permitted(Tx(ctx_.texts, Section::TxtSystem, 77)))
+        return;
     CProtText dialog(ctx_, this);
     ModalRunner::Exec(dialog);
 }

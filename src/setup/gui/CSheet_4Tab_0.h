@@ -9,6 +9,7 @@ class QTableWidget;
 class QLineEdit;
 class QLabel;
 class QPushButton;
+class QTimer;
 
 namespace kalvent {
 
@@ -30,6 +31,8 @@ class CSheet_4Tab_0 : public QWidget {
     void BuildTable();
     // Repaints the indicator column from the channel states.
     void RefreshIndicators();
+    // The login as the core has it now: taken, or waiting with the seconds counted down.
+    void ShowLoginState();
 
     QTableWidget* Table() const { return table_; }
     QTableWidget* Indicators() const { return leds_; }
@@ -42,6 +45,8 @@ class CSheet_4Tab_0 : public QWidget {
     QPushButton* LogoutButton() const { return logout_; }
     QPushButton* PrinterButton() const { return printer_; }
     QPushButton* HeaderTextButton() const { return headerText_; }
+    // What the login has to say: a damaged pass-code file, the wait after wrong codes.
+    QLabel* LoginNote() const { return loginNote_; }
     int SelectedRow() const { return selectedRow_; }
     int SelectedColumn() const { return selectedColumn_; }
     QColor IndicatorColour(int row) const;
@@ -75,6 +80,8 @@ class CSheet_4Tab_0 : public QWidget {
     QPushButton* logout_;
     QPushButton* printer_;
     QPushButton* headerText_;
+    QLabel* loginNote_;
+    QTimer* loginWait_;
     int selectedRow_ = kNone;
     int selectedColumn_ = kNone;
 };
