@@ -1,13 +1,13 @@
 // kalventctl passcodes: sets a login code again without a login, for the program's user (the one
 // who may write CFG/). It is the way back in when the pass-code file is damaged, which allows no
 // login above level 0, and when the level-3 code is forgotten.
-#include <chrono>
-#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "cli/Commands.h"
+#include "cli/JournalledChange.h"
+#include "cli/TerminalText.h"
 #include "core/PassCodes.h"
 #include "core/StderrOperator.h"
 #include "core/TextCodec.h"
@@ -20,11 +20,8 @@ namespace kalvent::cli {
 
 namespace {
 
-// How long the command waits for its journal record to reach the disk.
-constexpr std::chrono::seconds kJournalWait{10};
-
 int Fail(const std::string& message) {
-    std::fprintf(stderr, "kalventctl: %s\n", message.c_str());
+    Err("kalventctl: %s\n", message);
     return 1;
 }
 
@@ -65,24 +62,24 @@ int SetCode(const RuntimeSettings& settings, int level) {
         return Fail(error);
     if (!codes.SetCode(level, FromUtf8(*code)))
         return Fail("the code cannot be hashed; nothing changed");
-    const bool saved = SavePassCodes(file, codes, &error);
 
-    StartJournal(ctx);
+    // A code set without a login is the one change that most needs its record: refused when the
+    // journal cannot take it.
+    JournalledChange journal(ctx);
+    if (!journal.Begin())
+        return 1;
+    const bool saved = SavePassCodes(file, codes, &error);
     Note(ctx, JournalEvent("pass code set", 0, kServiceLevel)
                   .Set("for level", level)
                   .Set("file", PathToUtf8(file))
                   .Set("was", wasDamaged ? "damaged" : "intact")
                   .Set("outcome", saved ? "saved" : "not saved: " + error));
-    const bool journalled = ctx.journal && ctx.journal->Flush(kJournalWait);
     if (!saved)
-        return Fail("cannot write " + PathToUtf8(file) + ": " + error);
-    std::printf("level %d has a new code\n", level);
+        return journal.End(Fail("cannot write " + PathToUtf8(file) + ": " + error));
+    Out("level %d has a new code\n", level);
     if (wasDamaged)
-        std::printf("%s was damaged: no other level has a code now; set each that needs one the same way\n",
-                    PathToUtf8(file).c_str());
-    if (!journalled)
-        return Fail("the change is made but could not be journalled");
-    return 0;
+        Out("%s was damaged: no other level has a code now; set each that needs one the same way\n", file);
+    return journal.End(0);
 }
 
 }  // namespace
