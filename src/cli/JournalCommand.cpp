@@ -105,17 +105,19 @@ int Verify(const fs::path& folder, const fs::path& keyFile) {
     }
     int code = 0;
     for (const fs::path& file : files) {
-        std::string text;
-        if (!ReadJournalFile(file, text)) {
-            std::printf("%s: cannot be read\n", PathToUtf8(file).c_str());
+        const std::string name = Safe(PathToUtf8(file));
+        // Every finding is told as it is found, so a long damaged file is not held in memory.
+        JournalCheck c;
+        const ReadStatus read = CheckJournalFile(key, file, c, [&](const JournalFinding& f) {
+            std::printf("%s: %s: %s\n", name.c_str(), f.chainBreak ? "CHAIN BREAK" : "CHANGED",
+                        f.text.c_str());
+        });
+        if (read != ReadStatus::Ok) {
+            std::printf("%s: cannot be read\n", name.c_str());
             code = std::max(code, 2);
-            continue;
-        }
-        const JournalCheck c = CheckJournal(key, PathToUtf8(file.filename()), text);
-        if (c.firstBad == 0) {
-            std::printf("%s: intact, %zu records\n", PathToUtf8(file).c_str(), c.records);
+        } else if (c.Intact()) {
+            std::printf("%s: intact, %zu records\n", name.c_str(), c.records);
         } else {
-            std::printf("%s: CHANGED: %s\n", PathToUtf8(file).c_str(), c.problem.c_str());
             code = std::max(code, 1);
         }
     }
@@ -141,9 +143,10 @@ Command AddJournalCommand(CLI::App& app) {
     show->add_option("--to", a->to, "last day shown (local date)")->check(date);
     show->add_option("--installation", a->installation, "only records of this installation")
         ->check(CLI::Range(1, 24));
-    journal->add_subcommand(
-        "verify",
-        "check every record's hash: exit 0 intact, 1 changed (naming the first record), 2 no journal or key");
+    journal->add_subcommand("verify",
+                            "check every record's hash: exit 0 intact, 1 changed or broken (naming every "
+                            "such record), 2 no journal "
+                            "or key");
     return {journal, [a, show](const RuntimeSettings& settings) {
                 const DataPaths paths(settings.dataRoot, settings.labRoot);
                 if (show->parsed())

@@ -1,14 +1,11 @@
 #pragma once
 
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
-#include <mutex>
-#include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "core/LatestRequestThread.h"
 #include "protocols/ProtocolSearch.h"
 
 namespace kalvent {
@@ -35,9 +32,6 @@ class ProtocolSearchRunner {
     using Deliver = std::function<void(std::uint64_t ticket, ProtocolSearchResult result)>;
 
     explicit ProtocolSearchRunner(Deliver deliver);
-    ~ProtocolSearchRunner();
-    ProtocolSearchRunner(const ProtocolSearchRunner&) = delete;
-    ProtocolSearchRunner& operator=(const ProtocolSearchRunner&) = delete;
 
     void Run(std::uint64_t ticket, std::vector<std::string> listed, std::string text,
              ProtocolSearchSource source);
@@ -49,14 +43,8 @@ class ProtocolSearchRunner {
         std::string text;
         ProtocolSearchSource source;
     };
-    void Work();
 
-    Deliver deliver_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::optional<Request> waiting_;
-    bool stop_ = false;
-    std::thread thread_;  // started with the first request
+    LatestRequestThread<Request> thread_;
 };
 
 // Whether a failed database search is told to the operator: the first failure after a search that
