@@ -59,7 +59,8 @@ struct JournalContents {
     JournalChainResult chain;
 };
 
-// Reads every month file of the folder and checks each chain with the key.
+// Reads every month file of the folder and checks each chain with the key, holding every record:
+// for a look at all of it at once. The page reads with ReadJournalPage.
 JournalContents ReadJournal(const std::filesystem::path& folder, const std::filesystem::path& keyFile);
 
 // What the journal page lists.
