@@ -103,17 +103,17 @@ int Verify(const fs::path& folder, const fs::path& keyFile) {
     }
     int code = 0;
     for (const fs::path& file : files) {
-        std::string text;
-        if (!ReadJournalFile(file, text)) {
+        // Every finding is told as it is found, so a long damaged file is not held in memory.
+        JournalCheck c;
+        const ReadStatus read = CheckJournalFile(key, file, c, [&](const JournalFinding& f) {
+            Out("%s: %s: %s\n", file, f.chainBreak ? "CHAIN BREAK" : "CHANGED", f.text);
+        });
+        if (read != ReadStatus::Ok) {
             Out("%s: cannot be read\n", file);
             code = std::max(code, 2);
-            continue;
-        }
-        const JournalCheck c = CheckJournal(key, PathToUtf8(file.filename()), text);
-        if (c.firstBad == 0) {
+        } else if (c.Intact()) {
             Out("%s: intact, %zu records\n", file, c.records);
         } else {
-            Out("%s: CHANGED: %s\n", file, c.problem);
             code = std::max(code, 1);
         }
     }
@@ -139,9 +139,10 @@ Command AddJournalCommand(CLI::App& app) {
     show->add_option("--to", a->to, "last day shown (local date)")->check(date);
     show->add_option("--installation", a->installation, "only records of this installation")
         ->check(CLI::Range(1, 24));
-    journal->add_subcommand(
-        "verify",
-        "check every record's hash: exit 0 intact, 1 changed (naming the first record), 2 no journal or key");
+    journal->add_subcommand("verify",
+                            "check every record's hash: exit 0 intact, 1 changed or broken (naming every "
+                            "such record), 2 no journal "
+                            "or key");
     return {journal, [a, show](const RuntimeSettings& settings) {
                 const DataPaths paths(settings.dataRoot, settings.labRoot);
                 if (show->parsed())

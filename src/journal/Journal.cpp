@@ -2,23 +2,13 @@
 
 #include <sodium.h>
 
-#include <vector>
-
 #include "journal/JournalChain.h"
 #include "journal/KeyFile.h"
 #include "platform/FileIo.h"
-#include "platform/Utf8Path.h"
 
 namespace kalvent {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-// Journals are read whole when opened; a month of events is far below this.
-constexpr std::size_t kMaxJournalBytes = std::size_t{1} << 30;
-
-}  // namespace
 
 fs::path JournalFile(const fs::path& folder, const std::string& month) {
     return folder / (month + ".jsonl");
@@ -116,15 +106,11 @@ bool Journal::OpenMonth(const std::string& month) {
     const fs::path path = JournalFile(folder_, month);
     MakeFolder(folder_.parent_path());
     MakeFolder(folder_);
-    std::vector<std::byte> bytes;
-    const ReadStatus status = ReadFilePrefix(path, kMaxJournalBytes, bytes);
-    if (status == ReadStatus::Unreadable) {
+    JournalCheck check;
+    if (CheckJournalFile(key_, path, check) == ReadStatus::Unreadable) {
         Fault(path);
         return false;
     }
-    const std::string_view content(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    const std::string name = PathToUtf8(path.filename());
-    const JournalCheck check = CheckJournal(key_, name, content);
     auto file = options_.open(path);
     if (!file) {
         Fault(path);
@@ -141,11 +127,10 @@ bool Journal::OpenMonth(const std::string& month) {
     tip_ = check.tip;
     pendingBreak_.clear();
     if (check.segmentBad != 0) {
-        JournalEvent note(std::string(kChainBreakEvent), 0, "");
-        note.Set("line", static_cast<long long>(check.segmentBad)).Set("problem", check.segmentProblem);
+        // Linked to the last record like any other and signed with its own place: whoever removes
+        // or adds records before it breaks the break itself.
+        const JournalEvent note = ChainBreakEvent(check.segmentBad, check.segmentProblem, check.records + 1);
         pendingBreak_ = RecordText(note, FormatJournalTime(options_.now()));
-        // A chain break starts from the file's own start, not from a hash that may be forged.
-        tip_ = JournalChainStart(key_, name);
     }
     return true;
 }

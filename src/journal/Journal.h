@@ -25,10 +25,12 @@ namespace kalvent {
 //
 // A record that cannot be written (no key, full disk, a file in the way) stays queued and is
 // tried again every retry interval; the fault handler hears of it once, and again only after a
-// success, which the restored handler hears of. The queue holds at most maxQueued records; further events are
-// counted and a record "records lost" with the count follows once writing works again. A file found broken or
-// cut short when the journal opens it gets a "chain break" record naming the first bad record, and a new
-// chain segment starts there: recording never stops for it.
+// success, which the restored handler hears of. The queue holds at most maxQueued records;
+// further events are counted and a record "records lost" with the count follows once writing
+// works again. A file found broken or cut short when the journal opens it gets a "chain break"
+// record naming the first bad record, and a new chain segment starts there: recording never stops
+// for it. The break is chained to the record before it like any other, so it vouches for what it
+// follows.
 class Journal {
   public:
     using FaultHandler = std::function<void(const std::filesystem::path&)>;

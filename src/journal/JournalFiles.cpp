@@ -13,6 +13,8 @@ namespace {
 
 // A month of events is far below this.
 constexpr std::size_t kMaxJournalBytes = std::size_t{1} << 30;
+// What the streaming reader takes from the file at a time.
+constexpr std::size_t kReadPiece = std::size_t{64} << 10;
 
 }  // namespace
 
@@ -33,6 +35,37 @@ bool ReadJournalFile(const fs::path& path, std::string& out) {
         return false;
     out.assign(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     return true;
+}
+
+ReadStatus ReadJournalLines(const fs::path& path, const JournalLineHandler& each) {
+    InputFile file;
+    const ReadStatus status = file.Open(path);
+    if (status != ReadStatus::Ok)
+        return status;
+    std::vector<char> piece(kReadPiece);
+    std::string partial;  // the start of a line the last piece did not finish
+    for (;;) {
+        std::size_t got = 0;
+        if (!file.Read(piece.data(), piece.size(), got))
+            return ReadStatus::Unreadable;
+        if (got == 0)
+            break;
+        std::string_view rest(piece.data(), got);
+        for (std::size_t end; (end = rest.find('\n')) != std::string_view::npos;) {
+            if (partial.empty()) {
+                each(rest.substr(0, end), true);
+            } else {
+                partial.append(rest.substr(0, end));
+                each(partial, true);
+                partial.clear();
+            }
+            rest.remove_prefix(end + 1);
+        }
+        partial.append(rest);
+    }
+    if (!partial.empty())
+        each(partial, false);
+    return ReadStatus::Ok;
 }
 
 }  // namespace kalvent

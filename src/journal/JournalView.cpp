@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <deque>
+#include <functional>
+#include <iterator>
+#include <set>
 
 #include <fmt/format.h>
 
@@ -51,14 +55,58 @@ JournalEntry ParseEntry(std::string_view line, const std::string& file, std::siz
     return e;
 }
 
-// Every record of one file, a line each; a last line without its line end is read too.
-void ParseEntries(std::string_view text, const std::string& file, std::vector<JournalEntry>& out) {
-    std::size_t number = 0;
-    while (!text.empty()) {
-        const std::size_t end = std::min(text.find('\n'), text.size());
-        out.push_back(ParseEntry(text.substr(0, end), file, ++number));
-        text.remove_prefix(std::min(end + 1, text.size()));
+// Every record of every month file, oldest first, each marked by the check of its file's chain.
+JournalChainResult ScanJournal(const fs::path& folder, const fs::path& keyFile,
+                               const std::function<void(JournalEntry&&)>& each) {
+    JournalChainResult chain;
+    const auto files = JournalFiles(folder);
+    HashKey key{};
+    const bool haveKey = !files.empty() && LoadKey(keyFile, key) == KeyStatus::Ok;
+    for (const fs::path& path : files) {
+        const std::string name = PathToUtf8(path.filename());
+        std::size_t lastBad = 0;
+        std::optional<JournalChainCheck> check;
+        if (haveKey) {
+            check.emplace(key, name, [&](const JournalFinding& f) {
+                if (!f.chainBreak)
+                    lastBad = f.record;
+            });
+        }
+        std::size_t number = 0;
+        const ReadStatus status = ReadJournalLines(path, [&](std::string_view line, bool ended) {
+            ++number;
+            if (check)
+                check->Add(line, ended);
+            JournalEntry entry = ParseEntry(line, name, number);
+            entry.unverified = lastBad == number;
+            each(std::move(entry));
+        });
+        if (status != ReadStatus::Ok) {
+            if (chain.state != JournalChainState::Changed && chain.state != JournalChainState::Unreadable) {
+                chain.state = JournalChainState::Unreadable;
+                chain.file = name;
+            }
+            continue;
+        }
+        ++chain.files;
+        if (!check)
+            continue;
+        const JournalCheck& c = check->Result();
+        chain.records += c.records;
+        chain.breaks += c.breaks;
+        if (!c.Intact() && chain.state != JournalChainState::Changed) {
+            chain.state = JournalChainState::Changed;
+            chain.file = name;
+            chain.record = c.firstBad;
+        }
     }
+    if (chain.state != JournalChainState::Changed && chain.state != JournalChainState::Unreadable) {
+        if (files.empty())
+            chain.state = JournalChainState::NoJournal;
+        else
+            chain.state = haveKey ? JournalChainState::Intact : JournalChainState::NoKey;
+    }
+    return chain;
 }
 
 std::string ChainLine(const JournalChainResult& r) {
@@ -67,7 +115,10 @@ std::string ChainLine(const JournalChainResult& r) {
             return "Prüfung: unverändert (" + std::to_string(r.records) + " Einträge in " +
                    std::to_string(r.files) + (r.files == 1 ? " Datei)" : " Dateien)");
         case JournalChainState::Changed:
-            return "Prüfung: VERÄNDERT ab Eintrag " + std::to_string(r.record) + " in " + r.file;
+            return "Prüfung: VERÄNDERT ab Eintrag " + std::to_string(r.record) + " in " + r.file +
+                   (r.breaks == 0   ? std::string()
+                    : r.breaks == 1 ? std::string(", 1 Kettenbruch")
+                                    : ", " + std::to_string(r.breaks) + " Kettenbrüche");
         case JournalChainState::NoKey:
             return "Prüfung nicht möglich: Schlüsseldatei fehlt oder ist beschädigt";
         case JournalChainState::Unreadable:
@@ -97,77 +148,46 @@ std::string JournalEntry::ShownTime() const {
     return local.substr(0, 10) + " " + local.substr(11, 8);
 }
 
+bool JournalEntry::Marked() const {
+    return damaged || unverified || event == kChainBreakEvent;
+}
+
 JournalContents ReadJournal(const fs::path& folder, const fs::path& keyFile) {
     JournalContents out;
-    JournalChainResult& chain = out.chain;
-    const auto files = JournalFiles(folder);
-    HashKey key{};
-    const bool haveKey = !files.empty() && LoadKey(keyFile, key) == KeyStatus::Ok;
-    for (const fs::path& path : files) {
-        const std::string name = PathToUtf8(path.filename());
-        std::string text;
-        if (!ReadJournalFile(path, text)) {
-            if (chain.state != JournalChainState::Changed && chain.state != JournalChainState::Unreadable) {
-                chain.state = JournalChainState::Unreadable;
-                chain.file = name;
-            }
-            continue;
-        }
-        ++chain.files;
-        ParseEntries(text, name, out.entries);
-        if (!haveKey)
-            continue;
-        const JournalCheck check = CheckJournal(key, name, text);
-        chain.records += check.records;
-        if (check.firstBad != 0 && chain.state != JournalChainState::Changed) {
-            chain.state = JournalChainState::Changed;
-            chain.file = name;
-            chain.record = check.firstBad;
-        }
-    }
-    if (chain.state != JournalChainState::Changed && chain.state != JournalChainState::Unreadable) {
-        if (files.empty())
-            chain.state = JournalChainState::NoJournal;
-        else
-            chain.state = haveKey ? JournalChainState::Intact : JournalChainState::NoKey;
-    }
-    chain.line = ChainLine(chain);
+    out.chain = ScanJournal(folder, keyFile, [&](JournalEntry&& e) { out.entries.push_back(std::move(e)); });
+    out.chain.line = ChainLine(out.chain);
     return out;
 }
 
-std::vector<const JournalEntry*> FilterJournal(const std::vector<JournalEntry>& entries,
-                                               const JournalFilter& filter, std::size_t most) {
-    const bool narrowed =
-        filter.installation != 0 || !filter.event.empty() || !filter.from.empty() || !filter.to.empty();
-    std::vector<const JournalEntry*> shown;
-    for (auto it = entries.rbegin(); it != entries.rend() && shown.size() < most; ++it) {
-        const JournalEntry& e = *it;
-        if (e.damaged) {
-            if (!narrowed)
-                shown.push_back(&e);
-            continue;
-        }
-        const std::string date = e.local.substr(0, 10);
-        if (filter.installation != 0 && e.installation != filter.installation)
-            continue;
-        if (!filter.event.empty() && e.event != filter.event)
-            continue;
-        if ((!filter.from.empty() && date < filter.from) || (!filter.to.empty() && date > filter.to))
-            continue;
-        shown.push_back(&e);
-    }
-    return shown;
+JournalPage ReadJournalPage(const fs::path& folder, const fs::path& keyFile, const JournalFilter& filter,
+                            std::size_t most) {
+    JournalPage page;
+    std::deque<JournalEntry> newest;
+    std::set<std::string> kinds;
+    page.chain = ScanJournal(folder, keyFile, [&](JournalEntry&& e) {
+        if (!e.damaged && !e.event.empty())
+            kinds.insert(e.event);
+        if (most == 0 || !PassesJournalFilter(e, filter))
+            return;
+        if (newest.size() == most)
+            newest.pop_front();
+        newest.push_back(std::move(e));
+    });
+    page.chain.line = ChainLine(page.chain);
+    page.entries.assign(std::make_move_iterator(newest.rbegin()), std::make_move_iterator(newest.rend()));
+    page.kinds.assign(kinds.begin(), kinds.end());
+    return page;
 }
 
-std::vector<std::string> JournalEventKinds(const std::vector<JournalEntry>& entries) {
-    std::vector<std::string> kinds;
-    for (const auto& e : entries) {
-        if (!e.damaged && !e.event.empty())
-            kinds.push_back(e.event);
-    }
-    std::sort(kinds.begin(), kinds.end());
-    kinds.erase(std::unique(kinds.begin(), kinds.end()), kinds.end());
-    return kinds;
+bool PassesJournalFilter(const JournalEntry& e, const JournalFilter& filter) {
+    if (e.damaged)
+        return filter.installation == 0 && filter.event.empty() && filter.from.empty() && filter.to.empty();
+    const std::string date = e.local.substr(0, 10);
+    if (filter.installation != 0 && e.installation != filter.installation)
+        return false;
+    if (!filter.event.empty() && e.event != filter.event)
+        return false;
+    return (filter.from.empty() || date >= filter.from) && (filter.to.empty() || date <= filter.to);
 }
 
 std::optional<std::string> JournalFilterDate(std::string_view typed) {

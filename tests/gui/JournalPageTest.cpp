@@ -30,15 +30,27 @@ QStringList Events(QTableWidget* list) {
     return out;
 }
 
-void Choose(QComboBox* box, const QString& text) {
+// The page reads on a thread of its own: wait for what it shows.
+void Settled(const CSheet_4Tab_1& page) {
+    QTRY_VERIFY(!page.Reading());
+}
+
+void Read(CSheet_4Tab_1& page) {
+    page.Reload();
+    Settled(page);
+}
+
+void Choose(const CSheet_4Tab_1& page, QComboBox* box, const QString& text) {
     const int k = box->findText(text);
     QVERIFY2(k >= 0, qPrintable(text));
     box->setCurrentIndex(k);
+    Settled(page);
 }
 
-void TypeDate(QLineEdit* edit, const QString& text) {
+void TypeDate(const CSheet_4Tab_1& page, QLineEdit* edit, const QString& text) {
     edit->setText(text);
     emit edit->editingFinished();
+    Settled(page);
 }
 
 std::string AllJournalText(Context& ctx) {
@@ -65,37 +77,38 @@ void JournalPageTest::newestFirstFiltersAndChainLine() {
     Note(h.Ctx(), JournalEvent("relay toggled", 2, "3").Set("row", 4).Set("old", "-").Set("new", "X"));
     Note(h.Ctx(), JournalEvent("parameter change", 1, "3").Set("row", 2).Set("old", "70").Set("new", "75"));
     CSheet_4Tab_1 page(h.Ctx());
-    page.Reload();
+    Read(page);
 
     QCOMPARE(Events(page.List()), (QStringList{"parameter change", "relay toggled", "login"}));
     QCOMPARE(page.List()->item(0, 3)->text(), QStringLiteral("1"));
     QCOMPARE(page.List()->item(0, 4)->text(), QStringLiteral("row=2  old=70  new=75"));
     QCOMPARE(page.CheckLine()->FullText(), QStringLiteral("Prüfung: unverändert (3 Einträge in 1 Datei)"));
 
-    Choose(page.InstallationFilter(), QStringLiteral("Anlage 2"));
+    Choose(page, page.InstallationFilter(), QStringLiteral("Anlage 2"));
     QCOMPARE(Events(page.List()), (QStringList{"relay toggled"}));
-    Choose(page.InstallationFilter(), QStringLiteral("Alle Anlagen"));
-    Choose(page.EventFilter(), QStringLiteral("login"));
+    Choose(page, page.InstallationFilter(), QStringLiteral("Alle Anlagen"));
+    Choose(page, page.EventFilter(), QStringLiteral("login"));
     QCOMPARE(Events(page.List()), (QStringList{"login"}));
-    Choose(page.EventFilter(), QStringLiteral("Alle Ereignisse"));
+    Choose(page, page.EventFilter(), QStringLiteral("Alle Ereignisse"));
 
     // The records' own day lets everything through; the day after, nothing.
     const QDate day = QDate::fromString(page.List()->item(0, 0)->text().left(10), Qt::ISODate);
     QVERIFY(day.isValid());
-    TypeDate(page.FromDate(), day.toString(QStringLiteral("dd.MM.yyyy")));
-    TypeDate(page.ToDate(), day.toString(Qt::ISODate));
+    TypeDate(page, page.FromDate(), day.toString(QStringLiteral("dd.MM.yyyy")));
+    TypeDate(page, page.ToDate(), day.toString(Qt::ISODate));
     QCOMPARE(page.List()->rowCount(), 3);
-    TypeDate(page.FromDate(), day.addDays(1).toString(Qt::ISODate));
+    TypeDate(page, page.FromDate(), day.addDays(1).toString(Qt::ISODate));
     QCOMPARE(page.List()->rowCount(), 0);
     // A date that is no date narrows nothing and is marked.
-    TypeDate(page.FromDate(), QStringLiteral("gestern"));
+    TypeDate(page, page.FromDate(), QStringLiteral("gestern"));
     QCOMPARE(page.List()->rowCount(), 3);
     QVERIFY(!page.FromDate()->styleSheet().isEmpty());
 
     // A record made while the page is open shows after "Aktualisieren", the event filter kept.
-    Choose(page.EventFilter(), QStringLiteral("relay toggled"));
+    Choose(page, page.EventFilter(), QStringLiteral("relay toggled"));
     Note(h.Ctx(), JournalEvent("relay toggled", 3, "3").Set("row", 1).Set("old", "X").Set("new", "-"));
     QTest::mouseClick(page.ReloadButton(), Qt::LeftButton);
+    Settled(page);
     QCOMPARE(page.EventFilter()->currentText(), QStringLiteral("relay toggled"));
     QCOMPARE(page.List()->rowCount(), 2);
     QCOMPARE(page.List()->item(0, 3)->text(), QStringLiteral("3"));
@@ -116,11 +129,15 @@ void JournalPageTest::changedRecordTurnsTheLineRed() {
     test::WriteFileBytes(files[0], text);
 
     CSheet_4Tab_1 page(h.Ctx());
-    page.Reload();
+    Read(page);
     const QString name = QString::fromStdString(files[0].filename().string());
     QCOMPARE(page.CheckLine()->FullText(), QStringLiteral("Prüfung: VERÄNDERT ab Eintrag 2 in ") + name);
     QCOMPARE(page.CheckLine()->palette().color(QPalette::WindowText), QColor(200, 0, 0));
     QCOMPARE(page.List()->rowCount(), 3);
+    // The changed record's row is red, the others are not.
+    QCOMPARE(page.List()->item(1, 2)->foreground().color(), QColor(200, 0, 0));
+    QVERIFY(page.List()->item(0, 2)->foreground().color() != QColor(200, 0, 0));
+    QVERIFY(page.List()->item(2, 2)->foreground().color() != QColor(200, 0, 0));
 }
 
 void JournalPageTest::systemPageLoginsAreRecordedWithoutTheCode() {

@@ -2,16 +2,19 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "journal/Journal.h"
 #include "journal/KeyFile.h"
 #include "journal/ProtocolSeal.h"
 #include "journal/SealedProtocol.h"
 #include "support/ChildProcess.h"
 #include "support/FileBytes.h"
+#include "support/LineStart.h"
 #include "support/OneInstallationTable.h"
 #include "support/TempDir.h"
 
@@ -86,6 +89,90 @@ TEST_F(JournalCommand, NoJournalIsExitTwo) {
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.err.find("no journal"), std::string::npos);
 }
+
+// A journal written by the real writer with the real key, then tampered with. With a break, its
+// last record was cut short before the writer opened the file again, which added a chain break
+// and went on.
+struct JournalVerifyCase {
+    const char* name;
+    bool withBreak;
+    std::function<void(std::string&)> tamper;
+    int code;
+    std::vector<std::string> says;
+};
+
+class JournalVerify : public JournalCommand, public ::testing::WithParamInterface<JournalVerifyCase> {
+  protected:
+    fs::path Write(const std::vector<JournalEvent>& events) {
+        Journal::Options o;
+        o.now = [] { return std::chrono::system_clock::time_point(std::chrono::seconds(1796000000)); };
+        Journal journal(root_ / "LOGS" / "JOURNAL", KeyFilePath(root_ / "CFG"), std::move(o));
+        for (const JournalEvent& e : events)
+            journal.Record(e);
+        EXPECT_TRUE(journal.Flush(std::chrono::seconds(10)));
+        return JournalFile(journal.Folder(), "2026-11");
+    }
+};
+
+// Where record n starts.
+std::size_t At(const std::string& s, int n) {
+    return test::LineStart(s, n);
+}
+
+TEST_P(JournalVerify, ExitCodeNamesFileAndRecord) {
+    std::vector<JournalEvent> events;
+    for (int k = 1; k <= 4; ++k)
+        events.push_back(JournalEvent("parameter change", 2, "service").Set("row", k).Set("new", 100 + k));
+    const fs::path file = Write(events);
+    if (GetParam().withBreak) {
+        const std::string bytes = test::ReadFileBytes(file);
+        test::WriteFileBytes(file, bytes.substr(0, bytes.size() - 30));
+        Write({JournalEvent("start", 0, "service"), JournalEvent("login", 0, "3")});
+    }
+    std::string bytes = test::ReadFileBytes(file);
+    GetParam().tamper(bytes);
+    test::WriteFileBytes(file, bytes);
+    const Run r = Ctl({"journal", "verify"});
+    EXPECT_EQ(r.code, GetParam().code) << r.out << r.err;
+    for (const std::string& says : GetParam().says)
+        EXPECT_NE(r.out.find("2026-11.jsonl: " + says), std::string::npos) << says << "\n" << r.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tampered, JournalVerify,
+    ::testing::Values(JournalVerifyCase{"Untouched", false, [](std::string&) {}, 0, {"intact, 4 records"}},
+                      JournalVerifyCase{"RecordEdited",
+                                        false,
+                                        [](std::string& s) { s[s.find("\"new\":102") + 8] = '3'; },
+                                        1,
+                                        {"CHANGED: record 2 does not match"}},
+                      JournalVerifyCase{"RecordRemoved",
+                                        false,
+                                        [](std::string& s) { s.erase(At(s, 2), At(s, 3) - At(s, 2)); },
+                                        1,
+                                        {"CHANGED: record 2 does not match"}},
+                      JournalVerifyCase{"RecordInserted",
+                                        false,
+                                        [](std::string& s) { s.insert(At(s, 3), s.substr(0, At(s, 2))); },
+                                        1,
+                                        {"CHANGED: record 3 does not match"}},
+                      JournalVerifyCase{"LastRecordsCut",
+                                        false,
+                                        [](std::string& s) { s.resize(At(s, 3) + 20); },
+                                        1,
+                                        {"CHANGED: record 3 is cut short"}},
+                      JournalVerifyCase{
+                          "WithABreak",
+                          true,
+                          [](std::string&) {},
+                          1,
+                          {"CHANGED: record 4 is damaged", "CHAIN BREAK: record 5 is a chain break"}},
+                      JournalVerifyCase{"PrefixRemovedAfterTheBreak",
+                                        true,
+                                        [](std::string& s) { s.erase(0, At(s, 5)); },
+                                        1,
+                                        {"CHANGED: record 1 is a chain break that does not verify"}}),
+    [](const auto& c) { return std::string(c.param.name); });
 
 struct ProtocolCase {
     const char* name;

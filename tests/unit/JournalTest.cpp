@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -13,6 +14,7 @@
 #include "plant/SettingsFiles.h"
 #include "support/FileBytes.h"
 #include "support/JournalRecords.h"
+#include "support/LineStart.h"
 #include "support/TestContext.h"
 
 namespace kalvent {
@@ -123,10 +125,7 @@ struct JournalDamage {
 class JournalDamageTest : public JournalFixture, public ::testing::WithParamInterface<JournalDamage> {};
 
 std::size_t RecordStart(const std::string& s, int record) {
-    std::size_t at = 0;
-    for (int k = 1; k < record; ++k)
-        at = s.find('\n', at) + 1;
-    return at;
+    return test::LineStart(s, record);
 }
 
 TEST_P(JournalDamageTest, IsFoundAndNamesTheRecord) {
@@ -173,6 +172,7 @@ TEST_F(JournalFixture, CutFileGetsAChainBreakAndANewSegment) {
     EXPECT_EQ(Field(records[4], "event"), "start");
     const JournalCheck c = Check();
     EXPECT_EQ(c.firstBad, 3u);  // the loss stays visible
+    EXPECT_EQ(c.breaks, 1u);
     EXPECT_EQ(c.segmentBad, 0u) << c.segmentProblem;
     // A second start finds the segment whole and adds no further break.
     {
@@ -182,6 +182,86 @@ TEST_F(JournalFixture, CutFileGetsAChainBreakAndANewSegment) {
     }
     EXPECT_EQ(Records(ReadFileBytes(File()), true).size(), 6u);
     EXPECT_EQ(Check().segmentBad, 0u);
+}
+
+// A journal the writer found damaged and went on with: records 1-3 as written, the damage, then
+// the writer's chain break and a "start" record.
+struct BreakTamper {
+    const char* name;
+    std::function<void(std::string&)> damage;  // before the writer opens the file again
+    std::function<void(std::string&)> tamper;  // after it wrote the break
+    std::size_t record;
+    const char* says;
+};
+
+class JournalBreakTamperTest : public JournalFixture, public ::testing::WithParamInterface<BreakTamper> {};
+
+// The record that holds the text.
+int LineOf(const std::string& s, std::string_view text) {
+    const auto at = static_cast<std::ptrdiff_t>(s.find(text));
+    return static_cast<int>(std::count(s.begin(), s.begin() + at, '\n')) + 1;
+}
+
+void EraseRecords(std::string& s, int first, int last) {
+    s.erase(RecordStart(s, first), RecordStart(s, last + 1) - RecordStart(s, first));
+}
+
+TEST_P(JournalBreakTamperTest, IsFoundAtTheBreakOrBefore) {
+    WriteThree();
+    std::string bytes = ReadFileBytes(File());
+    GetParam().damage(bytes);
+    WriteFileBytes(File(), bytes);
+    {
+        auto j = Open();
+        j->Record(JournalEvent("start", 0, "0"));
+        ASSERT_TRUE(j->Flush(10s));
+    }
+    bytes = ReadFileBytes(File());
+    ASSERT_NE(bytes.find("chain break"), std::string::npos);
+    GetParam().tamper(bytes);
+    WriteFileBytes(File(), bytes);
+    const JournalCheck c = Check();
+    EXPECT_EQ(c.firstBad, GetParam().record) << c.problem;
+    EXPECT_NE(c.problem.find(GetParam().says), std::string::npos) << c.problem;
+}
+
+const auto kCutThird = [](std::string& s) { s.resize(s.size() - 30); };
+const auto kGarbageSecond = [](std::string& s) { s.insert(RecordStart(s, 2), "garbage\n"); };
+
+INSTANTIATE_TEST_SUITE_P(
+    Journal, JournalBreakTamperTest,
+    ::testing::Values(
+        BreakTamper{"PrefixBeforeTheBreakRemoved", kCutThird,
+                    [](std::string& s) { s.erase(0, RecordStart(s, LineOf(s, "chain break"))); }, 1,
+                    "record 1 is a chain break that does not verify"},
+        BreakTamper{"DamagedRecordBeforeTheBreakRemoved", kGarbageSecond,
+                    [](std::string& s) { EraseRecords(s, 2, 2); }, 4,
+                    "record 4 is a chain break that does not verify"},
+        BreakTamper{"RecordInsertedBeforeTheBreak", kGarbageSecond,
+                    [](std::string& s) { s.insert(RecordStart(s, 2), s.substr(0, RecordStart(s, 2))); }, 2,
+                    "record 2 does not match"},
+        BreakTamper{"FirstRecordRemoved", kCutThird, [](std::string& s) { EraseRecords(s, 1, 1); }, 1,
+                    "record 1 does not match"}),
+    [](const auto& c) { return std::string(c.param.name); });
+
+TEST_F(JournalFixture, BreakOfTheFormerRuleDoesNotHideARemovedPrefix) {
+    // Formerly a chain break linked to the file's start and did not say where it stood, so a file
+    // cut down to its break and what followed verified.
+    WriteThree();
+    HashKey key;
+    ASSERT_EQ(LoadKey(KeyFilePath(cfg), key), KeyStatus::Ok);
+    const JournalTime time =
+        FormatJournalTime(std::chrono::system_clock::time_point(std::chrono::seconds(1796000000)));
+    JournalEvent old("chain break", 0, "");
+    old.Set("line", 3).Set("problem", "record 3 is cut short (no line end)");
+    ChainHash hash;
+    std::string bytes =
+        SealedRecord(key, JournalChainStart(key, File().filename().string()), RecordText(old, time), hash);
+    bytes += SealedRecord(key, hash, RecordText(JournalEvent("start", 0, "0"), time), hash);
+    WriteFileBytes(File(), bytes);
+    const JournalCheck c = Check();
+    EXPECT_EQ(c.firstBad, 1u) << c.problem;
+    EXPECT_NE(c.problem.find("chain break of the former kind"), std::string::npos) << c.problem;
 }
 
 TEST_F(JournalFixture, UnwritableJournalIsToldOnceAndRetried) {

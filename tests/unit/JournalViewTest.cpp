@@ -46,13 +46,15 @@ class JournalViewFixture : public ::testing::Test {
     }
 
     JournalContents Read() { return ReadJournal(folder, KeyFilePath(cfg)); }
+    JournalPage Page(const JournalFilter& filter = {}, std::size_t most = 100) {
+        return ReadJournalPage(folder, KeyFilePath(cfg), filter, most);
+    }
 
     // The events shown for a filter, newest first, as "event/installation".
     std::vector<std::string> Shown(const JournalFilter& filter, std::size_t most = 100) {
-        const JournalContents c = Read();
         std::vector<std::string> out;
-        for (const JournalEntry* e : FilterJournal(c.entries, filter, most))
-            out.push_back(e->event + "/" + std::to_string(e->installation));
+        for (const JournalEntry& e : Page(filter, most).entries)
+            out.push_back(e.event + "/" + std::to_string(e.installation));
         return out;
     }
 
@@ -92,8 +94,14 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase{"Nothing", {3, "", "", ""}, {}}),
     [](const auto& c) { return std::string(c.param.name); });
 
-TEST_F(JournalViewFixture, MostKeepsTheNewest) {
+TEST_F(JournalViewFixture, MostKeepsTheNewestThatPassTheFilter) {
     EXPECT_EQ(Shown({}, 2), (std::vector<std::string>{"program download/2", "parameter change/1"}));
+    const JournalPage page = Page({1, "", "", ""}, 1);
+    ASSERT_EQ(page.entries.size(), 1u);
+    EXPECT_EQ(page.entries[0].DetailText(), "row=5  old=1  new=2");
+    // The chain check and the event choices cover the whole journal, not only what is listed.
+    EXPECT_EQ(page.chain.line, "Prüfung: unverändert (5 Einträge in 2 Dateien)");
+    EXPECT_EQ(page.kinds.size(), 4u);
 }
 
 TEST_F(JournalViewFixture, EntriesCarryTheirDetailsAndTheChainLineSaysIntact) {
@@ -106,7 +114,7 @@ TEST_F(JournalViewFixture, EntriesCarryTheirDetailsAndTheChainLineSaysIntact) {
     EXPECT_EQ(c.entries[1].ShownTime().size(), 19u);
     EXPECT_EQ(c.chain.state, JournalChainState::Intact);
     EXPECT_EQ(c.chain.line, "Prüfung: unverändert (5 Einträge in 2 Dateien)");
-    EXPECT_EQ(JournalEventKinds(c.entries),
+    EXPECT_EQ(Page().kinds,
               (std::vector<std::string>{"login", "parameter change", "program download", "relay toggled"}));
 }
 
@@ -125,6 +133,33 @@ TEST_F(JournalViewFixture, ChangedRecordIsNamedAndADamagedOneStaysInTheUnfiltere
     EXPECT_EQ(Shown({}).size(), 5u);
     EXPECT_EQ(Shown({}).at(2), "/0");  // the damaged one, unnamed
     EXPECT_EQ(Shown({2, "", "", ""}), (std::vector<std::string>{"program download/2"}));
+    // The changed record and the damaged one are marked, the others not.
+    std::vector<bool> marked;
+    for (const JournalEntry& e : Page().entries)
+        marked.push_back(e.Marked());
+    EXPECT_EQ(marked, (std::vector<bool>{false, false, true, true, false}));
+}
+
+TEST_F(JournalViewFixture, ChainBreakIsListedMarkedAndCounted) {
+    const fs::path december = folder / "2026-12.jsonl";
+    std::string text = test::ReadFileBytes(december);
+    test::WriteFileBytes(december, text.substr(0, text.size() - 20));  // the last record cut short
+    {
+        Journal::Options o;
+        o.now = [] { return std::chrono::system_clock::time_point(std::chrono::seconds(kDec10)); };
+        Journal journal(folder, KeyFilePath(cfg), std::move(o));
+        journal.Record(JournalEvent("start", 0, "0"));
+        ASSERT_TRUE(journal.Flush(10s));
+    }
+    const JournalPage page = Page();
+    EXPECT_EQ(page.chain.state, JournalChainState::Changed);
+    EXPECT_EQ(page.chain.line, "Prüfung: VERÄNDERT ab Eintrag 4 in 2026-12.jsonl, 1 Kettenbruch");
+    ASSERT_GE(page.entries.size(), 3u);
+    EXPECT_EQ(page.entries[0].event, "start");
+    EXPECT_FALSE(page.entries[0].Marked());
+    EXPECT_EQ(page.entries[1].event, "chain break");
+    EXPECT_TRUE(page.entries[1].Marked());
+    EXPECT_TRUE(page.entries[2].Marked());  // the record cut short
 }
 
 TEST_F(JournalViewFixture, WithoutKeyOrJournalTheLineSaysSo) {

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <chrono>
 
 #include "gui/CellText.h"
@@ -80,11 +81,29 @@ CSheet_4Tab_1::CSheet_4Tab_1(Context& ctx, QWidget* parent) : QWidget(parent), c
     layout->addWidget(list_);
 
     connect(reload_, &QPushButton::clicked, this, &CSheet_4Tab_1::Reload);
-    connect(installation_, &QComboBox::currentIndexChanged, this, &CSheet_4Tab_1::ShowList);
-    connect(event_, &QComboBox::currentIndexChanged, this, &CSheet_4Tab_1::ShowList);
-    connect(from_, &QLineEdit::editingFinished, this, &CSheet_4Tab_1::ShowList);
-    connect(to_, &QLineEdit::editingFinished, this, &CSheet_4Tab_1::ShowList);
-    FillEventChoices();
+    connect(installation_, &QComboBox::currentIndexChanged, this, &CSheet_4Tab_1::Read);
+    connect(event_, &QComboBox::currentIndexChanged, this, &CSheet_4Tab_1::Read);
+    connect(from_, &QLineEdit::editingFinished, this, &CSheet_4Tab_1::Read);
+    connect(to_, &QLineEdit::editingFinished, this, &CSheet_4Tab_1::Read);
+    FillEventChoices({});
+
+    // The reading thread gets copies of the paths and posts the page it read back here; only the
+    // page's own thread touches a widget.
+    reader_ = std::make_unique<NewestRequestWorker<Request>>(
+        [this, folder = JournalFolder(ctx_.paths), key = KeyFilePath(ctx_.paths.Cfg())](Request r) {
+            JournalPage page = ReadJournalPage(folder, key, r.filter, kMostRows);
+            QMetaObject::invokeMethod(
+                this,
+                [this, ticket = r.ticket, page = std::move(page)]() mutable {
+                    TakeRead(ticket, std::move(page));
+                },
+                Qt::QueuedConnection);
+        });
+}
+
+CSheet_4Tab_1::~CSheet_4Tab_1() {
+    // The thread ends before the widgets do; an answer it posted is dropped with the page.
+    reader_.reset();
 }
 
 void CSheet_4Tab_1::showEvent(QShowEvent* event) {
@@ -95,26 +114,39 @@ void CSheet_4Tab_1::showEvent(QShowEvent* event) {
 void CSheet_4Tab_1::Reload() {
     if (ctx_.journal)
         ctx_.journal->Flush(kFlushWait);
-    contents_ = ReadJournal(JournalFolder(ctx_.paths), KeyFilePath(ctx_.paths.Cfg()));
-    check_->SetFullText(Utf8(contents_.chain.line));
+    Read();
+}
+
+void CSheet_4Tab_1::Read() {
+    reader_->Post({++askedTicket_, Filter()});
+}
+
+void CSheet_4Tab_1::TakeRead(std::uint64_t ticket, JournalPage page) {
+    // An answer to a filter the operator has changed since is dropped: the newer one follows.
+    if (ticket != askedTicket_)
+        return;
+    shownTicket_ = ticket;
+    check_->SetFullText(Utf8(page.chain.line));
     QPalette palette = check_->palette();
-    palette.setColor(QPalette::WindowText, contents_.chain.state == JournalChainState::Changed
+    palette.setColor(QPalette::WindowText, page.chain.state == JournalChainState::Changed
                                                ? kChangedColour
                                                : QPalette().color(QPalette::WindowText));
     check_->setPalette(palette);
-    FillEventChoices();
-    ShowList();
+    FillEventChoices(page.kinds);
+    ShowList(page.entries);
 }
 
-void CSheet_4Tab_1::FillEventChoices() {
+void CSheet_4Tab_1::FillEventChoices(const std::vector<std::string>& kinds) {
     const QString chosen = event_->currentData().toString();
     QSignalBlocker block(event_);
     event_->clear();
     event_->addItem(QStringLiteral("Alle Ereignisse"), QString());
-    for (const std::string& kind : JournalEventKinds(contents_.entries))
+    for (const std::string& kind : kinds)
         event_->addItem(Utf8(kind), Utf8(kind));
-    const int keep = event_->findData(chosen);
-    event_->setCurrentIndex(keep < 0 ? 0 : keep);
+    // The chosen kind stays chosen even when no record of it is left.
+    if (!chosen.isEmpty() && event_->findData(chosen) < 0)
+        event_->addItem(chosen, chosen);
+    event_->setCurrentIndex(std::max(0, event_->findData(chosen)));
 }
 
 JournalFilter CSheet_4Tab_1::Filter() {
@@ -130,24 +162,25 @@ JournalFilter CSheet_4Tab_1::Filter() {
     return filter;
 }
 
-void CSheet_4Tab_1::ShowList() {
-    const auto shown = FilterJournal(contents_.entries, Filter(), kMostRows);
+void CSheet_4Tab_1::ShowList(const std::vector<JournalEntry>& entries) {
     list_->setUpdatesEnabled(false);
     list_->clearContents();
-    list_->setRowCount(static_cast<int>(shown.size()));
+    list_->setRowCount(static_cast<int>(entries.size()));
     int row = 0;
-    for (const JournalEntry* e : shown) {
+    for (const JournalEntry& e : entries) {
         QStringList cells;
-        if (e->damaged) {
+        if (e.damaged) {
             cells << QString() << QString() << QStringLiteral("(beschädigt)") << QString()
-                  << QStringLiteral("%1, Eintrag %2").arg(Utf8(e->file)).arg(e->record);
+                  << QStringLiteral("%1, Eintrag %2").arg(Utf8(e.file)).arg(e.record);
         } else {
-            cells << Utf8(e->ShownTime()) << Utf8(e->level) << Utf8(e->event)
-                  << (e->installation > 0 ? QString::number(e->installation) : QString())
-                  << Utf8(e->DetailText());
+            cells << Utf8(e.ShownTime()) << Utf8(e.level) << Utf8(e.event)
+                  << (e.installation > 0 ? QString::number(e.installation) : QString())
+                  << Utf8(e.DetailText());
         }
         for (int c = 0; c < kColumns; ++c) {
             auto* item = new QTableWidgetItem(cells[c]);
+            if (e.Marked())
+                item->setForeground(kChangedColour);
             list_->setItem(row, c, item);
         }
         ++row;

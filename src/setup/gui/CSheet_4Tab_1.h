@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QWidget>
-#include <vector>
+#include <cstdint>
+#include <memory>
 
+#include "platform/NewestRequestWorker.h"
 #include "journal/JournalView.h"
 #include "plant/Context.h"
 
@@ -16,8 +18,10 @@ namespace kalvent {
 class ShownTextLabel;
 
 // The journal page: the chain check of the event journal at the top, the filters (installation,
-// event kind, from/to date) and the records, newest first. It reads the journal files when it is
-// shown and on "Aktualisieren"; filtering, order and the check line come from JournalView.
+// event kind, from/to date) and the records, newest first. It reads the journal when it is shown,
+// on "Aktualisieren" and when the filter changes, on a thread of its own (a journal of years takes
+// a while), keeping only the rows it lists; filtering, order and the check line come from
+// JournalView. Records that do not verify and chain breaks are listed in red.
 class CSheet_4Tab_1 : public QWidget {
     Q_OBJECT
   public:
@@ -26,9 +30,12 @@ class CSheet_4Tab_1 : public QWidget {
     static constexpr int kColumns = 5;  // time, level, event, installation, details
 
     explicit CSheet_4Tab_1(Context& ctx, QWidget* parent = nullptr);
+    ~CSheet_4Tab_1() override;
 
-    // Reads the journal again and shows it with the present filter.
+    // Reads the journal again and shows it with the present filter once it is read.
     void Reload();
+    // A read is under way; what the page shows is that of the read before.
+    bool Reading() const { return shownTicket_ != askedTicket_; }
 
     ShownTextLabel* CheckLine() const { return check_; }
     QComboBox* InstallationFilter() const { return installation_; }
@@ -42,12 +49,19 @@ class CSheet_4Tab_1 : public QWidget {
     void showEvent(QShowEvent* event) override;
 
   private:
-    void FillEventChoices();
-    void ShowList();
+    struct Request {
+        std::uint64_t ticket;
+        JournalFilter filter;
+    };
+    void Read();
+    void TakeRead(std::uint64_t ticket, JournalPage page);
+    void FillEventChoices(const std::vector<std::string>& kinds);
+    void ShowList(const std::vector<JournalEntry>& entries);
     JournalFilter Filter();
 
     Context& ctx_;
-    JournalContents contents_;
+    std::uint64_t askedTicket_ = 0;
+    std::uint64_t shownTicket_ = 0;
     ShownTextLabel* check_ = nullptr;
     QComboBox* installation_ = nullptr;
     QComboBox* event_ = nullptr;
@@ -55,6 +69,8 @@ class CSheet_4Tab_1 : public QWidget {
     QLineEdit* to_ = nullptr;
     QPushButton* reload_ = nullptr;
     QTableWidget* list_ = nullptr;
+    // Last, so that its thread ends before the widgets it reports to go.
+    std::unique_ptr<NewestRequestWorker<Request>> reader_;
 };
 
 }  // namespace kalvent
