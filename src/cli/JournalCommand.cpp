@@ -98,9 +98,8 @@ int Verify(const fs::path& folder, const fs::path& keyFile) {
     HashKey key;
     const KeyStatus status = LoadKey(keyFile, key);
     if (status != KeyStatus::Ok) {
-        std::fprintf(
-            stderr, "kalventctl: %s %s\n",
-            status == KeyStatus::Missing ? "no key" : "key file damaged:", PathToUtf8(keyFile).c_str());
+        std::fprintf(stderr, "kalventctl: %s%s %s\n", KeyStatusText(status),
+                     status == KeyStatus::Missing ? "" : ":", PathToUtf8(keyFile).c_str());
         return 2;
     }
     int code = 0;

@@ -8,6 +8,7 @@
 
 #include "core/TextCodec.h"
 #include "platform/FileIo.h"
+#include "platform/SecretFile.h"
 
 namespace kalvent {
 
@@ -81,20 +82,26 @@ bool PassCodes::Parse(const std::string& text, PassCodes& out) {
 
 PassCodes LoadPassCodes(const std::filesystem::path& file, std::string* problem) {
     std::vector<std::byte> content;
-    ReadStatus status = ReadFilePrefix(file, 64 * 1024, content);
-    if (status == ReadStatus::Missing) {
+    // The hashes are a shortcut to the codes for whoever can read them, and a file others may
+    // change would let them choose the codes: only an owner-only file of ours counts.
+    std::string refusal;
+    const SecretRead status = ReadSecretFile(file, 64 * 1024, content, refusal);
+    if (status == SecretRead::Missing) {
         PassCodes factory = PassCodes::Factory();
         std::string text = factory.Serialise();
-        if (!WriteFileDurably(file, std::as_bytes(std::span(text.data(), text.size())), problem)) {
+        if (!WriteFileDurably(file, std::as_bytes(std::span(text.data(), text.size())), problem,
+                              FileAudience::OwnerOnly)) {
             // Keep the factory codes for this run; the file is written at the next start.
         }
         return factory;
     }
     PassCodes codes;
     std::string text(reinterpret_cast<const char*>(content.data()), content.size());
-    if (status != ReadStatus::Ok || !PassCodes::Parse(text, codes)) {
+    if (status != SecretRead::Ok || !PassCodes::Parse(text, codes)) {
         if (problem)
-            *problem = "the pass-code file " + file.string() + " is unreadable; the factory codes apply";
+            *problem = "the pass-code file " + file.string() +
+                       (status == SecretRead::Refused ? " " + refusal : std::string(" is unreadable")) +
+                       "; the factory codes apply";
         return PassCodes::Factory();
     }
     return codes;
