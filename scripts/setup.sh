@@ -12,7 +12,7 @@ packages=(
     clang libclang-rt-14-dev
     xvfb xauth
     at-spi2-core dbus-x11 python3-pyatspi
-    poppler-utils
+    poppler-utils strace
 )
 windows=0
 if [ "${1:-}" = "--windows" ]; then

@@ -98,7 +98,7 @@ int Verify(const fs::path& folder, const fs::path& keyFile) {
     HashKey key;
     const KeyStatus status = LoadKey(keyFile, key);
     if (status != KeyStatus::Ok) {
-        Err("kalventctl: %s %s\n", status == KeyStatus::Missing ? "no key" : "key file damaged:", keyFile);
+        Err("kalventctl: %s%s %s\n", KeyStatusText(status), status == KeyStatus::Missing ? "" : ":", keyFile);
         return 2;
     }
     int code = 0;

@@ -9,6 +9,7 @@
 
 #include "core/TextCodec.h"
 #include "platform/FileIo.h"
+#include "platform/SecretFile.h"
 
 namespace kalvent {
 
@@ -108,21 +109,23 @@ bool PassCodes::Parse(const std::string& text, PassCodes& out) {
 
 PassCodes LoadPassCodes(const std::filesystem::path& file, std::string* problem) {
     std::vector<std::byte> content;
-    ReadStatus status = ReadFilePrefix(file, kLongestFile + 1, content);
-    if (status == ReadStatus::Missing) {
+    // The hashes are a shortcut to the codes for whoever can read them, and a file others may
+    // change would let them choose the codes: only an owner-only file of ours counts.
+    std::string refusal;
+    const SecretRead status = ReadSecretFile(file, kLongestFile + 1, content, refusal);
+    if (status == SecretRead::Missing) {
         PassCodes factory = PassCodes::Factory();
-        std::string text = factory.Serialise();
-        if (!WriteFileDurably(file, std::as_bytes(std::span(text.data(), text.size())), problem)) {
-            // Keep the factory codes for this run; the file is written at the next start.
-        }
+        // When it cannot be written, the factory codes hold for this run; the next start tries again.
+        SavePassCodes(file, factory, problem);
         return factory;
     }
     PassCodes codes;
     std::string text(reinterpret_cast<const char*>(content.data()), content.size());
-    if (status != ReadStatus::Ok || content.size() > kLongestFile || !PassCodes::Parse(text, codes)) {
+    if (status != SecretRead::Ok || content.size() > kLongestFile || !PassCodes::Parse(text, codes)) {
         if (problem)
-            *problem =
-                "the pass-code file " + file.string() + " is unreadable or damaged; " + kDamagedPassCodesHelp;
+            *problem = "the pass-code file " + file.string() +
+                       (status == SecretRead::Refused ? " " + refusal : std::string(" is unreadable or damaged")) +
+                       "; " + kDamagedPassCodesHelp;
         return PassCodes::FromDamagedFile();
     }
     return codes;
@@ -130,7 +133,8 @@ PassCodes LoadPassCodes(const std::filesystem::path& file, std::string* problem)
 
 bool SavePassCodes(const std::filesystem::path& file, const PassCodes& codes, std::string* error) {
     const std::string text = codes.Serialise();
-    return WriteFileDurably(file, std::as_bytes(std::span(text.data(), text.size())), error);
+    return WriteFileDurably(file, std::as_bytes(std::span(text.data(), text.size())), error,
+                            FileAudience::OwnerOnly);
 }
 
 bool PassCodes::Matches(int level, std::string_view code) const {

@@ -3,11 +3,12 @@
 #include <sodium.h>
 
 #include <cstddef>
+#include <span>
 #include <system_error>
 #include <vector>
 
-#include "platform/AppendFile.h"
 #include "platform/FileIo.h"
+#include "platform/SecretFile.h"
 #include "platform/Utf8Path.h"
 
 namespace kalvent {
@@ -18,17 +19,50 @@ fs::path KeyFilePath(const fs::path& cfgFolder) {
     return cfgFolder / "journal.key";
 }
 
-KeyStatus LoadKey(const fs::path& file, HashKey& key) {
+KeyStatus LoadKey(const fs::path& file, HashKey& key, std::string* problem) {
     std::vector<std::byte> bytes;
-    const ReadStatus status = ReadFilePrefix(file, key.size() + 1, bytes);
-    if (status == ReadStatus::Missing)
+    std::string why;
+    const SecretRead status = ReadSecretFile(file, key.size() + 1, bytes, why);
+    if (status == SecretRead::Missing)
         return KeyStatus::Missing;
-    if (status != ReadStatus::Ok || bytes.size() != key.size())
+    if (status == SecretRead::Unreadable)
         return KeyStatus::Damaged;
+    if (status == SecretRead::Refused) {
+        if (problem)
+            *problem = "the key file " + PathToUtf8(file) + " " + why +
+                       "; if another user may have read it, move it away instead: a new key is then made, "
+                       "and the seals made so far verify only with the old one";
+        return KeyStatus::Refused;
+    }
+    if (bytes.size() != key.size()) {
+        sodium_memzero(bytes.data(), bytes.size());
+        return KeyStatus::Damaged;
+    }
     for (std::size_t k = 0; k < key.size(); ++k)
         key[k] = static_cast<unsigned char>(bytes[k]);
     sodium_memzero(bytes.data(), bytes.size());
     return KeyStatus::Ok;
+}
+
+KeyStatus CheckKeyFile(const fs::path& file, std::string* problem) {
+    HashKey key{};
+    const KeyStatus status = LoadKey(file, key, problem);
+    sodium_memzero(key.data(), key.size());
+    return status;
+}
+
+const char* KeyStatusText(KeyStatus status) {
+    switch (status) {
+        case KeyStatus::Ok:
+            return "key";
+        case KeyStatus::Missing:
+            return "no key";
+        case KeyStatus::Damaged:
+            return "key file damaged";
+        case KeyStatus::Refused:
+            return "key file refused";
+    }
+    return "key file damaged";
 }
 
 bool LoadOrCreateKey(const fs::path& file, HashKey& key, std::string* error) {
@@ -37,38 +71,33 @@ bool LoadOrCreateKey(const fs::path& file, HashKey& key, std::string* error) {
             *error = why + (": " + PathToUtf8(file));
         return false;
     };
-    KeyStatus status = LoadKey(file, key);
+    const KeyStatus status = LoadKey(file, key, error);
     if (status == KeyStatus::Ok)
         return true;
+    if (status == KeyStatus::Refused)
+        return false;
     if (status == KeyStatus::Damaged)
         return fail("the key file is damaged");
     if (sodium_init() < 0)
         return fail("no random source for a new key");
-    MakeFolder(file.parent_path());
+    MakeOwnerOnlyFolder(file.parent_path());
 
-    ChainHash noise;
-    randombytes_buf(noise.data(), noise.size());
-    const fs::path temp = fs::path(file).concat("." + HexText(noise).substr(0, 12) + ".new");
-    std::error_code ec;
-    {
-        AppendFile out;
-        if (!out.Open(temp))
+    HashKey fresh;
+    randombytes_buf(fresh.data(), fresh.size());
+    // Fails with NameTaken when another program made the key meanwhile; then its key is the one.
+    const NewFileResult made = CreateFileDurably(file, std::as_bytes(std::span(fresh.data(), fresh.size())),
+                                                 nullptr, FileAudience::OwnerOnly);
+    sodium_memzero(fresh.data(), fresh.size());
+    if (made == NewFileResult::Failed)
+        return fail("cannot create the key file");
+    switch (LoadKey(file, key, error)) {
+        case KeyStatus::Ok:
+            return true;
+        case KeyStatus::Refused:
+            return false;
+        default:
             return fail("cannot create the key file");
-        fs::permissions(temp, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, ec);
-        HashKey fresh;
-        randombytes_buf(fresh.data(), fresh.size());
-        const bool written = !ec && out.Append({reinterpret_cast<const char*>(fresh.data()), fresh.size()});
-        sodium_memzero(fresh.data(), fresh.size());
-        if (!written) {
-            out.Close();
-            fs::remove(temp, ec);
-            return fail("cannot write the key file");
-        }
     }
-    // Fails when another program made the key meanwhile; then its key is the one.
-    fs::create_hard_link(temp, file, ec);
-    fs::remove(temp, ec);
-    return LoadKey(file, key) == KeyStatus::Ok || fail("cannot create the key file");
 }
 
 }  // namespace kalvent

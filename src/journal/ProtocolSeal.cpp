@@ -174,8 +174,7 @@ SealCheck CheckSealFile(const fs::path& protocol, const fs::path& keyFile) {
     HashKey key;
     const KeyStatus keyStatus = LoadKey(keyFile, key);
     if (keyStatus != KeyStatus::Ok) {
-        check.problem =
-            (keyStatus == KeyStatus::Missing ? "no key: " : "key file damaged: ") + PathToUtf8(keyFile);
+        check.problem = KeyStatusText(keyStatus) + (": " + PathToUtf8(keyFile));
         return check;
     }
     InputFile text;

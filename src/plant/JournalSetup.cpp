@@ -35,6 +35,12 @@ void StartJournal(Context& ctx) {
     };
     ctx.journal =
         std::make_unique<Journal>(JournalFolder(ctx.paths), KeyFilePath(ctx.paths.Cfg()), std::move(options));
+    // A key that others may know is not used (nothing new is journaled or sealed); the write
+    // error alone would not say why, nor how to put it right.
+    std::string refusal;
+    if (CheckKeyFile(KeyFilePath(ctx.paths.Cfg()), &refusal) == KeyStatus::Refused)
+        ctx.op.ShowMessage(ctx.texts.Get(Section::TxtError, kMsgCaption), FromUtf8(refusal),
+                           MessageIcon::Error);
 }
 
 void Note(Context& ctx, JournalEvent event) {

@@ -27,8 +27,14 @@ void LoadOrCreate(Context& ctx, std::array<std::uint8_t, N>& block, const std::f
 }  // namespace
 
 void CreateFolderTree(const DataPaths& paths) {
-    for (const auto& folder : paths.FolderTree())
-        MakeFolder(folder);
+    // CFG holds the journal key, the pass codes and the database password: no other user has any
+    // business in it, not even to list it.
+    for (const auto& folder : paths.FolderTree()) {
+        if (folder == paths.Cfg())
+            MakeOwnerOnlyFolder(folder);
+        else
+            MakeFolder(folder);
+    }
 }
 
 void LoadSettingsAtStart(Context& ctx) {

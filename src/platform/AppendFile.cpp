@@ -95,11 +95,12 @@ bool AppendFile::Open(const std::filesystem::path& path) {
     Close();
     // Readers (protocol page, printing, kalventctl) open the file while it grows. Write access
     // (not only append) so that a failed write can be cut off again.
+    // A link at the name is opened as itself and refused, never written through.
     HANDLE h = ::CreateFileW(path.c_str(), GENERIC_WRITE | FILE_READ_ATTRIBUTES, FILE_SHARE_READ, nullptr,
-                             OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+                             OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         return false;
-    if (::GetFileType(h) != FILE_TYPE_DISK) {
+    if (::GetFileType(h) != FILE_TYPE_DISK || IsReparsePoint(h)) {
         ::CloseHandle(h);
         return false;
     }
@@ -134,8 +135,9 @@ void AppendFile::Close() {
 bool AppendFile::Open(const std::filesystem::path& path) {
     Close();
     // The recorder runs in the supervisor's beat: a FIFO at the name must not stall it, and only
-    // regular files are protocols.
-    const int fd = OpenRegularFile(path, O_WRONLY | O_CREAT | O_APPEND, 0644);
+    // regular files are protocols. A symbolic link put in place of a protocol, seal or journal
+    // would carry the record into a file of someone else's choosing: refused, not followed.
+    const int fd = OpenRegularFile(path, O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW, 0644);
     if (fd < 0)
         return false;
     fd_ = fd;

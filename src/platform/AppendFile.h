@@ -42,7 +42,8 @@ class AppendFile final : public AppendTarget {
     AppendFile& operator=(const AppendFile&) = delete;
 
     // Opens (creating when missing) for appending; false when it cannot be opened or is not a
-    // regular file. Never waits: a FIFO or a device at the path is refused at once.
+    // regular file. Never waits: a FIFO or a device at the path is refused at once. A symbolic
+    // link at the path (a reparse point on Windows) is refused, never followed.
     bool Open(const std::filesystem::path& path);
     bool IsOpen() const;
     // Writes all bytes at the end of the file and syncs them; false, with the file as it was

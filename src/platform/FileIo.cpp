@@ -15,6 +15,7 @@
 #include <unistd.h>
 #endif
 
+#include "platform/OwnerOnlySecurity.h"
 #include "platform/Utf8Path.h"
 
 namespace kalvent {
@@ -126,12 +127,19 @@ bool SpecialFileAt(const std::filesystem::path& path) {
     return ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
 }
 
+constexpr mode_t kEveryoneReads = 0644;
+constexpr mode_t kOwnerOnly = 0600;
+constexpr mode_t kOwnerOnlyFolder = 0700;
+constexpr mode_t kGroupAndOthers = 0077;
+
 // Creates a new temporary file beside the target; O_EXCL refuses any existing name, a dangling
-// or planted symbolic link included, so nothing outside the new file is ever opened.
-int CreateTempBeside(const std::filesystem::path& path, std::filesystem::path& temp) {
+// or planted symbolic link included, so nothing outside the new file is ever opened. The mode is
+// the file's from its creation on.
+int CreateTempBeside(const std::filesystem::path& path, FileAudience audience, std::filesystem::path& temp) {
+    const mode_t mode = audience == FileAudience::OwnerOnly ? kOwnerOnly : kEveryoneReads;
     for (int attempt = 0; attempt < kTempNameAttempts; ++attempt) {
         temp = TempNameBeside(path);
-        int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
@@ -140,24 +148,20 @@ int CreateTempBeside(const std::filesystem::path& path, std::filesystem::path& t
 
 #endif
 
-}  // namespace
-
-bool WriteFileDurably(const std::filesystem::path& path, std::span<const std::byte> content,
-                      std::string* error) {
+// Writes the content into a new temporary beside the target and flushes it to disk; its name in
+// temp. On failure nothing is left behind.
+bool WriteTempBeside(const std::filesystem::path& path, std::span<const std::byte> content,
+                     FileAudience audience, std::filesystem::path& temp, std::string* error) {
 #ifdef _WIN32
-    const DWORD attributes = ::GetFileAttributesW(path.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES &&
-        (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0) {
-        if (error)
-            *error = "cannot write " + PathToUtf8(path) + ": not a regular file";
-        return false;
-    }
-    std::filesystem::path temp;
+    OwnerOnlySecurity ownerOnly;
+    auto* security = static_cast<SECURITY_ATTRIBUTES*>(
+        audience == FileAudience::OwnerOnly ? ownerOnly.Attributes() : nullptr);
     HANDLE h = INVALID_HANDLE_VALUE;
-    for (int attempt = 0; attempt < kTempNameAttempts && h == INVALID_HANDLE_VALUE; ++attempt) {
+    const bool canCreate = audience == FileAudience::Everyone || security != nullptr;
+    for (int attempt = 0; canCreate && attempt < kTempNameAttempts && h == INVALID_HANDLE_VALUE; ++attempt) {
         temp = TempNameBeside(path);
         // CREATE_NEW fails on any existing name, so an existing file or link is never opened.
-        h = ::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+        h = ::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, security, CREATE_NEW,
                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH, nullptr);
         if (h == INVALID_HANDLE_VALUE && ::GetLastError() != ERROR_FILE_EXISTS)
             break;
@@ -168,10 +172,10 @@ bool WriteFileDurably(const std::filesystem::path& path, std::span<const std::by
         return false;
     }
     DWORD written = 0;
-    BOOL ok = ::WriteFile(h, content.data(), static_cast<DWORD>(content.size()), &written, nullptr) &&
-              written == content.size() && ::FlushFileBuffers(h);
+    const BOOL ok = ::WriteFile(h, content.data(), static_cast<DWORD>(content.size()), &written, nullptr) &&
+                    written == content.size() && ::FlushFileBuffers(h);
     ::CloseHandle(h);
-    if (!ok || !ReplaceWithRetry(temp, path)) {
+    if (!ok) {
         ::DeleteFileW(temp.c_str());
         if (error)
             *error = "cannot write " + PathToUtf8(path);
@@ -179,13 +183,7 @@ bool WriteFileDurably(const std::filesystem::path& path, std::span<const std::by
     }
     return true;
 #else
-    if (SpecialFileAt(path)) {
-        if (error)
-            *error = "cannot write " + PathToUtf8(path) + ": not a regular file";
-        return false;
-    }
-    std::filesystem::path temp;
-    int fd = CreateTempBeside(path, temp);
+    int fd = CreateTempBeside(path, audience, temp);
     if (fd < 0) {
         if (error)
             *error = "cannot create " + PathToUtf8(temp) + ": " + std::strerror(errno);
@@ -197,8 +195,6 @@ bool WriteFileDurably(const std::filesystem::path& path, std::span<const std::by
     ok = ok && ::fsync(fd) == 0;
     if (::close(fd) != 0)
         ok = false;
-    if (ok && ::rename(temp.c_str(), path.c_str()) != 0)
-        ok = false;
     if (!ok) {
         if (savedErrno == 0)
             savedErrno = errno;
@@ -207,9 +203,94 @@ bool WriteFileDurably(const std::filesystem::path& path, std::span<const std::by
             *error = "cannot write " + PathToUtf8(path) + ": " + std::strerror(savedErrno);
         return false;
     }
-    SyncFolder(path.parent_path());
     return true;
 #endif
+}
+
+}  // namespace
+
+bool WriteFileDurably(const std::filesystem::path& path, std::span<const std::byte> content,
+                      std::string* error, FileAudience audience) {
+#ifdef _WIN32
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    const bool special = attributes != INVALID_FILE_ATTRIBUTES &&
+                         (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0;
+#else
+    const bool special = SpecialFileAt(path);
+#endif
+    if (special) {
+        if (error)
+            *error = "cannot write " + PathToUtf8(path) + ": not a regular file";
+        return false;
+    }
+    std::filesystem::path temp;
+    if (!WriteTempBeside(path, content, audience, temp, error))
+        return false;
+#ifdef _WIN32
+    if (!ReplaceWithRetry(temp, path)) {
+        ::DeleteFileW(temp.c_str());
+        if (error)
+            *error = "cannot write " + PathToUtf8(path);
+        return false;
+    }
+#else
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        const int savedErrno = errno;
+        ::unlink(temp.c_str());
+        if (error)
+            *error = "cannot write " + PathToUtf8(path) + ": " + std::strerror(savedErrno);
+        return false;
+    }
+    SyncFolder(path.parent_path());
+#endif
+    return true;
+}
+
+NewFileResult CreateFileDurably(const std::filesystem::path& path, std::span<const std::byte> content,
+                                std::string* error, FileAudience audience) {
+    std::filesystem::path temp;
+    if (!WriteTempBeside(path, content, audience, temp, error))
+        return NewFileResult::Failed;
+#ifdef _WIN32
+    const bool linked = ::CreateHardLinkW(path.c_str(), temp.c_str(), nullptr) != 0;
+    const DWORD why = linked ? ERROR_SUCCESS : ::GetLastError();
+    ::DeleteFileW(temp.c_str());
+    if (linked)
+        return NewFileResult::Created;
+    const bool taken = why == ERROR_ALREADY_EXISTS || why == ERROR_FILE_EXISTS;
+#else
+    // link(2) never replaces and never follows what has the name, a dangling link included.
+    const bool linked = ::link(temp.c_str(), path.c_str()) == 0;
+    const int why = linked ? 0 : errno;
+    ::unlink(temp.c_str());
+    if (linked) {
+        SyncFolder(path.parent_path());
+        return NewFileResult::Created;
+    }
+    const bool taken = why == EEXIST;
+#endif
+    if (error && !taken)
+        *error = "cannot create " + PathToUtf8(path);
+    return taken ? NewFileResult::NameTaken : NewFileResult::Failed;
+}
+
+bool ReadUpTo(InputFile& file, std::size_t maxBytes, std::vector<std::byte>& out) {
+    out.clear();
+    // Grows with what is read, so a generous limit costs nothing for a small file.
+    std::size_t size = 0;
+    while (size < maxBytes) {
+        out.resize(size + std::min(kReadChunk, maxBytes - size));
+        std::size_t got = 0;
+        if (!file.Read(out.data() + size, out.size() - size, got)) {
+            out.clear();
+            return false;
+        }
+        if (got == 0)
+            break;
+        size += got;
+    }
+    out.resize(size);
+    return true;
 }
 
 ReadStatus ReadFilePrefix(const std::filesystem::path& path, std::size_t maxBytes,
@@ -219,27 +300,35 @@ ReadStatus ReadFilePrefix(const std::filesystem::path& path, std::size_t maxByte
     const ReadStatus status = file.Open(path);
     if (status != ReadStatus::Ok)
         return status;
-    // Grows with what is read, so a generous limit costs nothing for a small file.
-    std::size_t size = 0;
-    while (size < maxBytes) {
-        out.resize(size + std::min(kReadChunk, maxBytes - size));
-        std::size_t got = 0;
-        if (!file.Read(out.data() + size, out.size() - size, got)) {
-            out.clear();
-            return ReadStatus::Unreadable;
-        }
-        if (got == 0)
-            break;
-        size += got;
-    }
-    out.resize(size);
-    return ReadStatus::Ok;
+    return ReadUpTo(file, maxBytes, out) ? ReadStatus::Ok : ReadStatus::Unreadable;
 }
 
 bool MakeFolder(const std::filesystem::path& path) {
     std::error_code ec;
     std::filesystem::create_directory(path, ec);
     return std::filesystem::is_directory(path, ec);
+}
+
+bool MakeOwnerOnlyFolder(const std::filesystem::path& path) {
+#ifdef _WIN32
+    return MakeFolder(path);
+#else
+    if (::mkdir(path.c_str(), kOwnerOnlyFolder) == 0)
+        return true;
+    if (errno != EEXIST)
+        return false;
+    // Opened without following a link, so that only this very folder is ever changed.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        std::error_code ec;
+        return std::filesystem::is_directory(path, ec);
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & kGroupAndOthers) != 0)
+        ::fchmod(fd, st.st_mode & kOwnerOnlyFolder);
+    ::close(fd);
+    return true;
+#endif
 }
 
 NewFileResult CreateNewFile(const std::filesystem::path& path) {

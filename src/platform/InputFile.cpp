@@ -17,20 +17,21 @@ namespace {
 
 #ifdef _WIN32
 
-ReadStatus OpenRegular(const std::filesystem::path& path, NativeFile& out) {
+ReadStatus OpenRegular(const std::filesystem::path& path, LinkPolicy links, NativeFile& out) {
     // A folder cannot be opened without FILE_FLAG_BACKUP_SEMANTICS, and opening a pipe or a device
     // does not wait; what opens but is no file on a disk is refused. FILE_SHARE_DELETE lets a
     // writer replace the file while it is read (the reader goes on with the old one), as on POSIX.
-    HANDLE h =
-        ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE h = ::CreateFileW(
+        path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+        OPEN_EXISTING,
+        FILE_ATTRIBUTE_NORMAL | (links == LinkPolicy::Refuse ? FILE_FLAG_OPEN_REPARSE_POINT : 0), nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         const DWORD e = ::GetLastError();
         return e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND ? ReadStatus::Missing
                                                                       : ReadStatus::Unreadable;
     }
     NativeFile opened(h);
-    if (::GetFileType(h) != FILE_TYPE_DISK)
+    if (::GetFileType(h) != FILE_TYPE_DISK || (links == LinkPolicy::Refuse && IsReparsePoint(h)))
         return ReadStatus::Unreadable;
     out = std::move(opened);
     return ReadStatus::Ok;
@@ -52,8 +53,8 @@ bool SeekToStart(NativeFile::Native file) {
 
 #else
 
-ReadStatus OpenRegular(const std::filesystem::path& path, NativeFile& out) {
-    const int fd = OpenRegularFile(path, O_RDONLY);
+ReadStatus OpenRegular(const std::filesystem::path& path, LinkPolicy links, NativeFile& out) {
+    const int fd = OpenRegularFile(path, O_RDONLY | (links == LinkPolicy::Refuse ? O_NOFOLLOW : 0));
     if (fd < 0)
         return errno == ENOENT || errno == ENOTDIR ? ReadStatus::Missing : ReadStatus::Unreadable;
     out = NativeFile(fd);
@@ -80,9 +81,9 @@ bool SeekToStart(NativeFile::Native fd) {
 
 }  // namespace
 
-ReadStatus InputFile::Open(const std::filesystem::path& path) {
+ReadStatus InputFile::Open(const std::filesystem::path& path, LinkPolicy links) {
     Close();
-    return OpenRegular(path, file_);
+    return OpenRegular(path, links, file_);
 }
 
 bool InputFile::Read(void* buffer, std::size_t size, std::size_t& got) {

@@ -23,7 +23,13 @@ void NativeFile::Close() {
     native_ = kNone;
 }
 
-#ifndef _WIN32
+#ifdef _WIN32
+bool IsReparsePoint(NativeFile::Native handle) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    return !::GetFileInformationByHandle(static_cast<HANDLE>(handle), &info) ||
+           (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+#else
 int OpenRegularFile(const std::filesystem::path& path, int flags, unsigned mode) {
     int fd;
     do {

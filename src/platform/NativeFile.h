@@ -45,7 +45,12 @@ class NativeFile {
     Native native_ = kNone;
 };
 
-#ifndef _WIN32
+#ifdef _WIN32
+// True when an open handle is a reparse point (a symbolic link, a junction) that was opened as
+// itself (FILE_FLAG_OPEN_REPARSE_POINT) instead of being followed. Files the programs write or
+// hold secrets in are refused then, as O_NOFOLLOW refuses a link on POSIX.
+bool IsReparsePoint(NativeFile::Native handle);
+#else
 // open(2) of a file that must be a regular file, never waiting: O_NONBLOCK makes the open of a
 // FIFO return at once (a reader would wait for a writer, a writer for a reader), anything but a
 // regular file is then refused, and the flag is cleared again so that reads and writes behave

@@ -3,8 +3,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "platform/FileIo.h"
-#include "platform/FilePermissions.h"
+#include "platform/SecretFile.h"
 #include "platform/Utf8Path.h"
 
 namespace kalvent {
@@ -25,17 +24,13 @@ fs::path DatabasePasswordFile(const fs::path& cfgFolder) {
 bool ReadDatabasePassword(const fs::path& file, std::optional<std::string>& password, std::string& error) {
     password.reset();
     std::vector<std::byte> bytes;
-    const ReadStatus status = ReadFilePrefix(file, kMaxPasswordFileBytes + 1, bytes);
-    if (status == ReadStatus::Missing)
+    std::string problem;
+    const SecretRead status = ReadSecretFile(file, kMaxPasswordFileBytes + 1, bytes, problem);
+    if (status == SecretRead::Missing)
         return true;
     const std::string name = PathToUtf8(file);
-    if (status != ReadStatus::Ok) {
-        error = "cannot read the password file " + name;
-        return false;
-    }
-    if (ReadableByOthers(file)) {
-        error = "the password file " + name +
-                " may be read by other users; allow only its owner to read it (chmod 600)";
+    if (status != SecretRead::Ok) {
+        error = "the password file " + name + " " + problem;
         return false;
     }
     if (bytes.size() > kMaxPasswordFileBytes) {

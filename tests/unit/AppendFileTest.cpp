@@ -44,6 +44,12 @@ TEST(AppendFileTest, AShortWriteIsCutBackToTheLastWholeRecord) {
     EXPECT_EQ(Content(path), "first line\r\nx\r\nsecond line\r\n");
 }
 
+// Beside the path: a file of someone else's that a link may point to, and a name that a dangling
+// link points to.
+constexpr const char* kElsewhere = "elsewhere";
+constexpr const char* kElsewhereContent = "someone else's\n";
+constexpr const char* kNowhere = "nowhere";
+
 struct NotAFileCase {
     const char* name;
     // Puts the thing at the path; returns a descriptor to close at the end, or -1.
@@ -57,6 +63,7 @@ class AppendFileRefusesTest : public ::testing::TestWithParam<NotAFileCase> {};
 TEST_P(AppendFileRefusesTest, WhatIsNotARegularFile) {
     test::TempDir dir;
     const fs::path path = dir.Path() / "E1_121226_101500.XLS";
+    std::ofstream(dir.Path() / kElsewhere, std::ios::binary) << kElsewhereContent;
     const int keep = GetParam().make(path);
     AppendFile file;
     bool opened = true;
@@ -66,6 +73,9 @@ TEST_P(AppendFileRefusesTest, WhatIsNotARegularFile) {
     ASSERT_FALSE(opened);
     EXPECT_FALSE(file.IsOpen());
     EXPECT_FALSE(file.Append("line\r\n"));
+    // Nothing reached, or was created at, what a link points to.
+    EXPECT_EQ(Content(dir.Path() / kElsewhere), kElsewhereContent);
+    EXPECT_FALSE(fs::exists(dir.Path() / kNowhere));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, AppendFileRefusesTest,
@@ -87,6 +97,19 @@ INSTANTIATE_TEST_SUITE_P(Table, AppendFileRefusesTest,
                                            NotAFileCase{"DeviceLink",
                                                         [](const fs::path& p) {
                                                             fs::create_symlink("/dev/null", p);
+                                                            return -1;
+                                                        }},
+                                           // A link in place of a protocol, seal or journal would
+                                           // carry the record into a file of someone else's choosing.
+                                           NotAFileCase{"LinkToARegularFile",
+                                                        [](const fs::path& p) {
+                                                            fs::create_symlink(p.parent_path() / kElsewhere,
+                                                                               p);
+                                                            return -1;
+                                                        }},
+                                           NotAFileCase{"DanglingLink",
+                                                        [](const fs::path& p) {
+                                                            fs::create_symlink(p.parent_path() / kNowhere, p);
                                                             return -1;
                                                         }}),
                          [](const auto& p) { return std::string(p.param.name); });

@@ -3,6 +3,14 @@
 #include <filesystem>
 #include <string>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <fstream>
+#endif
+
 #include "platform/InstanceLock.h"
 #include "support/TempDir.h"
 
@@ -10,6 +18,9 @@ namespace kalvent {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Beside the program's other files in the data root.
+constexpr const char* kLockFileName = "Kalvent2.lock";
 
 struct SpellingCase {
     const char* name;
@@ -63,6 +74,78 @@ TEST(InstanceLockTest, AnotherFolderIsFree) {
     ASSERT_TRUE(first) << error;
     EXPECT_TRUE(InstanceLock::Acquire(dir.Path() / "b", error)) << error;
 }
+
+#ifndef _WIN32
+// Any user who may read a folder can lock it; the data root must not be that lock.
+TEST(InstanceLockTest, ALockOnTheDataRootFolderDoesNotStopTheProgram) {
+    test::TempDir dir;
+    const int folder = ::open(dir.Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(folder, 0);
+    ASSERT_EQ(::flock(folder, LOCK_EX | LOCK_NB), 0);
+    std::string error;
+    EXPECT_TRUE(InstanceLock::Acquire(dir.Path(), error)) << error;
+    ::close(folder);
+}
+
+// What may stand at the lock file's name instead of an owner-only file of the program's user.
+struct LockFault {
+    const char* name;
+    void (*plant)(const fs::path& lockFile, const fs::path& elsewhere);
+    const char* said;
+};
+
+const LockFault kLockFaults[] = {
+    {"LinkToAnotherFile",
+     [](const fs::path& lock, const fs::path& elsewhere) {
+         std::ofstream(elsewhere) << "";
+         fs::create_symlink(elsewhere, lock);
+     },
+     "symbolic link"},
+    {"DanglingLink",
+     [](const fs::path& lock, const fs::path& elsewhere) { fs::create_symlink(elsewhere, lock); },
+     "symbolic link"},
+    {"OthersMayOpen",
+     [](const fs::path& lock, const fs::path&) {
+         std::ofstream(lock) << "";
+         fs::permissions(lock, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read,
+                         fs::perm_options::replace);
+     },
+     "other users"},
+};
+
+class InstanceLockFault : public ::testing::TestWithParam<LockFault> {};
+
+// Refused with a message that names the lock file; a link is not followed, nothing is created
+// where it points.
+TEST_P(InstanceLockFault, IsRefusedWithAMessage) {
+    test::TempDir dir;
+    const fs::path root = dir.Path() / "root";
+    fs::create_directories(root);
+    const fs::path lockFile = root / kLockFileName;
+    const fs::path elsewhere = dir.Path() / "elsewhere";
+    GetParam().plant(lockFile, elsewhere);
+    const bool existed = fs::exists(elsewhere);
+    std::string error;
+    EXPECT_FALSE(InstanceLock::Acquire(root, error));
+    EXPECT_NE(error.find(lockFile.string()), std::string::npos) << error;
+    EXPECT_NE(error.find(GetParam().said), std::string::npos) << error;
+    EXPECT_EQ(fs::exists(elsewhere), existed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, InstanceLockFault, ::testing::ValuesIn(kLockFaults),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST(InstanceLockTest, TheLockFileIsOwnerOnly) {
+    test::TempDir dir;
+    std::string error;
+    auto lock = InstanceLock::Acquire(dir.Path(), error);
+    ASSERT_TRUE(lock) << error;
+    const fs::path lockFile = dir.Path() / kLockFileName;
+    ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(lockFile)));
+    EXPECT_EQ(fs::status(lockFile).permissions() & (fs::perms::group_all | fs::perms::others_all),
+              fs::perms::none);
+}
+#endif
 
 }  // namespace
 }  // namespace kalvent

@@ -290,6 +290,24 @@ TEST_F(JournalFixture, UnwritableJournalIsToldOnceAndRetried) {
     EXPECT_EQ(Check().firstBad, 0u);
 }
 
+#ifndef _WIN32
+// A link in place of the month's file: the record is not written through it, and the write
+// error is told as for any journal that cannot be written.
+TEST_F(JournalFixture, AFileReplacedByALinkIsNotWrittenThrough) {
+    WriteThree();
+    const fs::path elsewhere = dir.Path() / "elsewhere.jsonl";
+    fs::rename(File(), elsewhere);
+    fs::create_symlink(elsewhere, File());
+    const std::string before = ReadFileBytes(elsewhere);
+    auto j = Open();
+    j->Record(JournalEvent("login", 0, "3"));
+    EXPECT_FALSE(j->Flush(100ms));
+    EXPECT_EQ(ReadFileBytes(elsewhere), before);
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_EQ(faults[0], File());
+}
+#endif
+
 TEST(JournalLoginTest, LoginsAreRecordedWithoutTheCode) {
     test::TestContext tc;
     Context& ctx = *tc.ctx;

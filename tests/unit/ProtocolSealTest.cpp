@@ -216,6 +216,19 @@ TEST_F(SealFixture, LinesAddedAfterTheCloseStayUnsealedWhenTheProtocolGoesOn) {
     EXPECT_EQ(c.line, 7u);
 }
 
+#ifndef _WIN32
+// A link put in place of the seal of a protocol that goes on: the seal records do not follow it.
+TEST_F(SealFixture, ASealReplacedByALinkIsNotWrittenThrough) {
+    const fs::path elsewhere = dir.Path() / "elsewhere.seal";
+    fs::rename(SealPath(protocol), elsewhere);
+    fs::create_symlink(elsewhere, SealPath(protocol));
+    const std::string before = ReadFileBytes(elsewhere);
+    Write(protocol, {"     4\t23\r\n"});
+    EXPECT_EQ(ReadFileBytes(elsewhere), before);
+    EXPECT_TRUE(fs::is_symlink(SealPath(protocol)));
+}
+#endif
+
 TEST_F(SealFixture, KeyIsOwnerOnly) {
 #ifndef _WIN32
     const auto perms = fs::status(KeyFilePath(cfg)).permissions();
