@@ -10,6 +10,7 @@ namespace kalvent {
 
 namespace {
 
+constexpr int kMsgCaption = 10;  // TxtError: the error caption
 constexpr int kTxtWarningCaption = 11;
 constexpr int kTxtInfoCaption = 25;
 
