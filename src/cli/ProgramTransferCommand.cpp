@@ -5,6 +5,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -107,7 +108,10 @@ void Sleep20ms() {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
 }
 
-int Transfer(Context& ctx, const ProgramOptions& o, bool upload, int& blocks) {
+// mayChange is asked once the inputs are known to be good and before the controller or a file is
+// touched: a bad file or installation is told as such, not as a journal that cannot be written.
+int Transfer(Context& ctx, const ProgramOptions& o, bool upload, int& blocks,
+             const std::function<bool()>& mayChange) {
     // Only a whole upload reaches the file (written beside it, then renamed over it), and never a
     // program store: those record what the controllers hold.
     if (upload && RefuseProgramStoreName(ctx, std::filesystem::path(FromUtf8(o.out))))
@@ -150,6 +154,8 @@ int Transfer(Context& ctx, const ProgramOptions& o, bool upload, int& blocks) {
         Err("kalventctl: no usable address for installation %d\n", n);
         return 1;
     }
+    if (!mayChange())
+        return 1;
 
     AnswerCounter events(i);
     OneChannel channel(ctx, slot, events);
@@ -250,10 +256,11 @@ int Transfer(Context& ctx, const ProgramOptions& o, bool upload, int& blocks) {
 
 int RunProgramTransfer(Context& ctx, const ProgramOptions& o, bool upload) {
     JournalledChange journal(ctx);
-    if (!journal.Begin())
-        return 1;
+    bool begun = false;
     int blocks = 0;
-    const int code = Transfer(ctx, o, upload, blocks);
+    const int code = Transfer(ctx, o, upload, blocks, [&] { return begun = journal.Begin(); });
+    if (!begun)
+        return code;
     JournalEvent e(upload ? "program upload" : "program download", o.installation, kServiceLevel);
     e.Set("file", upload ? o.out : o.file)
         .Set("blocks", blocks)

@@ -452,7 +452,7 @@ void ProtocolPageTest::unreachableDatabaseToldOnce() {
         QTRY_VERIFY(db.Asked().size() == before + 1);
         // The file names are searched meanwhile.
         QTRY_COMPARE(page.Files()->count(), 1);
-        QVERIFY(page.Search()->toolTip().contains(QStringLiteral("connection refused")));
+        QTRY_VERIFY(page.Search()->toolTip().contains(QStringLiteral("connection refused")));
     }
     const auto told = p.h.plant.op.Messages();
     QCOMPARE(told.size(), std::size_t{1});

@@ -33,6 +33,9 @@ TEST(JournalFaultNotice, AWarningWhileItFailsAndANoteWhenItWorksAgain) {
     CreateFolderTree(ctx.paths);
     const std::filesystem::path keyFile = KeyFilePath(ctx.paths.Cfg());
     test::WriteFileBytes(keyFile, "short");  // no key of 32 bytes
+    // Owner-only like a key of ours, so it is damaged rather than refused.
+    std::filesystem::permissions(keyFile,
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     StartJournal(ctx);
     for (int k = 0; k < 3; ++k)
         Note(ctx, JournalEvent("login", 0, "3"));

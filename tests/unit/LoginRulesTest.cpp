@@ -26,7 +26,7 @@ struct LoginPlant {
         // Only level 3 has a code, so a wrong one costs one hash and not ten.
         PassCodes codes = PassCodes::Empty();
         EXPECT_TRUE(codes.SetCode(3, kRight));
-        std::ofstream(Ctx().paths.PassCodeFile(), std::ios::binary) << codes.Serialise();
+        EXPECT_TRUE(SavePassCodes(Ctx().paths.PassCodeFile(), codes, nullptr));
         LoadSettingsAtStart(Ctx());
     }
     // The next run of the program on the same data root, started at once.
