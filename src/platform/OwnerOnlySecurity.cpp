@@ -2,8 +2,10 @@
 
 #ifdef _WIN32
 
-#include <sddl.h>
+// windows.h first: sddl.h relies on its declarations.
 #include <windows.h>
+
+#include <sddl.h>
 
 #include <string>
 #include <vector>
