@@ -26,13 +26,25 @@ struct JournalledChange::Fault {
     std::string path;
 };
 
-JournalledChange::JournalledChange(Context& ctx) : ctx_(ctx), fault_(std::make_shared<Fault>()) {}
+JournalledChange::JournalledChange(Context& ctx, Lock lock)
+    : ctx_(ctx), lockMode_(lock), fault_(std::make_shared<Fault>()) {}
 
 JournalledChange::~JournalledChange() {
     ctx_.journal.reset();
 }
 
 bool JournalledChange::Begin() {
+    if (lockMode_ == Lock::Take) {
+        std::string error;
+        lock_ = InstanceLock::Acquire(ctx_.settings.dataRoot, error);
+        if (!lock_) {
+            Err("kalventctl: nothing changed: %s\n",
+                error.empty()
+                    ? std::string("kalvent2 or another kalventctl works on this data root; stop it first")
+                    : error);
+            return false;
+        }
+    }
     const std::filesystem::path folder = JournalFolder(ctx_.paths);
     const std::filesystem::path keyFile = KeyFilePath(ctx_.paths.Cfg());
     std::string why;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "plant/Context.h"
+#include "platform/InstanceLock.h"
 
 namespace kalvent::cli {
 
@@ -12,9 +13,15 @@ namespace kalvent::cli {
 // cannot be opened); End() waits until the command's records (its Note() calls) are written and
 // turns success into failure when one was not, so that a change without its record never ends
 // with exit code 0.
+//
+// The journal has one writer per data root: two processes appending to one month file would each
+// chain to their own last record and break the chain for good. So Begin() also takes the data
+// root's instance lock (the one kalvent2 holds while it runs) for as long as the change lasts,
+// unless the command holds it already.
 class JournalledChange {
   public:
-    explicit JournalledChange(Context& ctx);
+    enum class Lock { Take, HeldByCommand };
+    explicit JournalledChange(Context& ctx, Lock lock = Lock::Take);
     ~JournalledChange();
     JournalledChange(const JournalledChange&) = delete;
     JournalledChange& operator=(const JournalledChange&) = delete;
@@ -28,6 +35,8 @@ class JournalledChange {
   private:
     struct Fault;
     Context& ctx_;
+    Lock lockMode_;
+    std::unique_ptr<InstanceLock> lock_;
     std::shared_ptr<Fault> fault_;
 };
 

@@ -218,7 +218,7 @@ int RunParams(const std::string& action, const ParamsArgs& a, const RuntimeSetti
         }
         return 0;
     }
-    JournalledChange journal(p.ctx);
+    JournalledChange journal(p.ctx, JournalledChange::Lock::HeldByCommand);
     if (!journal.Begin())
         return 1;
     return journal.End(Change(p, action, a));

@@ -1,6 +1,7 @@
 // kalventctl passcodes set: the way back to a login when the pass-code file is damaged.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -86,6 +87,34 @@ TEST_F(PassCodesCommand, NoCodeChangesNothing) {
         EXPECT_EQ(test::ReadFileBytes(File()), "damaged");
     }
     EXPECT_EQ(Set("11", "x\n").code, 2);
+}
+
+// The running engine writes the journal; a second writer would fork its chain. The command waits
+// its turn: refused while kalvent2 runs on the data root, and the journal stays whole.
+TEST_F(PassCodesCommand, RefusedWhileTheEngineWritesTheJournal) {
+    constexpr int kPortBase = 53000;
+    const fs::path month = root_ / "LOGS" / "JOURNAL";
+    {
+        test::ChildProcess engine(
+            KALVENT2_BIN,
+            {"--headless", "--data-root", root_.string(), "--lab-root", (dir_.Path() / "LAB").string(),
+             "--network", "127.0.48", "--bind", "127.0.0.1", "--port-base", std::to_string(kPortBase)},
+            dir_.Path());
+        ASSERT_TRUE(test::WaitUntil([&] { return !test::JournalRecords(month).empty(); })) << engine.Stderr();
+        const Run r = Set("3", "Neu-3\n");
+        EXPECT_EQ(r.code, 1);
+        EXPECT_NE(r.err.find("works on this data root"), std::string::npos) << r.err;
+        engine.Signal(SIGTERM);
+        ASSERT_EQ(engine.Wait(std::chrono::seconds(5)), 0) << engine.Stderr();
+    }
+    test::ChildProcess verify(KALVENTCTL_BIN, {"--data-root", root_.string(), "journal", "verify"},
+                              dir_.Path());
+    EXPECT_EQ(verify.Wait(), 0) << verify.Stdout() << verify.Stderr();
+    // Once the engine has ended, the code is set and journalled after the engine's records.
+    EXPECT_EQ(Set("3", "Neu-3\n").code, 0);
+    test::ChildProcess again(KALVENTCTL_BIN, {"--data-root", root_.string(), "journal", "verify"},
+                             dir_.Path());
+    EXPECT_EQ(again.Wait(), 0) << again.Stdout() << again.Stderr();
 }
 
 }  // namespace
