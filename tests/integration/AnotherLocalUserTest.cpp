@@ -20,6 +20,7 @@
 #include "support/FileBytes.h"
 #include "support/OtherUser.h"
 #include "support/RunCommand.h"
+#include "support/Sanitizers.h"
 #include "support/TempDir.h"
 
 namespace kalvent {
@@ -100,9 +101,13 @@ TEST(AnotherLocalUser, FindsTheSecretsOwnerOnlyFromTheirFirstByte) {
     const fs::path root = FreshRoot(dir);
     const fs::path trace = dir.Path() / "trace";
     std::vector<std::string> args{
-        "-f",        "-qq",          "-s", "4096",
-        "-o",        trace.string(), "-e", "trace=open,openat,creat,mkdir,mkdirat,chmod,fchmodat",
-        KALVENT2_BIN};
+        "-f", "-qq",          "-s", "4096",
+        "-o", trace.string(), "-e", "trace=open,openat,creat,mkdir,mkdirat,chmod,fchmodat",
+    };
+    // LeakSanitizer cannot work under a tracer and would fail the traced engine at its end.
+    if (test::kUnderAddressSanitizer)
+        args.insert(args.end(), {"-E", "ASAN_OPTIONS=detect_leaks=0"});
+    args.push_back(KALVENT2_BIN);
     for (const std::string& a : EngineArgs(root, PortBase::kFirstByte))
         args.push_back(a);
     ChildProcess traced(kStrace, args, dir.Path());

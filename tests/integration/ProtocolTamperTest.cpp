@@ -16,6 +16,7 @@
 #include "journal/SealedProtocol.h"
 #include "support/ChildProcess.h"
 #include "support/FileBytes.h"
+#include "support/Sanitizers.h"
 #include "support/TempDir.h"
 
 namespace kalvent {
@@ -194,7 +195,9 @@ TEST(ProtocolVerifyMemory, LongProtocolIsCheckedInBoundedMemory) {
                            dir.Path());
     ASSERT_EQ(ctl.Wait(60s), 0) << ctl.Stdout() << ctl.Stderr();
     EXPECT_NE(ctl.Stdout().find("intact, closed after 200 lines"), std::string::npos) << ctl.Stdout();
-    EXPECT_LT(ctl.MaxRssKb(), kPeakBoundKb);
+    // A sanitizer keeps freed memory in quarantine and shadows the rest: the bound says nothing there.
+    if (!test::kUnderAddressSanitizer && !test::kUnderThreadSanitizer)
+        EXPECT_LT(ctl.MaxRssKb(), kPeakBoundKb);
 }
 
 }  // namespace
