@@ -196,8 +196,9 @@ TEST(ProtocolVerifyMemory, LongProtocolIsCheckedInBoundedMemory) {
     ASSERT_EQ(ctl.Wait(60s), 0) << ctl.Stdout() << ctl.Stderr();
     EXPECT_NE(ctl.Stdout().find("intact, closed after 200 lines"), std::string::npos) << ctl.Stdout();
     // A sanitizer keeps freed memory in quarantine and shadows the rest: the bound says nothing there.
-    if (!test::kUnderAddressSanitizer && !test::kUnderThreadSanitizer)
+    if (!test::kUnderAddressSanitizer && !test::kUnderThreadSanitizer) {
         EXPECT_LT(ctl.MaxRssKb(), kPeakBoundKb);
+    }
 }
 
 }  // namespace
