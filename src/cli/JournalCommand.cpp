@@ -29,15 +29,12 @@ struct JournalArgs {
     int installation = 0;
 };
 
-std::string Safe(const std::string& utf8) {
-    return TerminalText(FromUtf8(utf8));
-}
-
-// One record a line: local time, level, event, installation, then the event's own fields.
+// One record a line: local time, level, event, installation, then the event's own fields; Out()
+// filters the whole line, the fields' text included.
 void PrintRecord(const JsonFields& fields) {
     auto get = [&](const char* key) {
         const std::string* v = FindField(fields, key);
-        return v ? Safe(*v) : std::string();
+        return v ? *v : std::string();
     };
     std::string line = get("local") + "  " + get("level") + "  " + get("event");
     const std::string installation = get("installation");
@@ -47,7 +44,7 @@ void PrintRecord(const JsonFields& fields) {
         if (key == "utc" || key == "local" || key == "level" || key == "event" || key == "installation" ||
             key == "mac")
             continue;
-        line += "  " + Safe(key) + "=" + Safe(value);
+        line += "  " + key + "=" + value;
     }
     Out("%s\n", line);
 }
