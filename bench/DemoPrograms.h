@@ -83,7 +83,7 @@ void FillLarge(Image& image, int p, const std::vector<DemoStep>& steps, int coun
     image.names.Set(p, DemoName(name));
 }
 
-inline void FillSmall(CMod3& image, int p, int installationType, const StepTexts& t,
+inline void FillSmall(Toka2700Image& image, int p, int installationType, const StepTexts& t,
                       const std::u16string& name) {
     image.currentProgram = static_cast<std::uint8_t>(p);
     const auto& steps = HotSmoked();

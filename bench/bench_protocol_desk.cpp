@@ -20,7 +20,7 @@
 #include "print/PrintDocument.h"
 #include "protocols/gui/CSheet_1Tab_1.h"
 #include "support/TestContext.h"
-#include "texts/CTemplate.h"
+#include "texts/BlockFile.h"
 
 namespace {
 

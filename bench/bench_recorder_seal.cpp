@@ -9,7 +9,7 @@
 #include "journal/SealedProtocol.h"
 #include "plant/JournalSetup.h"
 #include "plant/SettingsFiles.h"
-#include "protocols/CProt.h"
+#include "protocols/ProtocolRecorder.h"
 #include "support/TestContext.h"
 
 namespace {
@@ -29,7 +29,7 @@ void RecorderLine(benchmark::State& state) {
     ctx.table.DeriveInstallationKinds();
     if (sealed)
         StartJournal(ctx);
-    CProt prot(
+    ProtocolRecorder prot(
         ctx, sealed ? SealingOpener(KeyFilePath(ctx.paths.Cfg()),
                                     [&ctx](const SealedClose& c) { Note(ctx, SealedCloseEvent(c, 1, "0")); })
                     : AppendOpener(OpenAppendFile));

@@ -1,21 +1,20 @@
 #!/usr/bin/env bash
-# Checks that every include between the folders of src/ points down the layers:
-#   platform → core → texts, journal → plant → link, programs → parameters, protocols, setup → reports → database, print → gui
-#   (widget helpers) → the pages (<subsystem>/gui) → sim, shell, cli.
-# A folder may include its own files and any folder of a lower rank. Pages include the shared
-# widget helpers (gui/) and the layers below, never another page folder or the main window
-# (shell/gui); only shell/ knows the pages. A folder without a rank fails the check, so a new
-# folder is placed in the order before it is used. The installer launcher (installer/) is a
-# program of its own: it includes nothing of the application, and nothing includes it.
+# Checks that every include between the folders of src/ points down the layers. The folders and
+# their ranks are listed once, in src/layers.txt (which also says what the ranks mean); a folder
+# without a rank fails the check, so a new folder is placed in the order before it is used.
 set -u
 src=${1:-$(dirname "$0")/../src}
 cd "$src" || exit 2
 
-declare -A rank=(
-    [platform]=0 [core]=1 [texts]=2 [journal]=2 [plant]=3 [link]=4 [programs]=4
-    [parameters]=5 [protocols]=5 [setup]=5 [reports]=6
-    [database]=7 [print]=7 [gui]=8 [pages]=9 [sim]=9 [shell]=10 [cli]=10 [installer]=10
-)
+declare -A rank=()
+while read -r r folder _; do
+    [[ -z $r || $r == \#* ]] && continue
+    rank[$folder]=$r
+done <layers.txt
+if [[ ${#rank[@]} -eq 0 ]]; then
+    echo "layers.txt names no folder"
+    exit 2
+fi
 
 # The layer a folder or include path belongs to: "<subsystem>/gui" is a page folder.
 layer_of() {

@@ -39,9 +39,9 @@ xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
 # The program transfer dialog during a download: its GUI test runs it against the simulator
 # in-process (loopback, its own ports) and saves the dialog half way through.
 build=${BUILD_DIR:-build}
-cmake --build "$build" -j2 --target UpDownDialogTest
+cmake --build "$build" -j2 --target TransferDialogTest
 xvfb-run -a -s "-screen 0 1280x800x24" env QT_QPA_PLATFORM=xcb KALVENT_SHOT_UPDOWN="$PWD/docs/kalvent2-updown.png" \
-    "$build/tests/UpDownDialogTest" programFileGoesDownAndComesBackUp
+    "$build/tests/TransferDialogTest" programFileGoesDownAndComesBackUp
 # The main window while a controller does not answer during a batch: its GUI test feeds two
 # minutes of a batch, then half a minute without answers, and saves the window.
 cmake --build "$build" -j2 --target LinkLostTest

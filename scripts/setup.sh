@@ -9,7 +9,7 @@ packages=(
     qt6-base-dev libgl-dev qt6-translations-l10n libqt6sql6-sqlite libqt6sql6-psql libsqlite3-dev postgresql
     libfmt-dev libsodium-dev libcli11-dev
     libgtest-dev libgmock-dev libbenchmark-dev googletest
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev clang-format
     xvfb xauth
     at-spi2-core dbus-x11 python3-pyatspi
     poppler-utils strace

@@ -64,8 +64,8 @@ void PrintValueRows(const ParamsPlant& p, ParameterSet set) {
 
 void PrintRelayMatrix(const ParamsPlant& p) {
     const auto& t = p.ctx.texts;
-    int relays = CStructures::RowCount(p.model, ParameterSet::Relay);
-    int functions = CStructures::StepFunctionCount(p.model);
+    int relays = ParameterDefinitions::RowCount(p.model, ParameterSet::Relay);
+    int functions = ParameterDefinitions::StepFunctionCount(p.model);
     std::size_t nameWidth = t.Get(Section::TxtSystem, 1).size();
     for (int r = 0; r < relays; ++r)
         nameWidth = std::max(nameWidth, p.defs.RelayPageRowName(p.model, r).size());
@@ -120,7 +120,7 @@ std::string RelayRow(const RelayBlock& block, int functions, int k) {
 
 int SetValue(ParamsPlant& p, const ParamsArgs& a) {
     ParameterSet set = a.set;
-    int rows = CStructures::RowCount(p.model, set);
+    int rows = ParameterDefinitions::RowCount(p.model, set);
     if (a.row > rows)
         return Fail("--row takes 1.." + std::to_string(rows) + " for this set", 2);
     int k = a.row - 1;
@@ -128,7 +128,7 @@ int SetValue(ParamsPlant& p, const ParamsArgs& a) {
     JournalEvent change =
         ParamsEvent(p, set == ParameterSet::Relay ? "relay row change" : "parameter change", set);
     if (set == ParameterSet::Relay) {
-        int functions = CStructures::StepFunctionCount(p.model);
+        int functions = ParameterDefinitions::StepFunctionCount(p.model);
         if (static_cast<int>(value.size()) != functions) {
             return Fail("a relay row is " + std::to_string(functions) + " cells of X or -", 2);
         }
@@ -152,7 +152,7 @@ int SetValue(ParamsPlant& p, const ParamsArgs& a) {
         for (const auto& r : FillParameterRows(p.store, p.defs, p.index, p.model, set, p.subType)) {
             entries.push_back(r.value);
         }
-        const auto d = CStructures::Definition(p.model, set, k, p.subType);
+        const auto d = ParameterDefinitions::Definition(p.model, set, k, p.subType);
         change.Set("row", a.row).Set("name", ToUtf8(p.defs.Name(d)));
         change.Set("old", JournalValue(FormatValue(p.store.Value(p.index, set, k), d.scaleIndex)));
         CommitEntry(entries, p.model, set, k, value);
@@ -162,7 +162,7 @@ int SetValue(ParamsPlant& p, const ParamsArgs& a) {
     if (!Saved(p, set, std::move(change)))
         return 1;
     if (set != ParameterSet::Relay) {
-        auto d = CStructures::Definition(p.model, set, k, p.subType);
+        auto d = ParameterDefinitions::Definition(p.model, set, k, p.subType);
         Out("%d  %s  %s\n", a.row, ToUtf8(p.defs.Name(d)),
             FormatValue(p.store.Value(p.index, set, k), d.scaleIndex));
         if (set == ParameterSet::Installation && k == 0) {

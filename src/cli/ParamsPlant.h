@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/StderrOperator.h"
-#include "parameters/CStructures.h"
+#include "parameters/ParameterDefinitions.h"
 #include "parameters/ParameterStore.h"
 #include "plant/Context.h"
 
@@ -26,7 +26,7 @@ struct ParamsPlant {
     StderrOperator op;
     SystemClock clock;
     Context ctx;
-    CStructures defs;
+    ParameterDefinitions defs;
     ParameterStore store;
 
     int index = 0;

@@ -148,8 +148,8 @@ TransferResult TransferParameterSet(ParamsPlant& p, ParameterSet set, bool write
         if (set != ParameterSet::Relay) {
             // As "PC -> TOKA" does: the shown values are stored first, so the pair is current.
             std::vector<std::string> texts;
-            for (int k = 0; k < CStructures::RowCount(p.model, set); ++k) {
-                auto d = CStructures::Definition(p.model, set, k, p.subType);
+            for (int k = 0; k < ParameterDefinitions::RowCount(p.model, set); ++k) {
+                auto d = ParameterDefinitions::Definition(p.model, set, k, p.subType);
                 texts.push_back(FormatValue(p.store.Value(i, set, k), d.scaleIndex));
             }
             p.store.StoreValues(i, p.model, set, texts);

@@ -64,7 +64,7 @@ int Show(Context& ctx, const ProgramOptions& o) {
         o.model == ModelFamily::Toka4700 ? static_cast<LargeProgramImage&>(images.cmod1) : images.cmod2;
     const ProgramNames& names = small ? images.cmod3.names : large.names;
     for (int p = 1; p < kPrograms; ++p) {
-        const int steps = small ? CMod3::ShownSteps(p) : large.StepCount(p);
+        const int steps = small ? Toka2700Image::ShownSteps(p) : large.StepCount(p);
         Out("%d\t%s\t%d\n", p, names.Shown(p), steps);
     }
     return 0;

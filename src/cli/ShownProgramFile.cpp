@@ -34,11 +34,11 @@ ShownProgram ShowProgram(Context& ctx, ProgramImages& images, const ProgramOptio
     shown.number = FromUtf8(std::to_string(p));
     shown.file = FromUtf8(o.file);
     if (o.model == ModelFamily::Toka2700) {
-        CMod3& image = images.cmod3;
+        Toka2700Image& image = images.cmod3;
         shown.name = image.names.Shown(p);
         const StepTexts texts = StepTexts::Toka2700(ctx.texts, o.group);
         image.currentProgram = static_cast<std::uint8_t>(p);
-        for (int s = 1; s <= CMod3::ShownSteps(p); ++s) {
+        for (int s = 1; s <= Toka2700Image::ShownSteps(p); ++s) {
             image.currentStep = static_cast<std::uint8_t>(s);
             image.LoadStep();
             shown.rows.push_back(FormatRow2700(image.stepBuffer, s, texts, o.group, unit));

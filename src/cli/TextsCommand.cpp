@@ -33,7 +33,7 @@ int Export(const ExportOptions& o) {
         Err("kalventctl: %s exists; --force replaces it\n", path);
         return 1;
     }
-    const CText builtIn;
+    const TextStore builtIn;
     std::vector<std::byte> bytes;
     std::string error;
     if (!MakeLanguageFile(builtIn, encoding, bytes, error)) {

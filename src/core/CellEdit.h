@@ -17,7 +17,7 @@ enum CellKind : int {
 
 // The rules of the one in-place cell editor the list pages share, without the widgets: which
 // double click opens a box, which flags the owning page reads afterwards, and what text goes back
-// into the cell when the page ends the edit. The widget (gui/CListEdit) does the hit test, lays
+// into the cell when the page ends the edit. The widget (gui/ListCellEditor) does the hit test, lays
 // the box over the cell and writes the cell. User-interface thread only.
 class CellEdit {
   public:

@@ -123,9 +123,10 @@ PassCodes LoadPassCodes(const std::filesystem::path& file, std::string* problem)
     std::string text(reinterpret_cast<const char*>(content.data()), content.size());
     if (status != SecretRead::Ok || content.size() > kLongestFile || !PassCodes::Parse(text, codes)) {
         if (problem)
-            *problem = "the pass-code file " + file.string() +
-                       (status == SecretRead::Refused ? " " + refusal : std::string(" is unreadable or damaged")) +
-                       "; " + kDamagedPassCodesHelp;
+            *problem =
+                "the pass-code file " + file.string() +
+                (status == SecretRead::Refused ? " " + refusal : std::string(" is unreadable or damaged")) +
+                "; " + kDamagedPassCodesHelp;
         return PassCodes::FromDamagedFile();
     }
     return codes;

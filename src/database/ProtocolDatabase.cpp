@@ -19,9 +19,9 @@
 
 #include "database/DatabaseSchema.h"
 #include "database/SqliteLineWriter.h"
+#include "plant/DatabasePassword.h"
 #include "platform/FileIo.h"
 #include "platform/Utf8Path.h"
-#include "protocols/DatabasePassword.h"
 #include "protocols/ProtocolLine.h"
 
 namespace kalvent {

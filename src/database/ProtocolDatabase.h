@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "protocols/DatabaseUrl.h"
+#include "plant/DatabaseUrl.h"
 #include "protocols/ProtocolLineStore.h"
 #include "reports/ProtocolSearch.h"
 #include "reports/ProtocolSummary.h"

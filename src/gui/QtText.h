@@ -3,7 +3,7 @@
 #include <QString>
 #include <string>
 
-#include "texts/CText.h"
+#include "texts/TextStore.h"
 
 namespace kalvent {
 
@@ -15,7 +15,7 @@ inline std::u16string ToU16(const QString& text) {
                           static_cast<std::size_t>(text.size()));
 }
 // A text of the text store as the widgets take it.
-inline QString Tx(const CText& texts, Section section, int entry) {
+inline QString Tx(const TextStore& texts, Section section, int entry) {
     return ToQString(texts.Get(section, entry));
 }
 

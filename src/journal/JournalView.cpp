@@ -159,9 +159,9 @@ JournalContents ReadJournal(const fs::path& folder, const fs::path& keyFile) {
     return out;
 }
 
-JournalPage ReadJournalPage(const fs::path& folder, const fs::path& keyFile, const JournalFilter& filter,
-                            std::size_t most) {
-    JournalPage page;
+JournalRecordPage ReadJournalPage(const fs::path& folder, const fs::path& keyFile,
+                                  const JournalFilter& filter, std::size_t most) {
+    JournalRecordPage page;
     std::deque<JournalEntry> newest;
     std::set<std::string> kinds;
     page.chain = ScanJournal(folder, keyFile, [&](JournalEntry&& e) {

@@ -64,7 +64,7 @@ struct JournalContents {
 JournalContents ReadJournal(const std::filesystem::path& folder, const std::filesystem::path& keyFile);
 
 // What the journal page lists.
-struct JournalPage {
+struct JournalRecordPage {
     std::vector<JournalEntry> entries;  // the newest that pass the filter, newest first
     std::vector<std::string> kinds;     // the event kinds present, sorted, each once
     JournalChainResult chain;           // the check of every file
@@ -73,8 +73,8 @@ struct JournalPage {
 // Streams every month file once, checking its chain, and keeps only the newest `most` entries
 // that pass the filter: memory stays bounded by the page's list and the longest record, however
 // long the journal has grown.
-JournalPage ReadJournalPage(const std::filesystem::path& folder, const std::filesystem::path& keyFile,
-                            const JournalFilter& filter, std::size_t most);
+JournalRecordPage ReadJournalPage(const std::filesystem::path& folder, const std::filesystem::path& keyFile,
+                                  const JournalFilter& filter, std::size_t most);
 
 // Whether the page lists the entry under the filter. A damaged record has no date,
 // installation or event: it is listed only while the list is not narrowed by any of those, so

@@ -154,7 +154,7 @@ int Channel::Receive() {
 }
 
 void Channel::GiveUp() {
-    CGlobals& g = shared_.ctx.globals;
+    LinkControl& g = shared_.ctx.globals;
     // A parameter request that found no answer is given up with the channel: left pending, it would
     // go out again after the restart instead of the polls, and a controller that refuses it would
     // never show its status again. The page that asked sees its time-out. A program block stays
@@ -228,7 +228,7 @@ void Channel::Pass() {
 
 void Channel::ChannelThread() {
     Context& ctx = shared_.ctx;
-    CGlobals& g = ctx.globals;
+    LinkControl& g = ctx.globals;
     const auto s = static_cast<std::size_t>(slot_);
     indicator_ = true;
     Indicator(false);

@@ -50,7 +50,7 @@ std::string ProductNumberText(std::int32_t product) {
     return fmt::sprintf("PNr: %d", product);
 }
 
-const std::u16string& FunctionName(const CText& texts, int kind, int function) {
+const std::u16string& FunctionName(const TextStore& texts, int kind, int function) {
     if (function < 0)
         return Empty();
     if (kind >= 0 && kind <= 7 && function < 16)
@@ -62,7 +62,7 @@ const std::u16string& FunctionName(const CText& texts, int kind, int function) {
     return Empty();
 }
 
-const std::u16string& RecorderFunctionName(const CText& texts, int kind, const StatusRecord& s) {
+const std::u16string& RecorderFunctionName(const TextStore& texts, int kind, const StatusRecord& s) {
     if (kind >= 0 && kind <= 7 && s.stepFunction == kShowerFunction && (s.stepFlags & 0x01) != 0) {
         return texts.Get(Section::TxtTK4Fkt, kIntervalShowerEntry);
     }

@@ -5,7 +5,7 @@
 
 #include "core/StatusRecord.h"
 #include "link/LinkEvents.h"
-#include "texts/CText.h"
+#include "texts/TextStore.h"
 
 namespace kalvent {
 
@@ -34,10 +34,10 @@ std::string ProductNumberText(std::int32_t product);  // "PNr: %d"
 // Name of step function `function` for an installation of kind 0..23 (TxtTK4Fkt rows of 16 for
 // kinds 0..7, TxtTKKFkt rows of 16 for 8..15, TxtTK2Fkt rows of 10 for 16..23). A kind that is not
 // configured, or a code beyond the row, has no name: the empty text, never another type's entry.
-const std::u16string& FunctionName(const CText& texts, int kind, int function);
+const std::u16string& FunctionName(const TextStore& texts, int kind, int function);
 // The recorder's variant: on the Toka 4700 the shower step (12) with the interval bit of stepFlags
 // set is named by TxtTK4Fkt entry 130.
-const std::u16string& RecorderFunctionName(const CText& texts, int kind, const StatusRecord& s);
+const std::u16string& RecorderFunctionName(const TextStore& texts, int kind, const StatusRecord& s);
 
 // operatingMode values.
 namespace mode {

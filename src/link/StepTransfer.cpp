@@ -28,7 +28,7 @@ constexpr std::array<Phase, 2> kPhases2700{{
 constexpr std::int8_t kFinished = 4;
 
 void Request(Context& ctx, InstallationRecord& r, const Phase& phase, int direction) {
-    CGlobals& g = ctx.globals;
+    LinkControl& g = ctx.globals;
     const auto block = g.nextBlock.load();
     r.pendingBlock.store(static_cast<std::uint16_t>(block));
     r.pendingCommand.store(direction == 0 ? phase.download : phase.upload);
@@ -37,7 +37,7 @@ void Request(Context& ctx, InstallationRecord& r, const Phase& phase, int direct
     g.blocksShown.store(next);
 }
 
-void Finish(CGlobals& g) {
+void Finish(LinkControl& g) {
     g.transferDone.store(1);
     g.transferPhase.store(kFinished);
     g.nextBlock.store(0);
@@ -46,7 +46,7 @@ void Finish(CGlobals& g) {
 }  // namespace
 
 void StepTransfer(Context& ctx, int installation) {
-    CGlobals& g = ctx.globals;
+    LinkControl& g = ctx.globals;
     g.transferActive.store(1);
     const int direction = g.transferDirection.load();
     int phase = g.transferPhase.load();

@@ -34,7 +34,7 @@ void Supervisor::Stop() {
 }
 
 bool Supervisor::StartChannel(int slot) {
-    CGlobals& g = shared_.ctx.globals;
+    LinkControl& g = shared_.ctx.globals;
     const auto s = static_cast<std::size_t>(slot);
     Channel& ch = ChannelAt(slot);
     // The previous thread of the slot may still be closing its socket: never overlap with it.
@@ -78,7 +78,7 @@ void Supervisor::TellSetUpFailure(int slot, const Channel::SetUpFailure& failure
 
 bool Supervisor::StartChannels() {
     Context& ctx = shared_.ctx;
-    CGlobals& g = ctx.globals;
+    LinkControl& g = ctx.globals;
     bool complete = true;
     for (int i = 0; i < kInstallations; ++i) {
         const int octet = ctx.table.IpOctet(i);
@@ -109,7 +109,7 @@ bool Supervisor::StartChannels() {
 }
 
 void Supervisor::LinkStep() {
-    CGlobals& g = shared_.ctx.globals;
+    LinkControl& g = shared_.ctx.globals;
     switch (g.linkState.load()) {
         case 0:
             // Tell every channel to end; the sockets are released by the threads themselves.
@@ -179,7 +179,7 @@ void Supervisor::SleepBeat() {
 }
 
 void Supervisor::SupervisorThread() {
-    CGlobals& g = shared_.ctx.globals;
+    LinkControl& g = shared_.ctx.globals;
     while (g.stopAll.load() == 0) {
         Beat();
         SleepBeat();

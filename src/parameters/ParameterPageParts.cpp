@@ -1,7 +1,7 @@
 #include "parameters/ParameterPageParts.h"
 
 #include "link/DispatchParameterRequest.h"
-#include "parameters/CStructures.h"
+#include "parameters/ParameterDefinitions.h"
 #include "parameters/ParameterPageRules.h"
 #include "parameters/ParameterStore.h"
 #include "texts/TextFormat.h"
@@ -118,7 +118,7 @@ std::optional<int> TransferWatch::Overdue(Context& ctx, long long nowMillis) {
     return installation;
 }
 
-std::u16string NoAnswerText(const CText& texts, int installation) {
+std::u16string NoAnswerText(const TextStore& texts, int installation) {
     return FormatText(texts.Get(Section::TxtError, kTxtNoAnswer), installation + 1);
 }
 

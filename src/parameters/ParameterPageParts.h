@@ -83,6 +83,6 @@ class TransferWatch {
 };
 
 // The status text of a page whose transfer got no answer.
-std::u16string NoAnswerText(const CText& texts, int installation);
+std::u16string NoAnswerText(const TextStore& texts, int installation);
 
 }  // namespace kalvent

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "parameters/CStructures.h"
+#include "parameters/ParameterDefinitions.h"
 #include "parameters/ParameterStore.h"
 
 namespace kalvent {
@@ -21,8 +21,8 @@ struct ParameterRow {
 
 // The shown rows of the set for installation i, converted with the model's tables; names and
 // spans of the Toka 2700 installation set are those of the given sub-type.
-std::vector<ParameterRow> FillParameterRows(const ParameterStore& store, const CStructures& defs, int i,
-                                            ModelFamily model, ParameterSet set, int subType);
+std::vector<ParameterRow> FillParameterRows(const ParameterStore& store, const ParameterDefinitions& defs,
+                                            int i, ModelFamily model, ParameterSet set, int subType);
 
 // Commits an entry into row k of the "Eingabe" column: the entry is converted and clamped, and the
 // column shows the resulting value. On the installation page an entry in row 0 ("Anlagen-Typ")

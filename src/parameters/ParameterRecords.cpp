@@ -72,10 +72,10 @@ char RelayCell(const RelayBlock& block, int function, int relay) {
     return at < block.size() && ((block[at] >> (relay % 8)) & 1) ? 'X' : '-';
 }
 
-int NoteRelayChanges(Context& ctx, int i, std::string_view action, const CStructures& defs, ModelFamily model,
-                     const RelayBlock& before, const RelayBlock& after) {
-    const int relays = CStructures::RowCount(model, ParameterSet::Relay);
-    const int functions = CStructures::StepFunctionCount(model);
+int NoteRelayChanges(Context& ctx, int i, std::string_view action, const ParameterDefinitions& defs,
+                     ModelFamily model, const RelayBlock& before, const RelayBlock& after) {
+    const int relays = ParameterDefinitions::RowCount(model, ParameterSet::Relay);
+    const int functions = ParameterDefinitions::StepFunctionCount(model);
     int changes = 0;
     for (int k = 0; k < relays; ++k) {
         for (int f = 0; f < functions; ++f) {

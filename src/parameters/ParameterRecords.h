@@ -29,8 +29,8 @@ int NoteParameterChanges(Context& ctx, int i, ParameterSet set, std::string_view
 
 // The relay cells that differ between two relay blocks, one "relay toggled" record each (relay
 // row and name, step function from 1, old and new as X or -); returns how many there were.
-int NoteRelayChanges(Context& ctx, int i, std::string_view action, const CStructures& defs, ModelFamily model,
-                     const RelayBlock& before, const RelayBlock& after);
+int NoteRelayChanges(Context& ctx, int i, std::string_view action, const ParameterDefinitions& defs,
+                     ModelFamily model, const RelayBlock& before, const RelayBlock& after);
 
 // The journal records of one parameter transfer a page asks for: "parameters sent" or
 // "parameters read" when it is requested, and once more when it ends (complete or no answer).

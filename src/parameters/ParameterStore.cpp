@@ -163,21 +163,21 @@ void ParameterStore::Initialise(int i, ModelFamily model, ParameterSet set) {
     std::lock_guard lock(ctx_.blockLock);
     switch (set) {
         case ParameterSet::Installation: {
-            auto defaults = CStructures::DefaultInstallation(model, subType);
+            auto defaults = ParameterDefinitions::DefaultInstallation(model, subType);
             std::uint8_t* p = ctx_.parameterBlock.data() + InstallationSetAt(i);
             std::copy(defaults.begin(), defaults.end(), p);
-            p[CStructures::NetworkAddressRow(model)] = ctx_.table.ControllerAddress(i);
+            p[ParameterDefinitions::NetworkAddressRow(model)] = ctx_.table.ControllerAddress(i);
             break;
         }
         case ParameterSet::Calibration: {
-            auto defaults = CStructures::DefaultCalibration(model);
+            auto defaults = ParameterDefinitions::DefaultCalibration(model);
             std::uint8_t* p = ctx_.parameterBlock.data() + CalibrationSetAt(i);
             for (std::size_t k = 0; k < defaults.size(); ++k)
                 WriteWord(p + 2 * k, defaults[k]);
             break;
         }
         case ParameterSet::Relay: {
-            auto defaults = CStructures::DefaultRelay(model, subType);
+            auto defaults = ParameterDefinitions::DefaultRelay(model, subType);
             std::uint8_t* p = ctx_.relayParameterBlock.data() + RelaySetAt(i);
             if (model != ModelFamily::Toka2700) {
                 std::copy(defaults.begin(), defaults.end(), p);
@@ -197,11 +197,11 @@ void ParameterStore::StoreValues(int i, ModelFamily model, ParameterSet set,
     CheckIndex(i);
     if (set == ParameterSet::Relay)
         throw std::invalid_argument("the relay table has no value texts");
-    int rows = CStructures::RowCount(model, set);
+    int rows = ParameterDefinitions::RowCount(model, set);
     int subType = SubTypeOfKind(ctx_.table.InstallationKind(i));
     std::vector<std::int32_t> values(static_cast<std::size_t>(rows), 0);
     for (int k = 0; k < rows; ++k) {
-        auto definition = CStructures::Definition(model, set, k, subType);
+        auto definition = ParameterDefinitions::Definition(model, set, k, subType);
         auto at = static_cast<std::size_t>(k);
         std::string_view text = at < texts.size() ? std::string_view(texts[at]) : std::string_view();
         values[static_cast<std::size_t>(k)] = StoredValue(text, definition);

@@ -8,7 +8,7 @@
 #include "link/DispatchParameterRequest.h"
 #include "link/LinkEvents.h"
 #include "link/ParameterLayout.h"
-#include "parameters/CStructures.h"
+#include "parameters/ParameterDefinitions.h"
 #include "plant/Context.h"
 
 namespace kalvent {

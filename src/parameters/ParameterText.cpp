@@ -28,7 +28,7 @@ std::int32_t Narrow(double scaled, bool word) {
 }
 
 double Scaled(double number, const ParamDefinition& d) {
-    return std::round(number * CStructures::ScaleOf(d.scaleIndex).divisor);
+    return std::round(number * ParameterDefinitions::ScaleOf(d.scaleIndex).divisor);
 }
 
 // Only ASCII characters can belong to a number; anything else ends it.
@@ -43,7 +43,7 @@ std::string AsciiOnly(std::u16string_view text) {
 }  // namespace
 
 std::u16string FormatValueText(std::int32_t raw, int scaleIndex) {
-    Scale s = CStructures::ScaleOf(scaleIndex);
+    Scale s = ParameterDefinitions::ScaleOf(scaleIndex);
     return FormatText(FromLatin1(s.format), static_cast<double>(raw) / s.divisor);
 }
 

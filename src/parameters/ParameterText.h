@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "parameters/CStructures.h"
+#include "parameters/ParameterDefinitions.h"
 
 namespace kalvent {
 

@@ -6,11 +6,11 @@
 #include <mutex>
 #include <string>
 
-#include "core/CGlobals.h"
 #include "core/Clock.h"
 #include "core/InstallationRecord.h"
 #include "core/InstallationTable.h"
 #include "core/LastStatus.h"
+#include "core/LinkControl.h"
 #include "core/LoginDelay.h"
 #include "core/Operator.h"
 #include "core/PassCodes.h"
@@ -18,8 +18,8 @@
 #include "journal/Journal.h"
 #include "platform/DataPaths.h"
 #include "platform/RuntimeSettings.h"
-#include "texts/CTemplate.h"
-#include "texts/CText.h"
+#include "texts/BlockFile.h"
+#include "texts/TextStore.h"
 
 namespace kalvent {
 
@@ -41,8 +41,8 @@ class Context {
     Operator& op;
     const Clock& clock;
 
-    CText texts;
-    CGlobals globals;
+    TextStore texts;
+    LinkControl globals;
     InstallationTable table;
     LastStatus lastStatus;
     PassCodes passCodes = PassCodes::Factory();
@@ -64,7 +64,7 @@ class Context {
     InstallationRecord& Record(int i) { return (*records_)[static_cast<std::size_t>(i)]; }
     const InstallationRecord& Record(int i) const { return (*records_)[static_cast<std::size_t>(i)]; }
 
-    CTemplate& Template() { return template_; }
+    BlockFile& Template() { return template_; }
 
     // The protocol database the program writes to ("" the local file) and what the pages may ask
     // of it; databaseAdmin is null when the program has no database library. Set at start.
@@ -79,7 +79,7 @@ class Context {
 
   private:
     std::unique_ptr<std::array<InstallationRecord, kInstallations>> records_;
-    CTemplate template_;
+    BlockFile template_;
 };
 
 }  // namespace kalvent

@@ -11,8 +11,8 @@
 namespace kalvent {
 
 // The runtime options every program shares (--data-root, --lab-root, --network, --bind,
-// --port-base, --local-port-base), added to a program's parser. After parsing, Resolve() takes each value from the
-// option, else from its environment variable, else the default, and checks it; a bad value is
+// --port-base, --local-port-base), added to a program's parser. After parsing, Resolve() takes each value
+// from the option, else from its environment variable, else the default, and checks it; a bad value is
 // reported naming the option or the variable it came from.
 class RuntimeOptions {
   public:

@@ -9,7 +9,7 @@
 #include "platform/DataPaths.h"
 #include "programs/ShownProgram.h"
 #include "protocols/ProtocolView.h"
-#include "texts/CText.h"
+#include "texts/TextStore.h"
 
 class QPagedPaintDevice;
 
@@ -18,7 +18,7 @@ namespace kalvent {
 // What printing needs of the plant: the texts, the operator for its messages, the folders (for
 // the remembered margins) and the header text that heads every page.
 struct PrintEnvironment {
-    const CText& texts;
+    const TextStore& texts;
     Operator& op;
     DataPaths paths;
     std::u16string header;

@@ -24,7 +24,7 @@ std::vector<int> Scaled(const std::vector<int>& stops, int fontHeight) {
 
 }  // namespace
 
-int RenderProgram(QPagedPaintDevice& device, const ProgramPrintJob& job, const CText& texts) {
+int RenderProgram(QPagedPaintDevice& device, const ProgramPrintJob& job, const TextStore& texts) {
     const PrintArea area = PreparePrintArea(device, job.margins);
     QPainter painter;
     if (!painter.begin(&device))

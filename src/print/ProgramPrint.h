@@ -5,7 +5,7 @@
 #include "core/Clock.h"
 #include "programs/ShownProgram.h"
 #include "protocols/PrintSetup.h"
-#include "texts/CText.h"
+#include "texts/TextStore.h"
 
 class QPagedPaintDevice;
 
@@ -25,6 +25,6 @@ struct ProgramPrintJob {
 // Draws onto the device (its own margins set to 0, the job's margins apply). An empty step list
 // still gives one page ("Seite 1 von 0"). Returns the number of pages drawn, -1 when the device
 // cannot be painted on.
-int RenderProgram(QPagedPaintDevice& device, const ProgramPrintJob& job, const CText& texts);
+int RenderProgram(QPagedPaintDevice& device, const ProgramPrintJob& job, const TextStore& texts);
 
 }  // namespace kalvent

@@ -25,7 +25,7 @@ QString Latin1(const std::string& line) {
 
 }  // namespace
 
-int RenderProtocol(QPagedPaintDevice& device, const ProtocolPrintJob& job, const CText& texts) {
+int RenderProtocol(QPagedPaintDevice& device, const ProtocolPrintJob& job, const TextStore& texts) {
     const PrintProtocolText& text = *job.text;
     if (text.dataLines == 0)
         return 0;

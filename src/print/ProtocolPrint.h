@@ -4,7 +4,7 @@
 
 #include "protocols/PrintSetup.h"
 #include "protocols/ProtocolView.h"
-#include "texts/CText.h"
+#include "texts/TextStore.h"
 
 class QPagedPaintDevice;
 
@@ -25,6 +25,6 @@ struct ProtocolPrintJob {
 // the caller has chosen; its own margins are set to 0, the job's margins apply. Returns the
 // number of pages, 0 when the protocol has no data line (the device is then not opened), -1 when
 // the device cannot be painted on.
-int RenderProtocol(QPagedPaintDevice& device, const ProtocolPrintJob& job, const CText& texts);
+int RenderProtocol(QPagedPaintDevice& device, const ProtocolPrintJob& job, const TextStore& texts);
 
 }  // namespace kalvent

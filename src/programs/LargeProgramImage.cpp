@@ -4,7 +4,7 @@
 #include <mutex>
 
 #include "plant/Context.h"
-#include "programs/CMod0.h"
+#include "programs/ProgramFileCodec.h"
 #include "programs/ProgramFileIo.h"
 
 namespace kalvent {
@@ -170,17 +170,17 @@ std::vector<std::uint8_t> LargeProgramImage::EncodeFile() const {
     char* c = reinterpret_cast<char*>(out.data());
     for (const auto& d : directory) {
         for (std::uint16_t w : {d.stepCount, d.firstOrderIndex, d.reserved1, d.reserved2}) {
-            CMod0::EncodeWord(w, c);
+            ProgramFileCodec::EncodeWord(w, c);
             c += 4;
         }
     }
     for (std::uint16_t w : orderTable) {
-        CMod0::EncodeWord(w, c);
+        ProgramFileCodec::EncodeWord(w, c);
         c += 4;
     }
     for (const auto& slot : stepSlots) {
         for (std::uint8_t b : slot.Bytes()) {
-            CMod0::EncodeByte(b, c);
+            ProgramFileCodec::EncodeByte(b, c);
             c += 2;
         }
     }
@@ -194,20 +194,20 @@ bool LargeProgramImage::DecodeFile(std::span<const std::uint8_t> content) {
         return false;
     const char* c = reinterpret_cast<const char*>(content.data());
     for (auto& d : directory) {
-        d.stepCount = CMod0::DecodeWord(c);
-        d.firstOrderIndex = CMod0::DecodeWord(c + 4);
-        d.reserved1 = CMod0::DecodeWord(c + 8);
-        d.reserved2 = CMod0::DecodeWord(c + 12);
+        d.stepCount = ProgramFileCodec::DecodeWord(c);
+        d.firstOrderIndex = ProgramFileCodec::DecodeWord(c + 4);
+        d.reserved1 = ProgramFileCodec::DecodeWord(c + 8);
+        d.reserved2 = ProgramFileCodec::DecodeWord(c + 12);
         c += 16;
     }
     for (auto& w : orderTable) {
-        w = CMod0::DecodeWord(c);
+        w = ProgramFileCodec::DecodeWord(c);
         c += 4;
     }
     for (auto& slot : stepSlots) {
         std::uint8_t b[StepSlot::kSize];
         for (auto& x : b) {
-            x = CMod0::DecodeByte(c);
+            x = ProgramFileCodec::DecodeByte(c);
             c += 2;
         }
         slot = StepSlot::FromBytes(b);

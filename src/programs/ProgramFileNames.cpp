@@ -1,7 +1,7 @@
 #include "programs/ProgramFileNames.h"
 
 #include "core/TextCodec.h"
-#include "texts/CText.h"
+#include "texts/TextStore.h"
 
 namespace kalvent {
 
@@ -32,7 +32,7 @@ bool IsReservedProgramFileName(ModelFamily family, std::u16string_view fileName)
     }
     int count = toka2700 ? 16 : 24;
     for (int n = 1; n <= count; ++n) {
-        if (upper == CText::ProgramStoreName(n, toka2700))
+        if (upper == TextStore::ProgramStoreName(n, toka2700))
             return true;
     }
     return false;

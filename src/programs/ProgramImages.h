@@ -1,8 +1,8 @@
 #pragma once
 
-#include "programs/CMod1.h"
-#include "programs/CMod2.h"
-#include "programs/CMod3.h"
+#include "programs/Toka2700Image.h"
+#include "programs/Toka4700Image.h"
+#include "programs/Toka4700KlimaImage.h"
 
 namespace kalvent {
 
@@ -13,9 +13,9 @@ class Context;
 struct ProgramImages {
     explicit ProgramImages(Context& ctx) : cmod1(ctx), cmod2(ctx), cmod3(ctx) {}
 
-    CMod1 cmod1;  // Toka 4700
-    CMod2 cmod2;  // Toka 4700 Klima
-    CMod3 cmod3;  // Toka 2700
+    Toka4700Image cmod1;       // Toka 4700
+    Toka4700KlimaImage cmod2;  // Toka 4700 Klima
+    Toka2700Image cmod3;       // Toka 2700
 };
 
 }  // namespace kalvent

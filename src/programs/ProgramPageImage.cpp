@@ -25,7 +25,7 @@ int ProgramPageImage::Program() const {
 
 int ProgramPageImage::ShownSteps() const {
     if (!large_)
-        return CMod3::ShownSteps(cmod3_.currentProgram);
+        return Toka2700Image::ShownSteps(cmod3_.currentProgram);
     if (large_->currentProgram >= kPrograms)
         return 0;
     return large_->StepCount(large_->currentProgram);

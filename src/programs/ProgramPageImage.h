@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "platform/DataPaths.h"
-#include "programs/CMod0.h"
+#include "programs/ProgramFileCodec.h"
 #include "programs/ProgramImages.h"
 #include "programs/StepRows.h"
 
@@ -38,9 +38,9 @@ class ProgramPageImage {
 
   private:
     LargeProgramImage* large_ = nullptr;
-    CMod1* cmod1_ = nullptr;
-    CMod2* cmod2_ = nullptr;
-    CMod3& cmod3_;
+    Toka4700Image* cmod1_ = nullptr;
+    Toka4700KlimaImage* cmod2_ = nullptr;
+    Toka2700Image& cmod3_;
 };
 
 }  // namespace kalvent

@@ -64,7 +64,7 @@ const std::vector<int>& ProgramRowTabStops() {
     return rows;
 }
 
-ProgramPrintText ComposeProgramPrint(const ShownProgram& program, const CText& texts,
+ProgramPrintText ComposeProgramPrint(const ShownProgram& program, const TextStore& texts,
                                      const std::u16string& headerText, const LocalTime& today) {
     const std::u16string date = FromUtf8(fmt::sprintf("%02d.%02d.%4d", today.day, today.month, today.year));
     auto main = [&texts](int entry) { return texts.Get(Section::TxtMain, entry); };
@@ -86,7 +86,8 @@ ProgramPrintText ComposeProgramPrint(const ShownProgram& program, const CText& t
     return out;
 }
 
-std::u16string ProgramPageLine(const CText& texts, const std::u16string& headerText, int page, int pages) {
+std::u16string ProgramPageLine(const TextStore& texts, const std::u16string& headerText, int page,
+                               int pages) {
     return headerText + u"\t" + texts.Get(Section::TxtMain, 53) + u" " + Number(page) + u" " +
            texts.Get(Section::TxtMain, 54) + u" " + Number(pages);
 }

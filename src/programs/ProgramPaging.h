@@ -6,7 +6,7 @@
 
 #include "core/Clock.h"
 #include "programs/ShownProgram.h"
-#include "texts/CText.h"
+#include "texts/TextStore.h"
 
 namespace kalvent {
 
@@ -39,9 +39,9 @@ struct ProgramPrintText {
     std::vector<std::u16string> rows;
 };
 // today: the date of line 3 ("DD.MM.YYYY").
-ProgramPrintText ComposeProgramPrint(const ShownProgram& program, const CText& texts,
+ProgramPrintText ComposeProgramPrint(const ShownProgram& program, const TextStore& texts,
                                      const std::u16string& headerText, const LocalTime& today);
 // Line 1 of page k (from 1) of P: header, a tab, "Seite k von P".
-std::u16string ProgramPageLine(const CText& texts, const std::u16string& headerText, int page, int pages);
+std::u16string ProgramPageLine(const TextStore& texts, const std::u16string& headerText, int page, int pages);
 
 }  // namespace kalvent

@@ -109,7 +109,7 @@ bool ProgramTransfer::StartUpload(int installation, TransferOrigin origin) {
 }
 
 bool ProgramTransfer::Arm(int installation, TransferOrigin origin, int direction) {
-    CGlobals& g = ctx_.globals;
+    LinkControl& g = ctx_.globals;
     installation_ = installation;
     direction_ = direction;
     origin_ = origin;
@@ -193,7 +193,7 @@ void ProgramTransfer::NoteEnd(int installation, int direction, const char* outco
 }
 
 void ProgramTransfer::Reset() {
-    CGlobals& g = ctx_.globals;
+    LinkControl& g = ctx_.globals;
     g.transferInstallation = -1;
     g.transferDirection = -1;
     g.blocksShown = 0;

@@ -16,7 +16,7 @@ enum class TransferOrigin : int { Toka4700 = 1, Toka4700Klima = 2, Toka2700 = 3 
 // arms the transfer fields, and after the sequence reports done it finishes the work.
 //
 // Used from one thread (the transfer dialog's or the command line's); the channel thread only
-// sees the atomic transfer fields of CGlobals and the record. Poll() stands in for the monitor
+// sees the atomic transfer fields of LinkControl and the record. Poll() stands in for the monitor
 // thread: call it every 20 ms or so; the completion steps then run in the caller's thread.
 class ProgramTransfer {
   public:

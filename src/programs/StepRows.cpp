@@ -42,7 +42,8 @@ std::uint8_t LeadingByte(std::u16string_view text) {
 
 // Converted first, limited afterwards: 482 °F is 250 °C.
 std::uint8_t InputTemp(std::u16string_view text, TemperatureUnit unit) {
-    return static_cast<std::uint8_t>(std::min(CMod0::FromInputTemp(LeadingNumber(text), unit), 255u));
+    return static_cast<std::uint8_t>(
+        std::min(ProgramFileCodec::FromInputTemp(LeadingNumber(text), unit), 255u));
 }
 
 // Hours left of the first ":", minutes right of it.
@@ -111,12 +112,12 @@ StepRow FormatLarge(const StepSlot& s, int n, const StepTexts& t, TemperatureUni
     bool partialTimes = !klima && s.function == 11;
     StepRow row;
     row[0] = Printf("%d", n);
-    row[1] = Number(CMod0::ToDisplayTemp(s.chamberTemp, unit));
+    row[1] = Number(ProgramFileCodec::ToDisplayTemp(s.chamberTemp, unit));
     row[2] = Number(s.humidity);
-    row[3] = Number(partialTimes ? s.coreTemp : CMod0::ToDisplayTemp(s.coreTemp, unit));
+    row[3] = Number(partialTimes ? s.coreTemp : ProgramFileCodec::ToDisplayTemp(s.coreTemp, unit));
     row[4] = Time(s.hours, s.minutes);
     row[5] = klima ? std::u16string()
-                   : Number(partialTimes ? s.deltaTemp : CMod0::ToDisplayTemp(s.deltaTemp, unit));
+                   : Number(partialTimes ? s.deltaTemp : ProgramFileCodec::ToDisplayTemp(s.deltaTemp, unit));
     row[6] = s.function < t.functions.size() ? t.functions[s.function] : std::u16string();
     row[7] = LargeAdvanceText(t, s.modeFlags);
     row[8] = LargeHumidityText(t, s.modeFlags);
@@ -178,11 +179,11 @@ StepRow FormatRowKlima(const StepSlot& step, int n, const StepTexts& texts, Temp
 StepRow FormatRow2700(const SmallStep& s, int n, const StepTexts& t, int group, TemperatureUnit unit) {
     StepRow row;
     row[0] = Printf("%d", n);
-    row[1] = Number(CMod0::ToDisplayTemp(s.chamberTemp, unit));
+    row[1] = Number(ProgramFileCodec::ToDisplayTemp(s.chamberTemp, unit));
     row[2] = Number(static_cast<unsigned>(s.HumidityLevel()));
-    row[3] = Number(CMod0::ToDisplayTemp(s.coreTemp, unit));
+    row[3] = Number(ProgramFileCodec::ToDisplayTemp(s.coreTemp, unit));
     row[4] = Time(s.hours, s.minutes);
-    row[5] = Number(CMod0::ToDisplayTemp(s.deltaTemp, unit));
+    row[5] = Number(ProgramFileCodec::ToDisplayTemp(s.deltaTemp, unit));
     int f = s.Function();
     std::u16string name = f < t.functionCount ? t.functions[static_cast<std::size_t>(f)] : std::u16string();
     row[6] = Printf("%d - ", f) + name;

@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "programs/CMod0.h"
+#include "programs/ProgramFileCodec.h"
 #include "programs/SmallStep.h"
 #include "programs/StepSlot.h"
 #include "programs/StepTexts.h"

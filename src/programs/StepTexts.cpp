@@ -8,7 +8,7 @@ int ClampGroup(int group) {
     return group >= 0 && group < 8 ? group : 0;
 }
 
-StepTexts Fill(const CText& texts, Section functions, int count, Section options, int group) {
+StepTexts Fill(const TextStore& texts, Section functions, int count, Section options, int group) {
     StepTexts t;
     t.functionCount = count;
     for (int f = 0; f < count; ++f)
@@ -20,15 +20,15 @@ StepTexts Fill(const CText& texts, Section functions, int count, Section options
 
 }  // namespace
 
-StepTexts StepTexts::Toka4700(const CText& texts, int group) {
+StepTexts StepTexts::Toka4700(const TextStore& texts, int group) {
     return Fill(texts, Section::TxtTK4Fkt, 16, Section::TxtTK4Frt, group);
 }
 
-StepTexts StepTexts::Klima(const CText& texts, int group) {
+StepTexts StepTexts::Klima(const TextStore& texts, int group) {
     return Fill(texts, Section::TxtTKKFkt, 16, Section::TxtTK4Frt, group);
 }
 
-StepTexts StepTexts::Toka2700(const CText& texts, int group) {
+StepTexts StepTexts::Toka2700(const TextStore& texts, int group) {
     return Fill(texts, Section::TxtTK2Fkt, 10, Section::TxtTK2Frt, group);
 }
 

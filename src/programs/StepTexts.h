@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "texts/CText.h"
+#include "texts/TextStore.h"
 
 namespace kalvent {
 
@@ -17,9 +17,9 @@ struct StepTexts {
     std::array<std::u16string, 20> options{};  // TxtTK4Frt or TxtTK2Frt
 
     // group: installation type 0..7 (Toka 4700), type - 8 (Klima), type - 16 (Toka 2700).
-    static StepTexts Toka4700(const CText& texts, int group);
-    static StepTexts Klima(const CText& texts, int group);
-    static StepTexts Toka2700(const CText& texts, int group);
+    static StepTexts Toka4700(const TextStore& texts, int group);
+    static StepTexts Klima(const TextStore& texts, int group);
+    static StepTexts Toka2700(const TextStore& texts, int group);
 };
 
 // The shower function of the large layout (Toka 4700): the only function whose steps show the

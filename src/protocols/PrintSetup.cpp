@@ -5,8 +5,8 @@
 #include <span>
 #include <vector>
 
-#include "texts/CTemplate.h"
 #include "platform/FileIo.h"
+#include "texts/BlockFile.h"
 #include "texts/TextFormat.h"
 
 namespace kalvent {
@@ -136,7 +136,7 @@ std::optional<std::string> ParsePrinterName(std::string_view text) {
     return std::string(lines[1]);
 }
 
-PrintSetupFiles::PrintSetupFiles(const DataPaths& paths, const CText& texts, Operator& op)
+PrintSetupFiles::PrintSetupFiles(const DataPaths& paths, const TextStore& texts, Operator& op)
     : status_(paths.Status()), texts_(texts), op_(op) {}
 
 void PrintSetupFiles::Report(int entry, const std::filesystem::path& path) {

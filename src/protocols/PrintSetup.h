@@ -8,7 +8,7 @@
 
 #include "core/Operator.h"
 #include "platform/DataPaths.h"
-#include "texts/CText.h"
+#include "texts/TextStore.h"
 
 namespace kalvent {
 
@@ -73,7 +73,7 @@ std::optional<std::string> ParsePrinterName(std::string_view text);
 // either way the caller goes on with the defaults.
 class PrintSetupFiles {
   public:
-    PrintSetupFiles(const DataPaths& paths, const CText& texts, Operator& op);
+    PrintSetupFiles(const DataPaths& paths, const TextStore& texts, Operator& op);
 
     std::filesystem::path PageSetupFile() const { return status_ / "LASTPAGESETUP"; }
     std::filesystem::path PrinterModeFile() const { return status_ / "LASTDEVMODE"; }
@@ -94,7 +94,7 @@ class PrintSetupFiles {
     void Report(int entry, const std::filesystem::path& path);
 
     std::filesystem::path status_;
-    const CText& texts_;
+    const TextStore& texts_;
     Operator& op_;
 };
 

@@ -8,7 +8,7 @@
 #include "core/TextCodec.h"
 #include "platform/FileIo.h"
 #include "texts/AddedTexts.h"
-#include "texts/CTemplate.h"
+#include "texts/BlockFile.h"
 #include "texts/TextFormat.h"
 
 namespace kalvent {
@@ -46,7 +46,7 @@ bool EndsWithXls(std::string_view name) {
 
 }  // namespace
 
-std::vector<DeskInstallation> DeskInstallations(const InstallationTable& table, const CText& texts,
+std::vector<DeskInstallation> DeskInstallations(const InstallationTable& table, const TextStore& texts,
                                                 int model) {
     std::vector<DeskInstallation> out;
     for (int i = 0; i < kInstallations; ++i) {
@@ -120,11 +120,11 @@ std::vector<std::string> ListProtocols(const std::filesystem::path& folder,
     return names;
 }
 
-std::u16string ProtocolCountText(const CText& texts, std::size_t count) {
+std::u16string ProtocolCountText(const TextStore& texts, std::size_t count) {
     return FormatText(u"%s: %d", texts.Get(Section::TxtMain, kCountEntry), static_cast<int>(count));
 }
 
-bool WriteLabHandOff(const DataPaths& paths, const std::filesystem::path& protocol, const CText& texts,
+bool WriteLabHandOff(const DataPaths& paths, const std::filesystem::path& protocol, const TextStore& texts,
                      Operator& op) {
     const std::filesystem::path target = paths.LabRoot() / "LabviewFile";
     const std::string text = ToLatin1(PathText(protocol));
@@ -141,7 +141,7 @@ std::filesystem::path LabProgram(const DataPaths& paths) {
     return paths.LabRoot() / "TOSMAN.EXE";
 }
 
-LabStart StartLabProgram(const DataPaths& paths, const CText& texts, Operator& op,
+LabStart StartLabProgram(const DataPaths& paths, const TextStore& texts, Operator& op,
                          const ProgramStarter& start) {
     const std::filesystem::path program = LabProgram(paths);
     std::error_code ec;
@@ -156,17 +156,17 @@ LabStart StartLabProgram(const DataPaths& paths, const CText& texts, Operator& o
     return start(program) ? LabStart::Started : LabStart::Failed;
 }
 
-void TellProtocolUnreadable(const CText& texts, Operator& op) {
+void TellProtocolUnreadable(const TextStore& texts, Operator& op) {
     op.ShowMessage(texts.Get(Section::TxtMain, kCaptionError),
                    texts.Get(Section::TxtMain, kProtocolUnreadable), MessageIcon::Error);
 }
 
-void TellNothingToPrint(const CText& texts, Operator& op) {
+void TellNothingToPrint(const TextStore& texts, Operator& op) {
     op.ShowMessage(texts.Get(Section::TxtMain, kCaptionInformation),
                    texts.Get(Section::TxtMain, kTxtNothingToPrint), MessageIcon::Information);
 }
 
-void TellSearchDatabaseDown(const CText& texts, Operator& op, const std::string& reason) {
+void TellSearchDatabaseDown(const TextStore& texts, Operator& op, const std::string& reason) {
     op.ShowMessage(texts.Get(Section::TxtMain, kCaptionWarning),
                    FormatText(texts.Get(Section::TxtMain, kTxtSearchDatabaseDown), FromUtf8(reason)),
                    MessageIcon::Warning);

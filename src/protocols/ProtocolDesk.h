@@ -11,7 +11,7 @@
 #include "core/InstallationTable.h"
 #include "core/Operator.h"
 #include "platform/DataPaths.h"
-#include "texts/CText.h"
+#include "texts/TextStore.h"
 
 namespace kalvent {
 
@@ -27,7 +27,7 @@ struct DeskInstallation {
 
 // The installations whose kind belongs to the model (1 Toka 4700, 2 Klima, 3 Toka 2700), in
 // installation order.
-std::vector<DeskInstallation> DeskInstallations(const InstallationTable& table, const CText& texts,
+std::vector<DeskInstallation> DeskInstallations(const InstallationTable& table, const TextStore& texts,
                                                 int model);
 
 // A recorder's protocol name, E<n>_DDMMYY_hhmmss.XLS, taken apart. The extension is matched in
@@ -49,11 +49,11 @@ std::vector<std::string> ListProtocols(const std::filesystem::path& folder,
                                        const std::optional<LocalTime>& day);
 
 // "%s: %d" of "Anzahl Protokolle" and the count.
-std::u16string ProtocolCountText(const CText& texts, std::size_t count);
+std::u16string ProtocolCountText(const TextStore& texts, std::size_t count);
 
 // Writes the chosen protocol's path into LabviewFile of the laboratory folder (8-bit text, no
 // line end). A failure is told with "Kann Datei %s nicht erzeugen !".
-bool WriteLabHandOff(const DataPaths& paths, const std::filesystem::path& protocol, const CText& texts,
+bool WriteLabHandOff(const DataPaths& paths, const std::filesystem::path& protocol, const TextStore& texts,
                      Operator& op);
 
 // Starts the laboratory program without waiting, unless LabOpen says it is open already; tells
@@ -61,17 +61,17 @@ bool WriteLabHandOff(const DataPaths& paths, const std::filesystem::path& protoc
 // returns false when it could not be started.
 using ProgramStarter = std::function<bool(const std::filesystem::path& program)>;
 enum class LabStart { Started, AlreadyOpen, Missing, Failed };
-LabStart StartLabProgram(const DataPaths& paths, const CText& texts, Operator& op,
+LabStart StartLabProgram(const DataPaths& paths, const TextStore& texts, Operator& op,
                          const ProgramStarter& start);
 std::filesystem::path LabProgram(const DataPaths& paths);
 
 // The protocol page refuses a protocol that cannot be opened or is larger than it shows with
 // "Kann Protokoll-Datei nicht öffnen !".
-void TellProtocolUnreadable(const CText& texts, Operator& op);
+void TellProtocolUnreadable(const TextStore& texts, Operator& op);
 // "Drucken" on a protocol without data lines prints no page and says so.
-void TellNothingToPrint(const CText& texts, Operator& op);
+void TellNothingToPrint(const TextStore& texts, Operator& op);
 // The protocol database failed a search (told once per outage, see SearchOutage); the search
 // goes on in the file names.
-void TellSearchDatabaseDown(const CText& texts, Operator& op, const std::string& reason);
+void TellSearchDatabaseDown(const TextStore& texts, Operator& op, const std::string& reason);
 
 }  // namespace kalvent

@@ -115,7 +115,7 @@ std::string HeadBatchLine(const ProtocolHead& h) {
     return fmt::sprintf("Batch: %d\tProd.: %d", h.batchNumber, h.productNumber);
 }
 
-std::string StepFunctionName(const CText& texts, int type, const StatusRecord& s) {
+std::string StepFunctionName(const TextStore& texts, int type, const StatusRecord& s) {
     const int f = s.stepFunction;
     std::u16string_view name;
     if (type >= 0 && type <= 7) {
@@ -134,7 +134,7 @@ std::string StepFunctionName(const CText& texts, int type, const StatusRecord& s
     return ProtocolText(name, kFunctionNameLength);
 }
 
-std::string DataLine(const CText& texts, int type, int minute, const StatusRecord& s) {
+std::string DataLine(const TextStore& texts, int type, int minute, const StatusRecord& s) {
     const bool alternate = AlternateChannels(s.controllerVariant);
     const auto& a = s.analogValue;
     const int chamber = RoundedQuotient(a[0], 100);

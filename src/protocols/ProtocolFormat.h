@@ -7,7 +7,7 @@
 
 #include "core/Clock.h"
 #include "core/StatusRecord.h"
-#include "texts/CText.h"
+#include "texts/TextStore.h"
 
 namespace kalvent {
 
@@ -53,9 +53,9 @@ std::string HeadBatchLine(const ProtocolHead& head);
 
 // Installation type index t (installationType - 1; negative when not configured).
 // The step function name of the status (empty when the code lies outside the model's row).
-std::string StepFunctionName(const CText& texts, int type, const StatusRecord& status);
+std::string StepFunctionName(const TextStore& texts, int type, const StatusRecord& status);
 // The 16 columns of one data line; minute is the line counter after incrementing.
-std::string DataLine(const CText& texts, int type, int minute, const StatusRecord& status);
+std::string DataLine(const TextStore& texts, int type, int minute, const StatusRecord& status);
 
 // Protocol file name "E<n>_DDMMYY_hhmmss.XLS".
 std::string ProtocolFileName(int installationNumber, const LocalTime& time);

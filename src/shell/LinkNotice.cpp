@@ -10,7 +10,7 @@ constexpr int kBannerEntry = 19;
 constexpr std::uint8_t kProgramRunning = 3;
 }  // namespace
 
-std::u16string NoConnectionNote(const CText& texts, const LinkFreshness::View& link) {
+std::u16string NoConnectionNote(const TextStore& texts, const LinkFreshness::View& link) {
     if (!link.stale)
         return {};
     return FormatText(texts.Get(Section::TxtContext, kNoConnectionEntry), link.since.hour, link.since.minute,
@@ -27,7 +27,7 @@ std::vector<int> SilentRunningInstallations(const Context& ctx) {
     return numbers;
 }
 
-std::u16string NoConnectionBanner(const CText& texts, const std::vector<int>& numbers) {
+std::u16string NoConnectionBanner(const TextStore& texts, const std::vector<int>& numbers) {
     if (numbers.empty())
         return {};
     std::string list;

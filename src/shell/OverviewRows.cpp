@@ -2,8 +2,8 @@
 
 #include <fmt/printf.h>
 
-#include "core/CGlobals.h"
 #include "core/InstallationTable.h"
+#include "core/LinkControl.h"
 #include "core/TextCodec.h"
 
 namespace kalvent {
@@ -17,7 +17,7 @@ std::u16string Integer(long value) {
 }
 }  // namespace
 
-std::array<std::u16string, kOverviewRows> OverviewLabels(const CText& texts) {
+std::array<std::u16string, kOverviewRows> OverviewLabels(const TextStore& texts) {
     std::array<std::u16string, kOverviewRows> labels;
     for (int row = 0; row < 7; ++row)
         labels[row] = texts.Get(Section::TxtStatus, row);
@@ -26,7 +26,7 @@ std::array<std::u16string, kOverviewRows> OverviewLabels(const CText& texts) {
     return labels;
 }
 
-std::u16string StepFunctionName(int kind, int function, const CText& texts) {
+std::u16string StepFunctionName(int kind, int function, const TextStore& texts) {
     if (kind >= 0 && kind <= 7)
         return texts.Get(Section::TxtTK4Fkt, kind * 16 + function);
     if (kind >= 8 && kind <= 15)
@@ -36,7 +36,7 @@ std::u16string StepFunctionName(int kind, int function, const CText& texts) {
     return {};
 }
 
-std::vector<std::u16string> AllStepFunctionNames(const CText& texts) {
+std::vector<std::u16string> AllStepFunctionNames(const TextStore& texts) {
     std::vector<std::u16string> names;
     for (int kind = 0; kind < kUnconfiguredKind; ++kind) {
         const int codes = kind < 16 ? 16 : 10;
@@ -46,11 +46,11 @@ std::vector<std::u16string> AllStepFunctionNames(const CText& texts) {
     return names;
 }
 
-OverviewRows MakeOverviewRows(const StatusRecord& s, int kind, const CText& texts) {
+OverviewRows MakeOverviewRows(const StatusRecord& s, int kind, const TextStore& texts) {
     OverviewRows rows;
     rows.labels = OverviewLabels(texts);
-    const char* format2 = CGlobals::kNumberFormats[2];
-    const char* format1 = CGlobals::kNumberFormats[1];
+    const char* format2 = LinkControl::kNumberFormats[2];
+    const char* format1 = LinkControl::kNumberFormats[1];
     auto& v = rows.values;
     v[0] = Integer(s.programNumber);
     v[1] = Integer(s.stepNumber);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/StatusRecord.h"
-#include "texts/CText.h"
+#include "texts/TextStore.h"
 
 namespace kalvent {
 
@@ -19,16 +19,16 @@ struct OverviewRows {
 };
 
 // The fixed labels (row 7 stays empty until the first refresh).
-std::array<std::u16string, kOverviewRows> OverviewLabels(const CText& texts);
+std::array<std::u16string, kOverviewRows> OverviewLabels(const TextStore& texts);
 
 // Labels and values for the status of an installation of the given kind (24 = not configured).
-OverviewRows MakeOverviewRows(const StatusRecord& status, int kind, const CText& texts);
+OverviewRows MakeOverviewRows(const StatusRecord& status, int kind, const TextStore& texts);
 
 // Name of the step function code for an installation kind; empty for an unconfigured kind.
-std::u16string StepFunctionName(int kind, int function, const CText& texts);
+std::u16string StepFunctionName(int kind, int function, const TextStore& texts);
 
 // Every name StepFunctionName gives for the function codes the controllers use (0..15 on the
 // Toka 4700 and the Klima, 0..9 on the Toka 2700), for sizing the cell that shows them.
-std::vector<std::u16string> AllStepFunctionNames(const CText& texts);
+std::vector<std::u16string> AllStepFunctionNames(const TextStore& texts);
 
 }  // namespace kalvent

@@ -2,7 +2,7 @@
 
 #include "plant/JournalSetup.h"
 #include "protocols/ProtocolCopyOpener.h"
-#include "setup/DatabaseSetup.h"
+#include "system/DatabasePageState.h"
 
 namespace kalvent {
 

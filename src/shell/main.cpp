@@ -14,7 +14,7 @@
 #include "platform/InstanceLock.h"
 #include "platform/TerminationSignal.h"
 #include "platform/Utf8Path.h"
-#include "protocols/CProt.h"
+#include "protocols/ProtocolRecorder.h"
 #include "shell/Engine.h"
 #include "shell/LinkService.h"
 #include "shell/ProtocolCopyService.h"
@@ -42,7 +42,7 @@ const kalvent::ProtocolDatabaseOpener kOpenProtocolDatabase;
 // until the engine has stopped.
 struct Services {
     std::shared_ptr<kalvent::ProtocolCopyService> copy;  // declared first: outlives the recorder
-    std::shared_ptr<kalvent::CProt> recorder;
+    std::shared_ptr<kalvent::ProtocolRecorder> recorder;
 #if KALVENT_HAVE_DATABASE
     std::unique_ptr<kalvent::DatabaseAdmin> admin;  // for the pages: tables and search
 #endif
@@ -70,7 +70,7 @@ std::shared_ptr<void> InstallServices(kalvent::Engine& engine, kalvent::Context&
         services->copy = std::make_shared<kalvent::ProtocolCopyService>(ctx, kOpenProtocolDatabase);
         open = services->copy->Wrap(std::move(open));
     }
-    services->recorder = std::make_shared<kalvent::CProt>(ctx, std::move(open));
+    services->recorder = std::make_shared<kalvent::ProtocolRecorder>(ctx, std::move(open));
     kalvent::AddLinkService(engine, ctx, events, services->recorder.get());
     return services;
 }

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "link/Frame.h"
-#include "parameters/CStructures.h"
+#include "parameters/ParameterDefinitions.h"
 
 namespace kalvent {
 
@@ -109,8 +109,8 @@ void SimController::SetDefaultParameters() {
     const ModelFamily family = def_.model == SimModel::Toka2700        ? ModelFamily::Toka2700
                                : def_.model == SimModel::Toka4700Klima ? ModelFamily::Toka4700Klima
                                                                        : ModelFamily::Toka4700;
-    const auto installation = CStructures::DefaultInstallation(family, 0);
-    const auto calibration = CStructures::DefaultCalibration(family);
+    const auto installation = ParameterDefinitions::DefaultInstallation(family, 0);
+    const auto calibration = ParameterDefinitions::DefaultCalibration(family);
     std::copy_n(installation.begin(), std::min<std::size_t>(48, installation.size()),
                 memory_.installation4700.begin());
     std::copy_n(installation.begin(), std::min<std::size_t>(20, installation.size()),

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "platform/FileIo.h"
-#include "texts/CTemplate.h"
-#include "texts/CText.h"
+#include "texts/BlockFile.h"
 #include "texts/LanguageJoins.h"
 #include "texts/LanguageLines.h"
 #include "texts/TextFormat.h"
+#include "texts/TextStore.h"
 
 namespace kalvent {
 
@@ -60,7 +60,7 @@ FileRead ReadWholeFile(const std::filesystem::path& path, std::vector<std::byte>
 
 }  // namespace
 
-void CText::Load(const std::filesystem::path& languageFile, Operator& op) {
+void TextStore::Load(const std::filesystem::path& languageFile, Operator& op) {
     Tables defaults;
     FillDefaultTexts(defaults);
     tables_ = defaults;

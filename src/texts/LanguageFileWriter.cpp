@@ -78,23 +78,23 @@ void Append(std::vector<std::byte>& out, std::u16string_view line, LanguageFileE
 }
 
 std::string EntryName(Section section, int entry) {
-    return "entry " + std::to_string(entry) + " of " + ToUtf8(CText::Marker(section));
+    return "entry " + std::to_string(entry) + " of " + ToUtf8(TextStore::Marker(section));
 }
 
 }  // namespace
 
-std::u16string LanguageFileEntryText(const CText& texts, Section section, int entry) {
+std::u16string LanguageFileEntryText(const TextStore& texts, Section section, int entry) {
     const std::u16string& text = texts.Get(section, entry);
     if (const LanguageJoin* join = FirstJoinOf(section, entry))
         return OneLine(OwnPart(text, OneLine(texts.Get(section, join->part))));
     return OneLine(text);
 }
 
-bool MakeLanguageFile(const CText& texts, LanguageFileEncoding encoding, std::vector<std::byte>& out,
+bool MakeLanguageFile(const TextStore& texts, LanguageFileEncoding encoding, std::vector<std::byte>& out,
                       std::string& error) {
     std::vector<std::u16string> markers;
     for (int s = 0; s < kSectionCount; ++s)
-        markers.push_back(CText::Marker(static_cast<Section>(s)));
+        markers.push_back(TextStore::Marker(static_cast<Section>(s)));
 
     std::vector<std::u16string> lines;
     lines.push_back(u"Language: " + FromLatin1(texts.Language()));

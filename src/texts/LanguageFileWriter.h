@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "texts/CText.h"
+#include "texts/TextStore.h"
 
 namespace kalvent {
 
@@ -13,7 +13,7 @@ enum class LanguageFileEncoding { Utf16, Latin1 };
 // The text an entry is written with. An entry line holds no line break, so a text of several
 // lines that the reader joins from other entries is written as its own first part only (the
 // reader appends the rest again), and any other line break becomes one blank.
-std::u16string LanguageFileEntryText(const CText& texts, Section section, int entry);
+std::u16string LanguageFileEntryText(const TextStore& texts, Section section, int entry);
 
 // The texts as a complete language file in the form the reader takes: a "Language:" line with
 // the store's language, then every section marker in order, each followed by one line
@@ -22,7 +22,7 @@ std::u16string LanguageFileEntryText(const CText& texts, Section section, int en
 // (it cannot carry blanks at the end of a text). False, with the reason, when a text cannot be
 // written: a character outside ISO 8859-1 in an 8-bit file, a line longer than the reader takes
 // in one piece, or a text that holds a section marker.
-bool MakeLanguageFile(const CText& texts, LanguageFileEncoding encoding, std::vector<std::byte>& out,
+bool MakeLanguageFile(const TextStore& texts, LanguageFileEncoding encoding, std::vector<std::byte>& out,
                       std::string& error);
 
 }  // namespace kalvent

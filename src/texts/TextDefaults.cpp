@@ -6,17 +6,17 @@ namespace kalvent {
 
 namespace text_defaults {
 
-void Put(CText::Table& table, int first, std::span<const std::u16string_view> texts) {
+void Put(TextStore::Table& table, int first, std::span<const std::u16string_view> texts) {
     std::size_t index = static_cast<std::size_t>(first);
     for (std::u16string_view text : texts)
         table.at(index++) = std::u16string(text);
 }
 
-void Put(CText::Table& table, int first, std::initializer_list<std::u16string_view> texts) {
+void Put(TextStore::Table& table, int first, std::initializer_list<std::u16string_view> texts) {
     Put(table, first, std::span<const std::u16string_view>(texts.begin(), texts.size()));
 }
 
-void Fill(CText::Table& table, int first, int last, std::u16string_view text) {
+void Fill(TextStore::Table& table, int first, int last, std::u16string_view text) {
     for (int i = first; i <= last; ++i)
         table.at(static_cast<std::size_t>(i)) = std::u16string(text);
 }
@@ -30,7 +30,7 @@ std::u16string PadRight(std::u16string_view text, std::size_t width) {
 
 }  // namespace text_defaults
 
-void FillDefaultTexts(CText::Tables& tables) {
+void FillDefaultTexts(TextStore::Tables& tables) {
     // Table sizes are fixed: the language file addresses entries by number, and the pages index
     // them directly (e.g. function names by 16 x sub-type + function code).
     static constexpr int kSql = kSqlTextEntries, kMain = kMainTextEntries;

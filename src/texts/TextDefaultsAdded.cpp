@@ -4,7 +4,7 @@
 
 namespace kalvent::text_defaults {
 
-void FillAddedTexts(CText::Tables& tables) {
+void FillAddedTexts(TextStore::Tables& tables) {
     // An entry of the language file holds no line break, so none of these has one.
     Put(TableOf(tables, Section::TxtMain), kTxtNothingToPrint,
         {u"Das Protokoll hat keine Datenzeilen: es gibt nichts zu drucken.",

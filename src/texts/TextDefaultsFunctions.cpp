@@ -8,7 +8,7 @@ namespace kalvent::text_defaults {
 
 namespace {
 
-void FillTk4Fkt(CText::Table& t) {
+void FillTk4Fkt(TextStore::Table& t) {
     for (int subType = 0; subType < 8; ++subType) {
         Put(t, 16 * subType,
             {u"Ruhe-Schritt", u"Trocknen schnell", u"Trocknen langsam", u"Heissrauch", u"Intensivrauch",
@@ -23,7 +23,7 @@ void FillTk4Fkt(CText::Table& t) {
     Fill(t, 142, 151, kNoText);
 }
 
-void FillTkkFkt(CText::Table& t) {
+void FillTkkFkt(TextStore::Table& t) {
     for (int subType = 0; subType < 8; ++subType) {
         Put(t, 16 * subType,
             {u"Ruhe-Schritt", u"Trocknen schnell", u"Trocknen mittel", u"Trocknen langsam",
@@ -34,7 +34,7 @@ void FillTkkFkt(CText::Table& t) {
     Put(t, 128, {kNoText, u"Wartezeit aktiv"});
 }
 
-void FillTk2Fkt(CText::Table& t) {
+void FillTk2Fkt(TextStore::Table& t) {
     using Row = std::array<std::u16string_view, 10>;
     static constexpr Row kSmoke = {u"Ruhe-Schritt", u"Trocknen schnell", u"Trocknen langsam", u"Heissrauch",
                                    u"Kaltrauch",    u"Kochen",           u"Braten",           u"Schwitzen",
@@ -64,7 +64,7 @@ void FillTk2Fkt(CText::Table& t) {
 // Step advance texts are printed in a 16-character column; the padding is part of the text.
 constexpr std::size_t kAdvanceWidth = 16;
 
-void FillTk4Frt(CText::Table& t) {
+void FillTk4Frt(TextStore::Table& t) {
     const std::u16string_view texts[16] = {u"Zeitabhängig",
                                            u"+Kerntemperatur",
                                            u"-Kerntemperatur",
@@ -86,7 +86,7 @@ void FillTk4Frt(CText::Table& t) {
     Fill(t, 16, 19, kNoText);
 }
 
-void FillTk2Frt(CText::Table& t) {
+void FillTk2Frt(TextStore::Table& t) {
     const std::u16string_view texts[11] = {u"Zeitabhängig",
                                            u"+Kerntemperatur",
                                            u"-Kerntemperatur",
@@ -108,7 +108,7 @@ void FillTk2Frt(CText::Table& t) {
 
 }  // namespace
 
-void FillFunctionTexts(CText::Tables& tables) {
+void FillFunctionTexts(TextStore::Tables& tables) {
     FillTk4Fkt(TableOf(tables, Section::TxtTK4Fkt));
     FillTk4Frt(TableOf(tables, Section::TxtTK4Frt));
     FillTkkFkt(TableOf(tables, Section::TxtTKKFkt));

@@ -9,7 +9,7 @@ namespace kalvent::text_defaults {
 
 namespace {
 
-void FillTab(CText::Table& t) {
+void FillTab(TextStore::Table& t) {
     for (int sheet = 1; sheet <= 3; ++sheet) {
         const int first = (sheet - 1) * 8;
         Put(t, first,
@@ -23,14 +23,14 @@ void FillTab(CText::Table& t) {
     Fill(t, 28, 29, kNoText);
 }
 
-void FillProgHead(CText::Table& t) {
+void FillProgHead(TextStore::Table& t) {
     Put(t, 0,
         {u"Schritt", u"Kammer", u"%RF", u"Kern", u"Zeit", u"D-Temp", u"Funktion", u"Fortschaltung",
          u"Feuchte", u"Delta F-Wert", u"Duschen"});
     Fill(t, 11, 14, kNoText);
 }
 
-void FillSql(CText::Table& t) {
+void FillSql(TextStore::Table& t) {
     // Entry 11 is the set-up information; its lines are also entries 27..31, from which a language
     // file (one line per entry) rebuilds it. Entry 28 holds the rule and the next line.
     const std::u16string heading = u" Die Protokolldatenbank: Suche und Berichte über alle Chargen";
@@ -79,7 +79,7 @@ void FillSql(CText::Table& t) {
     Fill(t, 39, 47, kNoText);
 }
 
-void FillMain(CText::Table& t) {
+void FillMain(TextStore::Table& t) {
     Put(t, 0,
         {u"Kammer",
          u"Kern",
@@ -187,7 +187,7 @@ void FillMain(CText::Table& t) {
          u"Bitte Auswahl-Kriterien ändern."});
 }
 
-void FillSystem(CText::Table& t) {
+void FillSystem(TextStore::Table& t) {
     Put(t, 0,
         {u"Anlagen-Parameter",
          u"Relais-Tabelle",
@@ -263,14 +263,14 @@ void FillSystem(CText::Table& t) {
     // 71..79 stay empty.
 }
 
-void FillTasten(CText::Table& t) {
+void FillTasten(TextStore::Table& t) {
     Put(t, 0, {u"ENDE", u"Toka 4700", u"Toka 4700 Klima", u"Toka 2700", u"Organisation"});
     Fill(t, 5, 10, kNoText);
     Put(t, 11, {u"Initialisieren", u"Laden", u"Speichern", u"PC --> Toka", u"Toka --> PC", u"Übernehmen"});
     Fill(t, 17, 23, kNoText);
 }
 
-void FillAnlage(CText::Table& t) {
+void FillAnlage(TextStore::Table& t) {
     // 0..23: the installation types, indexed by installationKind.
     Put(t, 0,
         {u"Toka4700 - Rauchanlage Typ A", u"Toka4700 - Rauchanlage Typ B", u"Toka4700 - Rauchanlage Typ C",
@@ -318,7 +318,7 @@ std::u16string Numbered(std::u16string_view prefix, int number) {
     return text;
 }
 
-void FillStatus(CText::Table& t) {
+void FillStatus(TextStore::Table& t) {
     Put(t, 0,
         {u"Programm", u"Schritt", u"Funktion", u"Delta-T", u"Soll-Kammer", u"Soll-Kern", u"Soll-Feuchte",
          u"Kennung", u"Firmware", u"Kat-Temp.", u"RZ-Ist1", u"RZ-Ist2", u"---"});
@@ -330,7 +330,7 @@ void FillStatus(CText::Table& t) {
     Put(t, 30, {u"S30", u"S31"});
 }
 
-void FillError(CText::Table& t) {
+void FillError(TextStore::Table& t) {
     // 6 and 7 are used by no message; they keep the numbered placeholder like their neighbours.
     Put(t, 0,
         {u"Fehler",
@@ -375,7 +375,7 @@ void FillError(CText::Table& t) {
     t[46] = u"Anlage %d hat nicht geantwortet";
 }
 
-void FillContext(CText::Table& t) {
+void FillContext(TextStore::Table& t) {
     Put(t, 0,
         {u"Programm-Schritt einfügen", u"Programm-Schritt löschen", u"Abbruch", u"Hintergrund Farbe",
          u"Linien Farbe", u"Kammer", u"Kern", u"Feuchte", u"Anzeige Folge", u"Alle immer", u"Abwechselnd",
@@ -388,7 +388,7 @@ void FillContext(CText::Table& t) {
     Fill(t, 20, 23, kNoText);
 }
 
-void FillDiag(CText::Table& t) {
+void FillDiag(TextStore::Table& t) {
     Put(t, 0,
         {u"Anlage%s%sCharge%sDatum%sZeit%sProgramm%sBezeichnung",
          u"Minute%sSchritt%sKa-Ist%sKa-Soll%sFe-Ist%sFe-Soll%sKe-Ist%sKe-Soll%sDelta-T%sDT/"
@@ -399,7 +399,7 @@ void FillDiag(CText::Table& t) {
 
 }  // namespace
 
-void FillMainTexts(CText::Tables& tables) {
+void FillMainTexts(TextStore::Tables& tables) {
     FillTab(TableOf(tables, Section::TxtTab));
     FillProgHead(TableOf(tables, Section::TxtProgHead_1));
     FillSql(TableOf(tables, Section::TxtSQL));

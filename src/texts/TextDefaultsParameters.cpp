@@ -20,7 +20,7 @@ std::u16string UnusedRow(int number) {
     return text + u" ...";
 }
 
-void FillTk4Par(CText::Table& names, CText::Table& spans) {
+void FillTk4Par(TextStore::Table& names, TextStore::Table& spans) {
     Put(names, 0,
         {u"Anlagen-Typ",
          u"Options-Byte 1",
@@ -84,7 +84,7 @@ void FillTk4Par(CText::Table& names, CText::Table& spans) {
          u"0..255", u"0..255"});
 }
 
-void FillTkkPar(CText::Table& names, CText::Table& spans) {
+void FillTkkPar(TextStore::Table& names, TextStore::Table& spans) {
     Put(names, 0,
         {u"Anlagen-Typ",
          u"Options-Byte 1",
@@ -155,7 +155,7 @@ struct Tk2Row {
     std::u16string_view span;
 };
 
-void FillTk2Par(CText::Table& names, CText::Table& spans) {
+void FillTk2Par(TextStore::Table& names, TextStore::Table& spans) {
     static constexpr std::u16string_view kNames[20] = {u"Anlagen-Typ",
                                                        u"Signal ENDE GLOCKE",
                                                        u"Max. Sollwert Kammertemperatur",
@@ -236,7 +236,7 @@ void FillTk2Par(CText::Table& names, CText::Table& spans) {
               {16, u"P16 ...", u"0..255"}});
 }
 
-void FillCalibration(CText::Tables& tables) {
+void FillCalibration(TextStore::Tables& tables) {
     Put(TableOf(tables, Section::TxtTK4Abg), 0,
         {u"Bereich  PT1-Kammer-Temperatur",
          u"Offset   PT1-Kammer-Temperatur",
@@ -320,7 +320,7 @@ void FillCalibration(CText::Tables& tables) {
     }
 }
 
-void FillTk4Outs(CText::Table& t) {
+void FillTk4Outs(TextStore::Table& t) {
     Put(t, 0,
         {u"R01 Umluftklappe rechts",
          u"R02 Umluftklappe links",
@@ -364,7 +364,7 @@ void FillTk4Outs(CText::Table& t) {
          u"R40 ..."});
 }
 
-void FillTkkOuts(CText::Table& t) {
+void FillTkkOuts(TextStore::Table& t) {
     Put(t, 0,
         {u"R01 Wendeklappe Mischkammer",
          u"R02 Wendeklappe Rücksaugen",
@@ -409,14 +409,14 @@ void FillTkkOuts(CText::Table& t) {
 }
 
 // Inputs E01..E10 of both Toka 4700 models follow their 40 relays.
-void FillTk4Inputs(CText::Table& t) {
+void FillTk4Inputs(TextStore::Table& t) {
     Put(t, 40,
         {u"E01 Meldung Raucherzeuger", u"E02 Meldung Motorschutz", u"E03 Sensor Wasserdruck",
          u"E04 Störmeldung extern", u"E05 Endschalter Türkontakt", u"E06 ...", u"E07 ...", u"E08 ...",
          u"E09 Steuerspannung 24V OK", u"E10 Steuerspannung 5V OK"});
 }
 
-void FillTk2Outs(CText::Table& t) {
+void FillTk2Outs(TextStore::Table& t) {
     using Relays = std::array<std::u16string_view, 16>;
     static constexpr Relays kRelays[8] = {
         {u"R01 Lüfter 2800 U/min", u"R02 Lüfter 1400 U/min", u"R03 Heizung Stufe 1", u"R04 Heizung Stufe 2",
@@ -462,7 +462,7 @@ void FillTk2Outs(CText::Table& t) {
 
 }  // namespace
 
-void FillParameterTexts(CText::Tables& tables) {
+void FillParameterTexts(TextStore::Tables& tables) {
     FillTk4Par(TableOf(tables, Section::TxtTK4Par), TableOf(tables, Section::TxtTK4ParSpan));
     FillTkkPar(TableOf(tables, Section::TxtTKKPar), TableOf(tables, Section::TxtTKKParSpan));
     FillTk2Par(TableOf(tables, Section::TxtTK2Par), TableOf(tables, Section::TxtTK2ParSpan));

@@ -103,7 +103,7 @@ TEST(ShownValuesOverBus, ChamberValueAndTheNoteOfALostConnectionAreRead) {
     ASSERT_TRUE(WritePlantTable(config.controllers, paths.SysParameterFile(), error)) << error;
     // With a language file the start opens no message box.
     std::vector<std::byte> language;
-    ASSERT_TRUE(MakeLanguageFile(CText(), LanguageFileEncoding::Utf16, language, error)) << error;
+    ASSERT_TRUE(MakeLanguageFile(TextStore(), LanguageFileEncoding::Utf16, language, error)) << error;
     std::ofstream(paths.LanguageFile(), std::ios::binary)
         .write(reinterpret_cast<const char*>(language.data()), static_cast<std::streamsize>(language.size()));
 

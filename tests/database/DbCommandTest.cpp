@@ -4,8 +4,8 @@
 #include "DatabaseFixture.h"
 #include "core/LastStatus.h"
 #include "platform/DataPaths.h"
-#include "setup/DatabaseSetup.h"
 #include "support/RunCommand.h"
+#include "system/DatabasePageState.h"
 
 namespace kalvent {
 namespace {

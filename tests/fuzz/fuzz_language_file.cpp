@@ -10,8 +10,8 @@
 #include <system_error>
 
 #include "core/Operator.h"
-#include "texts/CText.h"
 #include "texts/TextFormat.h"
+#include "texts/TextStore.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
     NullOperator op;
-    kalvent::CText texts;
+    kalvent::TextStore texts;
     texts.Load(FuzzFile(), op);
     // The formats that later modules apply with real arguments.
     (void)kalvent::FormatText(texts.Get(kalvent::Section::TxtMain, 13), 0, 250);

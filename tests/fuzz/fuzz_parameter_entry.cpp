@@ -14,9 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     auto model = static_cast<ModelFamily>(1 + data[0] % 3);
     auto set = (data[1] & 1) ? ParameterSet::Calibration : ParameterSet::Installation;
-    int row = (data[1] >> 1) % CStructures::RowCount(model, set);
+    int row = (data[1] >> 1) % ParameterDefinitions::RowCount(model, set);
     std::string_view text(reinterpret_cast<const char*>(data + 2), size - 2);
-    ParamDefinition d = CStructures::Definition(model, set, row, data[0] % 8);
+    ParamDefinition d = ParameterDefinitions::Definition(model, set, row, data[0] % 8);
     std::int32_t v = ConvertEntry(text, d);
     if (v < d.min || v > d.max)
         std::abort();

@@ -58,7 +58,8 @@ void CheckMatch(const RequestHeader& request, const std::vector<std::uint8_t>& a
     const CommandInfo* sent = FindCommand(request.command);
     if (echoed.command != request.command) {
         const CommandInfo* got = FindCommand(echoed.command);
-        if ((sent != nullptr && sent->kind != CommandKind::Poll) || (got != nullptr && got->answerPayload != 0))
+        if ((sent != nullptr && sent->kind != CommandKind::Poll) ||
+            (got != nullptr && got->answerPayload != 0))
             std::abort();
         return;
     }

@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
 
     // Step operations on whatever the file claims.
-    CMod1& image = images.cmod1;
+    Toka4700Image& image = images.cmod1;
     std::uint8_t p = data[0] % 100;
     std::uint8_t s = size > 1 ? data[1] : 1;
     image.currentProgram = p;

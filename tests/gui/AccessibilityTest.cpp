@@ -6,9 +6,9 @@
 #include <QtTest>
 
 #include "gui/ShownTextLabel.h"
-#include "protocols/gui/CGraphic_1.h"
-#include "shell/gui/CKalvent2Dlg.h"
-#include "shell/gui/CNumberDisplay.h"
+#include "protocols/gui/TrendGraph.h"
+#include "shell/gui/MainWindow.h"
+#include "shell/gui/NumberDisplay.h"
 #include "support/GuiHarness.h"
 
 using namespace kalvent;
@@ -43,7 +43,7 @@ class AccessibilityTest : public QObject {
 void AccessibilityTest::numberDisplaysGiveLabelAndShownValue() {
     GuiHarness h;
     h.Configure(0, 0);
-    CKalvent2Dlg w(h.Ctx(), h.events);
+    MainWindow w(h.Ctx(), h.events);
     w.show();
     // Before the first second the display shows nothing: no number, but still a double, which
     // is all the Linux bridge can pass on.
@@ -61,7 +61,7 @@ void AccessibilityTest::numberDisplaysGiveLabelAndShownValue() {
     const QList<QVariant> numbers{25.13, 54.24, 50.4, QVariant(), QVariant()};
     const QList<QVariant> steps{0.01, 0.01, 0.1, QVariant(), QVariant()};
     for (int k = 0; k < 5; ++k) {
-        CNumberDisplay* display = w.Display(k);
+        NumberDisplay* display = w.Display(k);
         QCOMPARE(display->ValueText(), shown[k]);
         QCOMPARE(Read(display, QAccessible::Name), h.T(Section::TxtMain, k));
         QCOMPARE(Read(display, QAccessible::Value), shown[k]);
@@ -90,7 +90,7 @@ void AccessibilityTest::numberDisplaysGiveLabelAndShownValue() {
 
 void AccessibilityTest::legendAndUnitGiveTheirText() {
     GuiHarness h;
-    CKalvent2Dlg w(h.Ctx(), h.events);
+    MainWindow w(h.Ctx(), h.events);
     QCOMPARE(Read(w.UnitLabel(), QAccessible::Name), h.T(Section::TxtContext, 14));
     QCOMPARE(Read(w.UnitLabel(), QAccessible::Value), h.T(Section::TxtContext, 15));
     QCOMPARE(ReadText(w.UnitLabel()), h.T(Section::TxtContext, 15));
@@ -100,7 +100,7 @@ void AccessibilityTest::legendAndUnitGiveTheirText() {
     QVERIFY(Value(w.UnitLabel()) == nullptr);
     QCOMPARE(Read(w.CaptionLabel(), QAccessible::Name), h.T(Section::TxtContext, 8));
     QCOMPARE(Read(w.CaptionLabel(), QAccessible::Value), w.Graph()->Caption());
-    w.Graph()->RunCommand(CGraphic_1::kCoreOnly);
+    w.Graph()->RunCommand(TrendGraph::kCoreOnly);
     QCOMPARE(Read(w.CaptionLabel(), QAccessible::Value), h.T(Section::TxtContext, 12));
     // Elided on the screen, the whole text for the reader.
     w.CaptionLabel()->resize(30, w.CaptionLabel()->height());

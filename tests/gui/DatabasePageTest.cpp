@@ -9,9 +9,9 @@
 #include <QtTest>
 
 #include "reports/CriteriaFile.h"
-#include "setup/gui/CSheet_4Tab_2.h"
 #include "support/FileBytes.h"
 #include "support/GuiHarness.h"
+#include "system/gui/DatabasePage.h"
 
 using namespace kalvent;
 using kalvent::test::GuiHarness;
@@ -65,7 +65,7 @@ class DatabasePageTest : public QObject {
 void DatabasePageTest::changesNeedLevel3() {
     GuiHarness h;
     h.Ctx().globals.userLevel = 2;
-    CSheet_4Tab_2 page(h.Ctx());
+    DatabasePage page(h.Ctx());
     for (int c : {kNetwork, kLocal}) {
         QVERIFY(!page.WriteBox(c)->isEnabled());
         QVERIFY(!page.CreateButton(c)->isEnabled());
@@ -88,7 +88,7 @@ void DatabasePageTest::oneDatabaseTickedAndKept() {
     h.Ctx().globals.userLevel = 3;
     const auto file = DatabaseChoicePath(h.Ctx().paths);
     {
-        CSheet_4Tab_2 page(h.Ctx());
+        DatabasePage page(h.Ctx());
         page.NetworkServer()->setText(QStringLiteral("kalvent@127.0.0.1:39100/kalvent2"));
         QTest::mouseClick(page.WriteBox(kNetwork), Qt::LeftButton, {}, QPoint(5, 10));
         QVERIFY(page.WriteBox(kNetwork)->isChecked());
@@ -97,7 +97,7 @@ void DatabasePageTest::oneDatabaseTickedAndKept() {
         QVERIFY(!page.WriteBox(kNetwork)->isChecked());
         QVERIFY(ReadDatabaseChoice(file).writeProtocols && !ReadDatabaseChoice(file).network);
     }
-    CSheet_4Tab_2 again(h.Ctx());
+    DatabasePage again(h.Ctx());
     QVERIFY(again.WriteBox(kLocal)->isChecked() && !again.WriteBox(kNetwork)->isChecked());
     again.WriteBox(kLocal)->setChecked(false);
     QVERIFY(!ReadDatabaseChoice(file).writeProtocols);
@@ -107,7 +107,7 @@ void DatabasePageTest::oneDatabaseTickedAndKept() {
 void DatabasePageTest::tablesThroughTheDatabase() {
     GuiHarness h;
     h.Ctx().globals.userLevel = 3;
-    CSheet_4Tab_2 page(h.Ctx());
+    DatabasePage page(h.Ctx());
     // Without the database library the page says so.
     QTest::mouseClick(page.CreateButton(kLocal), Qt::LeftButton);
     QCOMPARE(h.boxes.size(), std::size_t{1});
@@ -143,7 +143,7 @@ void DatabasePageTest::tablesThroughTheDatabase() {
 void DatabasePageTest::connectSaysWhatItFound() {
     GuiHarness h;
     h.Ctx().globals.userLevel = 3;
-    CSheet_4Tab_2 page(h.Ctx());
+    DatabasePage page(h.Ctx());
     FakeAdmin admin;
     h.Ctx().databaseAdmin = &admin;
     page.NetworkServer()->setText(QStringLiteral("kalvent@127.0.0.1:39100/kalvent2"));
@@ -181,7 +181,7 @@ void DatabasePageTest::criteriaSavedWithBadLinesNamed() {
     const auto file = CriteriaFilePath(h.Ctx().paths);
     test::WriteFileBytes(file, "3 72 10\n");
     h.Ctx().globals.userLevel = 3;
-    CSheet_4Tab_2 page(h.Ctx());
+    DatabasePage page(h.Ctx());
     QCOMPARE(page.CriteriaText()->toPlainText(), QStringLiteral("3 72 10\n"));
     page.CriteriaText()->setPlainText(QStringLiteral("3 72 10\n4 siebzig 10\n5 70 20 12 70 10\n"));
     QTest::mouseClick(page.CriteriaSaveButton(), Qt::LeftButton);
@@ -198,7 +198,7 @@ void DatabasePageTest::networkTickNeedsAServer() {
     GuiHarness h;
     h.Ctx().globals.userLevel = 3;
     const auto file = DatabaseChoicePath(h.Ctx().paths);
-    CSheet_4Tab_2 page(h.Ctx());
+    DatabasePage page(h.Ctx());
     QVERIFY(page.NetworkServer()->text().isEmpty());  // the block's default names no server
     QTest::mouseClick(page.WriteBox(kNetwork), Qt::LeftButton, {}, QPoint(5, 10));
     QVERIFY(!page.WriteBox(kNetwork)->isChecked());
@@ -240,7 +240,7 @@ void DatabasePageTest::serverNameSavedAtOnce() {
     for (const bool leave : {true, false}) {
         GuiHarness h;
         h.Ctx().globals.userLevel = 3;
-        CSheet_4Tab_2 page(h.Ctx());
+        DatabasePage page(h.Ctx());
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
         page.NetworkServer()->setFocus();
@@ -249,7 +249,7 @@ void DatabasePageTest::serverNameSavedAtOnce() {
             QTest::keyClick(page.NetworkServer(), Qt::Key_Return);
             QCOMPARE(saved(h), name);
         } else {
-            QTRY_COMPARE_WITH_TIMEOUT(saved(h), name, 3 * CSheet_4Tab_2::kServerPauseMillis);
+            QTRY_COMPARE_WITH_TIMEOUT(saved(h), name, 3 * DatabasePage::kServerPauseMillis);
         }
         QVERIFY(h.boxes.empty() && h.plant.op.Messages().empty());
     }
@@ -260,7 +260,7 @@ void DatabasePageTest::serverNameSavedAtOnce() {
 void DatabasePageTest::textsSayWhatThePageDoes() {
     GuiHarness h;
     h.Ctx().globals.userLevel = 3;
-    CSheet_4Tab_2 page(h.Ctx());
+    DatabasePage page(h.Ctx());
     QStringList texts;
     for (auto* w : page.findChildren<QLabel*>())
         texts << w->text();

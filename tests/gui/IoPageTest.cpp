@@ -1,13 +1,13 @@
 // The input/output page of each model follows the chosen installation's status on the link's
 // round mark only, shows "0" everywhere after a change of installation, and never outputs 36..40.
 
-#include "parameters/IoPage.h"
+#include "parameters/IoPageState.h"
 
 #include <QComboBox>
 #include <QTableWidget>
 #include <QtTest>
 
-#include "parameters/gui/IoStatePage.h"
+#include "parameters/gui/IoPage.h"
 #include "programs/ProgramPageModel.h"
 #include "support/GuiHarness.h"
 
@@ -17,7 +17,7 @@ using kalvent::test::GuiHarness;
 namespace {
 
 // Every state cell of the page, list after list.
-QStringList States(const IoStatePage& page) {
+QStringList States(const IoPage& page) {
     QStringList states;
     for (QTableWidget* list : page.Lists()) {
         for (int r = 0; r < list->rowCount(); ++r)
@@ -62,7 +62,7 @@ void IoPageTest::followsTheStatus() {
     GuiHarness h;
     h.Configure(3, ProgramPageModel::Of(family).firstType);
     h.Configure(9, ProgramPageModel::Of(family).firstType);
-    IoStatePage page(h.Ctx(), h.events, family);
+    IoPage page(h.Ctx(), h.events, family);
     QCOMPARE(page.InstallationList()->count(), 2);
     QCOMPARE(page.Logic().CurrentInstallation(), 3);
     QCOMPARE(States(page), Zeros(static_cast<int>(expected.size())));

@@ -10,11 +10,11 @@
 #include "gui/ShownTextLabel.h"
 #include "journal/JournalFiles.h"
 #include "plant/JournalSetup.h"
-#include "setup/gui/CSheet_4Tab_0.h"
-#include "setup/gui/CSheet_4Tab_1.h"
 #include "support/FileBytes.h"
 #include "support/GuiHarness.h"
 #include "support/JournalRecords.h"
+#include "system/gui/JournalPage.h"
+#include "system/gui/SystemPage.h"
 
 using namespace kalvent;
 using kalvent::test::GuiHarness;
@@ -31,23 +31,23 @@ QStringList Events(QTableWidget* list) {
 }
 
 // The page reads on a thread of its own: wait for what it shows.
-void Settled(const CSheet_4Tab_1& page) {
+void Settled(const JournalPage& page) {
     QTRY_VERIFY(!page.Reading());
 }
 
-void Read(CSheet_4Tab_1& page) {
+void Read(JournalPage& page) {
     page.Reload();
     Settled(page);
 }
 
-void Choose(const CSheet_4Tab_1& page, QComboBox* box, const QString& text) {
+void Choose(const JournalPage& page, QComboBox* box, const QString& text) {
     const int k = box->findText(text);
     QVERIFY2(k >= 0, qPrintable(text));
     box->setCurrentIndex(k);
     Settled(page);
 }
 
-void TypeDate(const CSheet_4Tab_1& page, QLineEdit* edit, const QString& text) {
+void TypeDate(const JournalPage& page, QLineEdit* edit, const QString& text) {
     edit->setText(text);
     emit edit->editingFinished();
     Settled(page);
@@ -76,7 +76,7 @@ void JournalPageTest::newestFirstFiltersAndChainLine() {
     Note(h.Ctx(), JournalEvent("login", 0, "3").Set("old", "0").Set("new", "3"));
     Note(h.Ctx(), JournalEvent("relay toggled", 2, "3").Set("row", 4).Set("old", "-").Set("new", "X"));
     Note(h.Ctx(), JournalEvent("parameter change", 1, "3").Set("row", 2).Set("old", "70").Set("new", "75"));
-    CSheet_4Tab_1 page(h.Ctx());
+    JournalPage page(h.Ctx());
     Read(page);
 
     QCOMPARE(Events(page.List()), (QStringList{"parameter change", "relay toggled", "login"}));
@@ -128,7 +128,7 @@ void JournalPageTest::changedRecordTurnsTheLineRed() {
     text[second + 15] = '5';  // installation 2 -> 5
     test::WriteFileBytes(files[0], text);
 
-    CSheet_4Tab_1 page(h.Ctx());
+    JournalPage page(h.Ctx());
     Read(page);
     const QString name = QString::fromStdString(files[0].filename().string());
     QCOMPARE(page.CheckLine()->FullText(), QStringLiteral("Prüfung: VERÄNDERT ab Eintrag 2 in ") + name);
@@ -144,7 +144,7 @@ void JournalPageTest::systemPageLoginsAreRecordedWithoutTheCode() {
     GuiHarness h;
     QVERIFY(h.Ctx().passCodes.SetCode(4, u"Schinken42"));
     StartJournal(h.Ctx());
-    CSheet_4Tab_0 page(h.Ctx(), h.events);
+    SystemPage page(h.Ctx(), h.events);
     for (const QString& code : {QStringLiteral("Schinken42"), QStringLiteral("Wurst7")}) {
         page.PassCodeEntry()->setText(code);
         QTest::mouseClick(page.LoginButton(), Qt::LeftButton);

@@ -14,11 +14,11 @@
 
 #include "gui/QtTranslations.h"
 #include "protocols/gui/CSheet_1Tab_1.h"
-#include "setup/gui/CAnlageSelect.h"
-#include "setup/gui/CSheet_4Tab_2.h"
 #include "support/GuiHarness.h"
 #include "support/RecordingOperator.h"
 #include "support/TempDir.h"
+#include "system/gui/DatabasePage.h"
+#include "system/gui/InstallationChoiceDialog.h"
 #include "texts/AddedTexts.h"
 #include "texts/LanguageFileWriter.h"
 
@@ -40,7 +40,7 @@ QStringList QuestionButtons() {
 // Loads a language file in which every text of TxtSQL and every added TxtMain text begins with a
 // mark, as a translation would change them all.
 void LoadMarkedTexts(GuiHarness& h, const QString& mark) {
-    CText::Tables tables;
+    TextStore::Tables tables;
     FillDefaultTexts(tables);
     auto markAll = [&](Section section, int first) {
         auto& table = tables[static_cast<std::size_t>(section)];
@@ -51,7 +51,7 @@ void LoadMarkedTexts(GuiHarness& h, const QString& mark) {
     markAll(Section::TxtMain, kTxtNothingToPrint);
     std::vector<std::byte> bytes;
     std::string error;
-    QVERIFY2(MakeLanguageFile(CText(tables), LanguageFileEncoding::Utf16, bytes, error), error.c_str());
+    QVERIFY2(MakeLanguageFile(TextStore(tables), LanguageFileEncoding::Utf16, bytes, error), error.c_str());
     const auto file = h.Ctx().paths.Root() / "Language.txt";
     std::ofstream(file, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -114,7 +114,7 @@ void LanguageTest::standardButtonsSpeakTheTextsLanguage() {
     auto message = GuiOperator::MakeBox({QString(), QStringLiteral("!"), MessageIcon::None, false});
     QCOMPARE(Plain(message->button(QMessageBox::Ok)), ok);
     GuiHarness h;
-    CAnlageSelect select(
+    InstallationChoiceDialog select(
         h.Ctx(), [](int) {}, [](int) {});
     QCOMPARE(Plain(select.OkButton()), ok);
     QCOMPARE(Plain(select.CancelButton()), cancel);
@@ -149,7 +149,7 @@ void LanguageTest::databasePageFromExportedLanguageFile() {
     GuiHarness h;
     std::vector<std::byte> bytes;
     std::string error;
-    QVERIFY(MakeLanguageFile(CText(), static_cast<LanguageFileEncoding>(encoding), bytes, error));
+    QVERIFY(MakeLanguageFile(TextStore(), static_cast<LanguageFileEncoding>(encoding), bytes, error));
     test::TempDir dir;
     const auto file = dir.Path() / "Language.txt";
     std::ofstream(file, std::ios::binary)
@@ -157,8 +157,8 @@ void LanguageTest::databasePageFromExportedLanguageFile() {
     test::RecordingOperator op;
     h.Ctx().texts.Load(file, op);
     QVERIFY(op.Messages().empty());
-    CSheet_4Tab_2 page(h.Ctx());
-    const CText builtIn;
+    DatabasePage page(h.Ctx());
+    const TextStore builtIn;
     QStringList buttons;
     for (auto* button : page.findChildren<QPushButton*>())
         buttons << button->text();
@@ -181,7 +181,7 @@ void LanguageTest::pageTextsComeFromTheLanguageFile() {
     const QString mark = QStringLiteral("«");
     GuiHarness h;
     LoadMarkedTexts(h, mark);
-    CSheet_4Tab_2 database(h.Ctx());
+    DatabasePage database(h.Ctx());
     QStringList shown;
     for (auto* w : database.findChildren<QLabel*>())
         shown << w->text();

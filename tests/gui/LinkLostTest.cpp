@@ -7,9 +7,9 @@
 #include <QtTest>
 
 #include "gui/ShownTextLabel.h"
-#include "protocols/gui/CGraphic_1.h"
-#include "shell/gui/CKalvent2Dlg.h"
-#include "shell/gui/CNumberDisplay.h"
+#include "protocols/gui/TrendGraph.h"
+#include "shell/gui/MainWindow.h"
+#include "shell/gui/NumberDisplay.h"
 #include "support/GuiHarness.h"
 
 using namespace kalvent;
@@ -49,7 +49,7 @@ void LinkLostTest::staleInstallationIsGreyedWithItsNoteUntilItAnswers() {
     h.Configure(0, 0);
     h.Configure(1, 0);
     h.Ctx().selectedInstallation = 1;
-    CKalvent2Dlg w(h.Ctx(), h.events);
+    MainWindow w(h.Ctx(), h.events);
     // Two minutes of a batch heating up, answered throughout.
     for (int k = 0; k < 120; ++k) {
         StatusRecord s = Running(static_cast<std::int16_t>(2000 + 40 * k));
@@ -121,7 +121,7 @@ void LinkLostTest::bannerNamesOnlyInstallationsRunningAProgram() {
     GuiHarness h;
     for (int i = 0; i < 4; ++i)
         h.Configure(i, 0);
-    CKalvent2Dlg w(h.Ctx(), h.events);
+    MainWindow w(h.Ctx(), h.events);
     w.show();
     h.SetStatus(1, Running(100));
     h.SetStatus(2, StatusRecord{});  // idle: its silence is no running batch

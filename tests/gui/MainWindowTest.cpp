@@ -10,12 +10,12 @@
 #include <thread>
 
 #include "gui/ShownTextLabel.h"
-#include "programs/gui/CUpDn_1.h"
-#include "programs/gui/ProgramEditorPage.h"
-#include "protocols/gui/CGraphic_1.h"
-#include "shell/gui/CKalvent2Dlg.h"
-#include "shell/gui/CNumberDisplay.h"
-#include "shell/gui/CSheet.h"
+#include "programs/gui/ProgramPage.h"
+#include "programs/gui/TransferDialog.h"
+#include "protocols/gui/TrendGraph.h"
+#include "shell/gui/MainWindow.h"
+#include "shell/gui/NumberDisplay.h"
+#include "shell/gui/PageSheet.h"
 #include "shell/gui/TerminationWatch.h"
 #include "support/GuiHarness.h"
 
@@ -50,7 +50,7 @@ void MainWindowTest::selectorTexts() {
     h.Configure(2, 0);    // installation 3
     h.Configure(11, 9);   // installation 12
     h.Configure(23, 17);  // installation 24
-    CKalvent2Dlg w(h.Ctx(), h.events);
+    MainWindow w(h.Ctx(), h.events);
     QComboBox* s = w.Selector();
     QCOMPARE(s->count(), 3);
     QCOMPARE(s->itemText(0), QStringLiteral("  3   ") + h.T(Section::TxtAnlage, 0));
@@ -63,7 +63,7 @@ void MainWindowTest::selectorChangeSelectsInstallation() {
     h.Configure(0, 1);
     h.Configure(11, 9);
     h.Ctx().temperatureUnit = 1;
-    CKalvent2Dlg w(h.Ctx(), h.events);
+    MainWindow w(h.Ctx(), h.events);
     QCOMPARE(h.Ctx().selectedInstallation.load(), 0);
     w.Selector()->setCurrentIndex(1);
     QCOMPARE(h.Ctx().selectedInstallation.load(), 11);
@@ -91,7 +91,7 @@ void MainWindowTest::sheetButtonsEnabledByModel() {
     GuiHarness h;
     for (int k = 0; k < types.size(); ++k)
         h.Configure(k * 3, types[k]);
-    CKalvent2Dlg w(h.Ctx(), h.events);
+    MainWindow w(h.Ctx(), h.events);
     QCOMPARE(w.SheetButton(1)->isEnabled(), b4700);
     QCOMPARE(w.SheetButton(2)->isEnabled(), klima);
     QCOMPARE(w.SheetButton(3)->isEnabled(), b2700);
@@ -101,17 +101,17 @@ void MainWindowTest::sheetButtonsEnabledByModel() {
 void MainWindowTest::sheetButtonLightsItsSheet() {
     GuiHarness h;
     h.Configure(0, 16);
-    CKalvent2Dlg w(h.Ctx(), h.events);
+    MainWindow w(h.Ctx(), h.events);
     w.show();
     QCOMPARE(w.CurrentFamily(), -1);
     QVERIFY(w.Sheet(4)->isVisible());
-    QCOMPARE(w.SheetButton(4)->palette().color(QPalette::Button), CKalvent2Dlg::kLitButton);
+    QCOMPARE(w.SheetButton(4)->palette().color(QPalette::Button), MainWindow::kLitButton);
     QTest::mouseClick(w.SheetButton(3), Qt::LeftButton);
     QCOMPARE(w.CurrentFamily(), 3);
     QVERIFY(w.Sheet(3)->isVisible());
     QVERIFY(!w.Sheet(4)->isVisible());
-    QCOMPARE(w.SheetButton(3)->palette().color(QPalette::Button), CKalvent2Dlg::kLitButton);
-    QCOMPARE(w.SheetButton(4)->palette().color(QPalette::Button), CKalvent2Dlg::kUnlitButton);
+    QCOMPARE(w.SheetButton(3)->palette().color(QPalette::Button), MainWindow::kLitButton);
+    QCOMPARE(w.SheetButton(4)->palette().color(QPalette::Button), MainWindow::kUnlitButton);
 }
 
 // A tab is shown only with a page behind it: the language file's names of the unused tabs stay
@@ -121,7 +121,7 @@ void MainWindowTest::tabsWithoutAPageAreNotShown() {
     h.Configure(0, 0);
     h.Configure(1, 8);
     h.Configure(2, 16);
-    CKalvent2Dlg w(h.Ctx(), h.events);
+    MainWindow w(h.Ctx(), h.events);
     struct Sheet {
         int sheet;
         int pages;
@@ -142,7 +142,7 @@ void MainWindowTest::tabsWithoutAPageAreNotShown() {
 
 void MainWindowTest::endAnsweredNoKeepsRunning() {
     GuiHarness h;
-    CKalvent2Dlg w(h.Ctx(), h.events);
+    MainWindow w(h.Ctx(), h.events);
     w.show();
     h.answer = false;
     QTest::mouseClick(w.EndButton(), Qt::LeftButton);
@@ -153,7 +153,7 @@ void MainWindowTest::endAnsweredNoKeepsRunning() {
     QVERIFY(h.boxes[0].question);
     QVERIFY(w.EndButton()->isEnabled());
     QCOMPARE(h.Ctx().globals.stopAll.load(), 0);
-    QTest::qWait(CKalvent2Dlg::kEndTimerMs + 300);
+    QTest::qWait(MainWindow::kEndTimerMs + 300);
     QVERIFY(!w.Finished());
     QVERIFY(w.isVisible());
 }
@@ -162,7 +162,7 @@ void MainWindowTest::endAnsweredYesEndsByTimerAndWritesLastStatus() {
     GuiHarness h;
     h.Configure(4, 2);
     h.Ctx().selectedInstallation = 4;
-    CKalvent2Dlg w(h.Ctx(), h.events);
+    MainWindow w(h.Ctx(), h.events);
     w.show();
     w.SetTemperatureUnit(1);
     const auto file = h.Ctx().paths.LastStatusFile();
@@ -173,7 +173,7 @@ void MainWindowTest::endAnsweredYesEndsByTimerAndWritesLastStatus() {
     QVERIFY(!w.EndButton()->isEnabled());
     QVERIFY(!w.Finished());
     // No link reports the end: the 3-second timer ends the program.
-    QTRY_VERIFY_WITH_TIMEOUT(w.Finished(), CKalvent2Dlg::kEndTimerMs + 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.Finished(), MainWindow::kEndTimerMs + 2000);
     QVERIFY(!w.isVisible());
     QCOMPARE(h.boxes.back().text, QStringLiteral("Programm Ende mit Timer !"));
     QCOMPARE(h.boxes.back().caption, QString());
@@ -189,7 +189,7 @@ void MainWindowTest::endAnsweredYesEndsByTimerAndWritesLastStatus() {
 
 void MainWindowTest::endAfterAllThreadsEndedNeedsNoTimer() {
     GuiHarness h;
-    CKalvent2Dlg w(h.Ctx(), h.events);
+    MainWindow w(h.Ctx(), h.events);
     w.show();
     h.answer = true;
     QTest::mouseClick(w.EndButton(), Qt::LeftButton);
@@ -201,7 +201,7 @@ void MainWindowTest::endAfterAllThreadsEndedNeedsNoTimer() {
 
 void MainWindowTest::closingTheWindowAsksLikeEnde() {
     GuiHarness h;
-    CKalvent2Dlg w(h.Ctx(), h.events);
+    MainWindow w(h.Ctx(), h.events);
     w.show();
     h.answer = false;
     QVERIFY(!w.close());
@@ -213,9 +213,9 @@ void MainWindowTest::closingTheWindowAsksLikeEnde() {
 void MainWindowTest::terminationFlagEndsWithoutQuestion() {
     GuiHarness h;
     std::atomic<bool> terminate{false};
-    CKalvent2Dlg w(h.Ctx(), h.events);
+    MainWindow w(h.Ctx(), h.events);
     TerminationWatch watch(terminate);
-    connect(&watch, &TerminationWatch::Terminated, &w, &CKalvent2Dlg::RequestOrderlyEnd);
+    connect(&watch, &TerminationWatch::Terminated, &w, &MainWindow::RequestOrderlyEnd);
     w.show();
     terminate = true;
     QTRY_COMPARE_WITH_TIMEOUT(h.Ctx().globals.stopAll.load(), 1, 1000);
@@ -231,7 +231,7 @@ void MainWindowTest::liveValuesInDisplaysAndOverview() {
     h.Configure(1, 0);
     h.Configure(2, 0);
     h.Ctx().selectedInstallation = 2;
-    CKalvent2Dlg w(h.Ctx(), h.events);
+    MainWindow w(h.Ctx(), h.events);
     StatusRecord s;
     s.analogValue[0] = 2345;
     s.analogValue[2] = -1250;
@@ -288,7 +288,7 @@ void MainWindowTest::liveValuesInDisplaysAndOverview() {
 void MainWindowTest::neverAnsweredInstallationShowsZeros() {
     GuiHarness h;
     h.Configure(0, 0);
-    CKalvent2Dlg w(h.Ctx(), h.events);
+    MainWindow w(h.Ctx(), h.events);
     h.events.SecondElapsed();
     QTRY_COMPARE(w.Display(0)->ValueText(), QStringLiteral("0.00"));
     QCOMPARE(w.Display(1)->ValueText(), QStringLiteral("0.00"));
@@ -302,11 +302,11 @@ void MainWindowTest::neverAnsweredInstallationShowsZeros() {
 
 void MainWindowTest::graphMenuSwitchesTemperatureUnit() {
     GuiHarness h;
-    CKalvent2Dlg w(h.Ctx(), h.events);
+    MainWindow w(h.Ctx(), h.events);
     w.show();
     QCOMPARE(w.UnitLabel()->text(), h.T(Section::TxtContext, 15));
     QCOMPARE(w.TemperatureLimit(), 250);
-    QSignalSpy changed(&w, &CKalvent2Dlg::TemperatureUnitChanged);
+    QSignalSpy changed(&w, &MainWindow::TemperatureUnitChanged);
     auto choose = [](int command) {
         return [command](QMenu& menu) -> QAction* {
             for (QAction* a : menu.findChildren<QAction*>()) {
@@ -316,26 +316,26 @@ void MainWindowTest::graphMenuSwitchesTemperatureUnit() {
             return nullptr;
         };
     };
-    CGraphic_1::SetMenuHook(choose(CGraphic_1::kFahrenheit));
+    TrendGraph::SetMenuHook(choose(TrendGraph::kFahrenheit));
     QContextMenuEvent right(QContextMenuEvent::Mouse, QPoint(10, 10), w.Graph()->mapToGlobal(QPoint(10, 10)));
     QCoreApplication::sendEvent(w.Graph(), &right);
     QCOMPARE(h.Ctx().temperatureUnit.load(), 1);
     QCOMPARE(w.TemperatureLimit(), 482);
     QCOMPARE(w.UnitLabel()->text(), h.T(Section::TxtContext, 16));
     QCOMPARE(changed.count(), 1);
-    CGraphic_1::SetMenuHook(choose(CGraphic_1::kCelsius));
+    TrendGraph::SetMenuHook(choose(TrendGraph::kCelsius));
     QCoreApplication::sendEvent(w.Graph(), &right);
     QCOMPARE(h.Ctx().temperatureUnit.load(), 0);
     QCOMPARE(w.TemperatureLimit(), 250);
-    CGraphic_1::SetMenuHook(choose(CGraphic_1::kCancel));
+    TrendGraph::SetMenuHook(choose(TrendGraph::kCancel));
     QCoreApplication::sendEvent(w.Graph(), &right);
     QCOMPARE(h.Ctx().temperatureUnit.load(), 0);
-    CGraphic_1::SetMenuHook({});
+    TrendGraph::SetMenuHook({});
 }
 
 void MainWindowTest::aboutBox() {
     GuiHarness h;
-    CKalvent2Dlg w(h.Ctx(), h.events);
+    MainWindow w(h.Ctx(), h.events);
     QString caption, text;
     h.dialogHook = [&](QDialog& d) {
         caption = d.windowTitle();
@@ -354,7 +354,7 @@ void MainWindowTest::programPageOpensTheTransferDialog() {
     GuiHarness h;
     h.Configure(6, 2);  // installation 7, a Toka 4700
     h.Ctx().globals.userLevel = 3;
-    CKalvent2Dlg w(h.Ctx(), h.events);
+    MainWindow w(h.Ctx(), h.events);
     QDialog* shown = nullptr;
     QStringList labels;
     h.dialogHook = [&](QDialog& d) {
@@ -365,11 +365,11 @@ void MainWindowTest::programPageOpensTheTransferDialog() {
     };
     w.show();
     QTest::mouseClick(w.SheetButton(1), Qt::LeftButton);
-    ProgramEditorPage* page = w.Sheet(1)->ProgramEditor();
+    ProgramPage* page = w.Sheet(1)->ProgramEditor();
     QVERIFY(page->isVisible());
     QTest::mouseClick(page->UpDownButton(), Qt::LeftButton);
     QVERIFY(shown != nullptr);
-    QCOMPARE(shown, static_cast<QDialog*>(w.TransferDialog()));
+    QCOMPARE(shown, static_cast<QDialog*>(w.Transfer()));
     QVERIFY2(labels.contains(QStringLiteral("7")), qPrintable(labels.join(u'|')));
 }
 

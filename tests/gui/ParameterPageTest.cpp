@@ -2,7 +2,7 @@
 // take it over, save, reload from MParameter.dat; a level-2 user changes nothing; an answer
 // marked by the link rebuilds the list; a transfer without answer shows on the status line.
 
-#include "parameters/ParameterPage.h"
+#include "parameters/ParameterPageState.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -12,12 +12,12 @@
 #include <QtTest>
 #include <filesystem>
 
-#include "gui/CListEdit.h"
+#include "gui/ListCellEditor.h"
 #include "parameters/ParameterText.h"
 #include "parameters/gui/CSheet_1Tab_3.h"
 #include "parameters/gui/CSheet_3Tab_3.h"
 #include "parameters/gui/CSheet_3Tab_4.h"
-#include "parameters/gui/ParameterEditorPage.h"
+#include "parameters/gui/ParameterPage.h"
 #include "programs/ProgramPageModel.h"
 #include "support/GuiHarness.h"
 
@@ -43,12 +43,12 @@ constexpr Case kCases[] = {
     {"2700 calibration", ModelFamily::Toka2700, ParameterSet::Calibration},
 };
 
-QString Cell(const ParameterEditorPage& page, int row, int column) {
+QString Cell(const ParameterPage& page, int row, int column) {
     const QTableWidgetItem* item = page.ParameterList()->item(row, column);
     return item ? item->text() : QString();
 }
 
-void DoubleClickCell(ParameterEditorPage& page, int row, int column) {
+void DoubleClickCell(ParameterPage& page, int row, int column) {
     QTableWidget* list = page.ParameterList();
     list->scrollToItem(list->item(row, column));
     const QPoint at = list->visualItemRect(list->item(row, column)).center();
@@ -56,7 +56,7 @@ void DoubleClickCell(ParameterEditorPage& page, int row, int column) {
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
 }
 
-void Press(ParameterEditorPage& page, ParameterButton button) {
+void Press(ParameterPage& page, ParameterButton button) {
     QTest::mouseClick(page.Button(button), Qt::LeftButton);
 }
 
@@ -96,33 +96,33 @@ void ParameterPageTest::editTakeOverSaveReload() {
     h.plant.op.SetAnswer(true);
     ParameterStore store(h.Ctx());
 
-    ParameterEditorPage page(h.Ctx(), h.events, c.model, c.set);
+    ParameterPage page(h.Ctx(), h.events, c.model, c.set);
     page.resize(1000, 460);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
     QCOMPARE(page.InstallationList()->count(), 1);
     QCOMPARE(page.Logic().CurrentInstallation(), kInstallation);
-    QCOMPARE(page.ParameterList()->rowCount(), CStructures::RowCount(c.model, c.set));
+    QCOMPARE(page.ParameterList()->rowCount(), ParameterDefinitions::RowCount(c.model, c.set));
     QCOMPARE(page.InputList() != nullptr, c.set == ParameterSet::Calibration);
 
-    const ParamDefinition d = CStructures::Definition(c.model, c.set, kRow);
+    const ParamDefinition d = ParameterDefinitions::Definition(c.model, c.set, kRow);
     const std::int32_t wanted = OtherValue(d, store.Value(kInstallation, c.set, kRow));
     const QString shown = QString::fromLatin1(FormatValue(wanted, d.scaleIndex));
 
     // Only the entry column opens a box.
-    DoubleClickCell(page, kRow, ParameterPage::kValueColumn);
+    DoubleClickCell(page, kRow, ParameterPageState::kValueColumn);
     QVERIFY(page.Editor().Box() == nullptr);
-    DoubleClickCell(page, kRow, ParameterPage::kEntryColumn);
+    DoubleClickCell(page, kRow, ParameterPageState::kEntryColumn);
     QLineEdit* box = page.Editor().Box();
     QVERIFY(box != nullptr);
-    QCOMPARE(box->text(), Cell(page, kRow, ParameterPage::kEntryColumn));
+    QCOMPARE(box->text(), Cell(page, kRow, ParameterPageState::kEntryColumn));
     box->selectAll();
     QTest::keyClicks(box, shown.trimmed());
 
     Press(page, ParameterButton::Apply);
     QVERIFY(page.Editor().Box() == nullptr || !page.Editor().Box()->isVisible());
-    QCOMPARE(Cell(page, kRow, ParameterPage::kValueColumn), shown);
-    QCOMPARE(Cell(page, kRow, ParameterPage::kEntryColumn), shown);
+    QCOMPARE(Cell(page, kRow, ParameterPageState::kValueColumn), shown);
+    QCOMPARE(Cell(page, kRow, ParameterPageState::kEntryColumn), shown);
     QCOMPARE(store.Value(kInstallation, c.set, kRow), wanted);
 
     const auto file = h.Ctx().paths.ParameterFile();
@@ -139,7 +139,7 @@ void ParameterPageTest::editTakeOverSaveReload() {
     QVERIFY(store.Value(kInstallation, c.set, kRow) != wanted);
     Press(page, ParameterButton::Load);
     QCOMPARE(store.Value(kInstallation, c.set, kRow), wanted);
-    QCOMPARE(Cell(page, kRow, ParameterPage::kValueColumn), shown);
+    QCOMPARE(Cell(page, kRow, ParameterPageState::kValueColumn), shown);
 }
 
 void ParameterPageTest::levelTwoChangesNothing() {
@@ -151,19 +151,19 @@ void ParameterPageTest::levelTwoChangesNothing() {
     page.resize(1000, 460);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
-    const QString before = Cell(page, kRow, ParameterPage::kValueColumn);
+    const QString before = Cell(page, kRow, ParameterPageState::kValueColumn);
 
-    DoubleClickCell(page, kRow, ParameterPage::kEntryColumn);
+    DoubleClickCell(page, kRow, ParameterPageState::kEntryColumn);
     QVERIFY(page.Editor().Box() == nullptr);
-    for (int b = 0; b < ParameterEditorPage::kButtons; ++b)
+    for (int b = 0; b < ParameterPage::kButtons; ++b)
         Press(page, static_cast<ParameterButton>(b));
 
     const auto messages = h.plant.op.Messages();
-    QCOMPARE(messages.size(), std::size_t{1 + ParameterEditorPage::kButtons});
+    QCOMPARE(messages.size(), std::size_t{1 + ParameterPage::kButtons});
     for (const auto& m : messages)
         QCOMPARE(QString::fromStdString(m.text),
                  QStringLiteral("Keine Berechtigung, bitte Passwort eingeben"));
-    QCOMPARE(Cell(page, kRow, ParameterPage::kValueColumn), before);
+    QCOMPARE(Cell(page, kRow, ParameterPageState::kValueColumn), before);
     QVERIFY(!std::filesystem::exists(h.Ctx().paths.ParameterFile()) ||
             std::filesystem::file_size(h.Ctx().paths.ParameterFile()) == kParameterFileSize);
     QCOMPARE(static_cast<int>(h.Ctx().Record(kInstallation).parameterRequest.load()), 0);
@@ -178,11 +178,11 @@ void ParameterPageTest::returnEndsTheEntry() {
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
     const ParamDefinition d =
-        CStructures::Definition(ModelFamily::Toka4700, ParameterSet::Installation, kRow);
-    const QString value = Cell(page, kRow, ParameterPage::kValueColumn);
+        ParameterDefinitions::Definition(ModelFamily::Toka4700, ParameterSet::Installation, kRow);
+    const QString value = Cell(page, kRow, ParameterPageState::kValueColumn);
     const QString shown = QString::fromLatin1(FormatValue(d.max, d.scaleIndex));
 
-    DoubleClickCell(page, kRow, ParameterPage::kEntryColumn);
+    DoubleClickCell(page, kRow, ParameterPageState::kEntryColumn);
     QLineEdit* box = page.Editor().Box();
     QVERIFY(box != nullptr);
     box->selectAll();
@@ -190,8 +190,8 @@ void ParameterPageTest::returnEndsTheEntry() {
     QTest::keyClicks(box, QString::number(d.max + 1));
     QTest::keyClick(box, Qt::Key_Return);
     QTRY_VERIFY(page.Editor().Box() == nullptr || !page.Editor().Box()->isVisible());
-    QCOMPARE(Cell(page, kRow, ParameterPage::kEntryColumn), shown);
-    QCOMPARE(Cell(page, kRow, ParameterPage::kValueColumn), value);  // taken over only by "Übernehmen"
+    QCOMPARE(Cell(page, kRow, ParameterPageState::kEntryColumn), shown);
+    QCOMPARE(Cell(page, kRow, ParameterPageState::kValueColumn), value);  // taken over only by "Übernehmen"
 }
 
 void ParameterPageTest::openEntryEndsFirst_data() {
@@ -216,13 +216,13 @@ void ParameterPageTest::openEntryEndsFirst() {
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
     const ParamDefinition d =
-        CStructures::Definition(ModelFamily::Toka2700, ParameterSet::Installation, kRow);
+        ParameterDefinitions::Definition(ModelFamily::Toka2700, ParameterSet::Installation, kRow);
     const QString highest = QString::fromLatin1(FormatValue(d.max, d.scaleIndex));
-    const QString typed = Cell(page, kRow, ParameterPage::kEntryColumn) == highest
+    const QString typed = Cell(page, kRow, ParameterPageState::kEntryColumn) == highest
                               ? QString::fromLatin1(FormatValue(d.min, d.scaleIndex))
                               : highest;
 
-    DoubleClickCell(page, kRow, ParameterPage::kEntryColumn);
+    DoubleClickCell(page, kRow, ParameterPageState::kEntryColumn);
     QLineEdit* box = page.Editor().Box();
     QVERIFY(box != nullptr);
     box->selectAll();
@@ -241,19 +241,21 @@ void ParameterPageTest::openEntryEndsFirst() {
     }
     QTRY_VERIFY(page.Editor().Box() == nullptr || !page.Editor().Box()->isVisible());
     // Only the click keeps the entry; a rebuilt list shows the stored values in both columns.
-    const QString entry = Cell(page, kRow, ParameterPage::kEntryColumn);
-    QCOMPARE(entry,
-             action == QStringLiteral("empty part") ? typed : Cell(page, kRow, ParameterPage::kValueColumn));
+    const QString entry = Cell(page, kRow, ParameterPageState::kEntryColumn);
+    QCOMPARE(entry, action == QStringLiteral("empty part")
+                        ? typed
+                        : Cell(page, kRow, ParameterPageState::kValueColumn));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualItemRect(list->item(kRow + 1, 2)).center());
-    QCOMPARE(Cell(page, kRow, ParameterPage::kEntryColumn), entry);
+    QCOMPARE(Cell(page, kRow, ParameterPageState::kEntryColumn), entry);
 }
 
 void ParameterPageTest::markedAnswerRebuildsTheList() {
     GuiHarness h;
     h.Configure(kInstallation, ProgramPageModel::Of(ModelFamily::Toka2700).firstType);
     CSheet_3Tab_4 page(h.Ctx(), h.events);
-    const ParamDefinition d = CStructures::Definition(ModelFamily::Toka2700, ParameterSet::Calibration, kRow);
+    const ParamDefinition d =
+        ParameterDefinitions::Definition(ModelFamily::Toka2700, ParameterSet::Calibration, kRow);
     ParameterStore store(h.Ctx());
     CalibrationBlock block = store.Calibration(kInstallation);
     block[kRow] = static_cast<std::int16_t>(d.max);
@@ -261,16 +263,16 @@ void ParameterPageTest::markedAnswerRebuildsTheList() {
 
     // The store changed without a mark: the list stays as it was.
     page.TakeMarks();
-    QVERIFY(Cell(page, kRow, ParameterPage::kValueColumn) !=
+    QVERIFY(Cell(page, kRow, ParameterPageState::kValueColumn) !=
             QString::fromLatin1(FormatValue(d.max, d.scaleIndex)));
     // An answer of another set leaves it too; one of this set for this installation rebuilds it.
     h.events.ParameterSetArrived(kInstallation, ParameterSet::Installation, true);
     page.TakeMarks();
-    QVERIFY(Cell(page, kRow, ParameterPage::kValueColumn) !=
+    QVERIFY(Cell(page, kRow, ParameterPageState::kValueColumn) !=
             QString::fromLatin1(FormatValue(d.max, d.scaleIndex)));
     h.events.ParameterSetArrived(kInstallation, ParameterSet::Calibration, true);
     page.TakeMarks();
-    QCOMPARE(Cell(page, kRow, ParameterPage::kValueColumn),
+    QCOMPARE(Cell(page, kRow, ParameterPageState::kValueColumn),
              QString::fromLatin1(FormatValue(d.max, d.scaleIndex)));
 
     // The inputs follow the status on the link's round mark only.
@@ -290,14 +292,14 @@ void ParameterPageTest::transferWithoutAnswerShowsOnTheStatusLine() {
     h.Ctx().globals.userLevel = 3;
     h.plant.op.SetAnswer(true);
     CSheet_1Tab_3 page(h.Ctx(), h.events);
-    const QString before = Cell(page, kRow, ParameterPage::kValueColumn);
+    const QString before = Cell(page, kRow, ParameterPageState::kValueColumn);
     Press(page, ParameterButton::Fetch);
     page.CheckTransfer();
     QVERIFY(page.StatusLine()->text().isEmpty());
     h.plant.clock.steady += TransferWatch::kAnswerMillis + 1;
     page.CheckTransfer();
     QCOMPARE(page.StatusLine()->text(), ToQString(NoAnswerText(h.Ctx().texts, kInstallation)));
-    QCOMPARE(Cell(page, kRow, ParameterPage::kValueColumn), before);
+    QCOMPARE(Cell(page, kRow, ParameterPageState::kValueColumn), before);
 }
 
 void ParameterPageTest::answerWhileHiddenIsNoMissingAnswer() {
@@ -314,7 +316,7 @@ void ParameterPageTest::answerWhileHiddenIsNoMissingAnswer() {
 
     // The answer comes while another page is shown.
     const ParamDefinition d =
-        CStructures::Definition(ModelFamily::Toka4700, ParameterSet::Installation, kRow);
+        ParameterDefinitions::Definition(ModelFamily::Toka4700, ParameterSet::Installation, kRow);
     ParameterStore store(h.Ctx());
     InstallationBlock block = store.Installation(kInstallation);
     block[kRow] = static_cast<std::uint8_t>(d.max);
@@ -327,7 +329,7 @@ void ParameterPageTest::answerWhileHiddenIsNoMissingAnswer() {
              static_cast<int>(ReadBit(ParameterSet::Installation)));
 
     page.show();
-    QCOMPARE(Cell(page, kRow, ParameterPage::kValueColumn),
+    QCOMPARE(Cell(page, kRow, ParameterPageState::kValueColumn),
              QString::fromLatin1(FormatValue(d.max, d.scaleIndex)));
 }
 

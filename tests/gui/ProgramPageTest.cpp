@@ -1,7 +1,7 @@
 // The program editor pages clicked through for each model: installation, program, edit, apply,
 // insert, delete, save under a new name, reopen; and the save when the page is left.
 
-#include "programs/ProgramPage.h"
+#include "programs/ProgramPageState.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -18,8 +18,8 @@
 #include "programs/gui/CSheet_2Tab_0.h"
 #include "programs/gui/CSheet_3Tab_0.h"
 #include "programs/gui/ClickableLabel.h"
-#include "shell/gui/CKalvent2Dlg.h"
-#include "shell/gui/CSheet.h"
+#include "shell/gui/MainWindow.h"
+#include "shell/gui/PageSheet.h"
 #include "support/FreshProgramFiles.h"
 #include "support/GuiHarness.h"
 
@@ -52,7 +52,7 @@ QPoint CellCentre(QTableWidget* list, int row) {
     return list->visualItemRect(list->item(row, 1)).center();
 }
 
-void ClickRow(ProgramEditorPage& page, int row, Qt::MouseButton button = Qt::LeftButton) {
+void ClickRow(ProgramPage& page, int row, Qt::MouseButton button = Qt::LeftButton) {
     QTest::mouseClick(page.StepList()->viewport(), button, {}, CellCentre(page.StepList(), row));
 }
 
@@ -64,7 +64,7 @@ void Type(QLineEdit* edit, const QString& text) {
 }
 
 // Step 1 gets the chamber temperature typed and applied: an unsaved edit.
-void EditStep1(ProgramEditorPage& page, const QString& chamber) {
+void EditStep1(ProgramPage& page, const QString& chamber) {
     ClickRow(page, 0);
     Type(page.Field(0), chamber);
     QTest::mouseClick(page.ApplyButton(), Qt::LeftButton);
@@ -84,8 +84,8 @@ struct OnePage {
 struct WindowOnSheet1 {
     GuiHarness h;
     std::filesystem::path file = PreparePlant(h, ModelFamily::Toka4700);
-    CKalvent2Dlg w{h.Ctx(), h.events};
-    ProgramEditorPage* page = nullptr;
+    MainWindow w{h.Ctx(), h.events};
+    ProgramPage* page = nullptr;
 
     WindowOnSheet1() {
         w.show();
@@ -95,9 +95,9 @@ struct WindowOnSheet1 {
 };
 
 // Right click on the row and choose the item with that text; returns the texts the menu offered.
-QStringList ChooseFromMenu(ProgramEditorPage& page, int row, const QString& item) {
+QStringList ChooseFromMenu(ProgramPage& page, int row, const QString& item) {
     QStringList offered;
-    ProgramEditorPage::SetMenuHook([&](QMenu& menu) -> QAction* {
+    ProgramPage::SetMenuHook([&](QMenu& menu) -> QAction* {
         QAction* chosen = nullptr;
         for (QAction* a : menu.actions()) {
             offered << a->text();
@@ -107,18 +107,18 @@ QStringList ChooseFromMenu(ProgramEditorPage& page, int row, const QString& item
         return chosen;
     });
     ClickRow(page, row, Qt::RightButton);
-    ProgramEditorPage::SetMenuHook({});
+    ProgramPage::SetMenuHook({});
     return offered;
 }
 
 // The operator opens the file list and picks an entry: only a pick from the open list opens a file.
-void ChooseFile(ProgramEditorPage& page, int index) {
+void ChooseFile(ProgramPage& page, int index) {
     page.FileList()->showPopup();
     page.FileList()->hidePopup();
     emit page.FileList()->activated(index);
 }
 
-QString Cell(ProgramEditorPage& page, int row, int column) {
+QString Cell(ProgramPage& page, int row, int column) {
     return page.StepList()->item(row, column)->text();
 }
 
@@ -151,7 +151,7 @@ void ProgramPageTest::clickThrough() {
     GuiHarness h;
     const auto file = PreparePlant(h, model);
     ProgramDesk desk(h.plant.Programs());
-    ProgramEditorPage page(h.Ctx(), desk, model);
+    ProgramPage page(h.Ctx(), desk, model);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
 
@@ -261,8 +261,8 @@ void ProgramPageTest::leavingThePageSaves() {
     WindowOnSheet1 p;
     GuiHarness& h = p.h;
     const std::filesystem::path& file = p.file;
-    CKalvent2Dlg& w = p.w;
-    ProgramEditorPage* page = p.page;
+    MainWindow& w = p.w;
+    ProgramPage* page = p.page;
     QVERIFY(page);
     QVERIFY(QTest::qWaitForWindowExposed(page));
     EditStep1(*page, QStringLiteral("60"));
@@ -299,8 +299,8 @@ void ProgramPageTest::overwriteAnsweredNoKeepsTheEditsAndThePage() {
     WindowOnSheet1 p;
     GuiHarness& h = p.h;
     const std::filesystem::path& file = p.file;
-    CKalvent2Dlg& w = p.w;
-    ProgramEditorPage* page = p.page;
+    MainWindow& w = p.w;
+    ProgramPage* page = p.page;
     QVERIFY(QTest::qWaitForWindowExposed(page));
     EditStep1(*page, QStringLiteral("60"));
     const std::string before = ReadText(file);
@@ -392,7 +392,7 @@ void ProgramPageTest::functionAwayFromShowerDropsTheShowerChoice() {
     QCOMPARE(page.Options(4)->currentIndex(), -1);
     QTest::mouseClick(page.ApplyButton(), Qt::LeftButton);
     QCOMPARE(Cell(page, 0, 10).trimmed(), QString());
-    CMod1& image = h.plant.Programs().cmod1;
+    Toka4700Image& image = h.plant.Programs().cmod1;
     image.currentProgram = 1;
     image.currentStep = 1;
     image.LoadStep();
@@ -406,7 +406,7 @@ void ProgramPageTest::upDownBelowLevel3IsRefused() {
     ProgramDesk desk(h.plant.Programs());
     CSheet_3Tab_0 page(h.Ctx(), desk);
     page.show();
-    QSignalSpy requested(&page, &ProgramEditorPage::UpDownRequested);
+    QSignalSpy requested(&page, &ProgramPage::UpDownRequested);
     QTest::mouseClick(page.UpDownButton(), Qt::LeftButton);
     QCOMPARE(requested.count(), 0);
     QCOMPARE(QString::fromStdString(h.plant.op.Messages().at(0).text), h.T(Section::TxtMain, 96));

@@ -21,8 +21,8 @@
 #include "journal/KeyFile.h"
 #include "journal/ProtocolSeal.h"
 #include "journal/SealedProtocol.h"
-#include "protocols/CProt.h"
 #include "protocols/ProtocolReader.h"
+#include "protocols/ProtocolRecorder.h"
 #include "protocols/ProtocolVerdict.h"
 #include "protocols/ProtocolView.h"
 #include "protocols/gui/CSheet_1Tab_1.h"
@@ -31,7 +31,7 @@
 #include "support/FileBytes.h"
 #include "support/GuiHarness.h"
 #include "support/SimEnginePlant.h"
-#include "texts/CTemplate.h"
+#include "texts/BlockFile.h"
 
 using namespace kalvent;
 using kalvent::test::GuiHarness;
@@ -43,7 +43,7 @@ namespace {
 // on 12.12.2026 at 10:15:00, which stays open as while its program runs.
 struct Plant {
     GuiHarness h;
-    CProt prot{h.Ctx()};
+    ProtocolRecorder prot{h.Ctx()};
     fs::path protocol;
 
     explicit Plant(int lines) {

@@ -1,13 +1,13 @@
 // The relay table page of each model: a double click toggles the relay in the store and the cell,
 // a second one brings it back; the clicked column and its legend row are highlighted.
 
-#include "parameters/RelayPage.h"
+#include "parameters/RelayPageState.h"
 
 #include <QTableWidget>
 #include <QtTest>
 
 #include "gui/ListColours.h"
-#include "parameters/gui/RelayTablePage.h"
+#include "parameters/gui/RelayPage.h"
 #include "programs/ProgramPageModel.h"
 #include "support/GuiHarness.h"
 
@@ -54,16 +54,16 @@ void RelayPageTest::toggleACellTwice() {
     h.Configure(kInstallation, ProgramPageModel::Of(family).firstType);
     h.Ctx().globals.userLevel = 3;
     ParameterStore store(h.Ctx());
-    RelayTablePage page(h.Ctx(), h.events, family);
+    RelayPage page(h.Ctx(), h.events, family);
     page.resize(1000, 460);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
     QCOMPARE(page.Logic().CurrentInstallation(), kInstallation);
     QTableWidget* matrix = page.Matrix();
     QCOMPARE(matrix->rowCount(), page.Logic().Relays());
-    QCOMPARE(matrix->columnCount(), RelayPage::kFirstFunctionColumn + page.Logic().Functions());
+    QCOMPARE(matrix->columnCount(), RelayPageState::kFirstFunctionColumn + page.Logic().Functions());
 
-    const int column = RelayPage::kFirstFunctionColumn + function;
+    const int column = RelayPageState::kFirstFunctionColumn + function;
     const bool before = store.RelayOn(kInstallation, function, relay);
     const QString shownBefore = before ? QStringLiteral("X") : QStringLiteral("-");
     QCOMPARE(matrix->item(relay, column)->text(), shownBefore);
@@ -91,12 +91,12 @@ void RelayPageTest::toggleACellTwice() {
 void RelayPageTest::clickBesideTheCellsEndsTheHighlight() {
     GuiHarness h;
     h.Configure(kInstallation, ProgramPageModel::Of(ModelFamily::Toka2700).firstType);
-    RelayTablePage page(h.Ctx(), h.events, ModelFamily::Toka2700);  // few relays: room below them
+    RelayPage page(h.Ctx(), h.events, ModelFamily::Toka2700);  // few relays: room below them
     page.resize(1000, 460);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
     QTableWidget* matrix = page.Matrix();
-    const int column = RelayPage::kFirstFunctionColumn + 2;
+    const int column = RelayPageState::kFirstFunctionColumn + 2;
     QTest::mouseClick(matrix->viewport(), Qt::LeftButton, {},
                       matrix->visualItemRect(matrix->item(3, column)).center());
     QVERIFY(page.Logic().HighlightOn());

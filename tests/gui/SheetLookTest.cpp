@@ -6,11 +6,11 @@
 #include <QTableWidget>
 #include <QtTest>
 
-#include "setup/gui/CAnlageSelect.h"
-#include "setup/gui/CSheet_4Tab_0.h"
-#include "shell/gui/CKalvent2Dlg.h"
-#include "shell/gui/CSheet.h"
+#include "shell/gui/MainWindow.h"
+#include "shell/gui/PageSheet.h"
 #include "support/GuiHarness.h"
+#include "system/gui/InstallationChoiceDialog.h"
+#include "system/gui/SystemPage.h"
 
 using namespace kalvent;
 using kalvent::test::GuiHarness;
@@ -77,7 +77,7 @@ void SheetLookTest::tabsHaveTheirMinimumWidth() {
     h.Configure(0, 0);
     h.Configure(1, 8);
     h.Configure(2, 16);
-    CKalvent2Dlg w(h.Ctx(), h.events);
+    MainWindow w(h.Ctx(), h.events);
     w.show();
     w.ShowSheet(sheet);
     QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -99,7 +99,7 @@ void SheetLookTest::tabsHaveTheirMinimumWidth() {
 void SheetLookTest::sheetButtonsAreFlat() {
     GuiHarness h;
     h.Configure(0, 0);
-    CKalvent2Dlg w(h.Ctx(), h.events);
+    MainWindow w(h.Ctx(), h.events);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     for (int lit : {4, 1}) {
@@ -120,12 +120,12 @@ void SheetLookTest::sheetButtonsAreFlat() {
 void SheetLookTest::titleRowsAreFlatAndStayPlain() {
     GuiHarness h;
     h.Configure(2, 3);
-    CSheet_4Tab_0 page(h.Ctx(), h.events);
+    SystemPage page(h.Ctx(), h.events);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
     CheckTitleRow(page.Table(), 3);
     CheckTitleRow(page.Table(), 7);
-    CAnlageSelect select(
+    InstallationChoiceDialog select(
         h.Ctx(), [](int) {}, [](int) {});
     select.show();
     QVERIFY(QTest::qWaitForWindowExposed(&select));

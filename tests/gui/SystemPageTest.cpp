@@ -11,10 +11,10 @@
 
 #include "plant/SettingsFiles.h"
 #include "protocols/PrintSetup.h"
-#include "setup/gui/CAnlageSelect.h"
-#include "setup/gui/CProtText.h"
-#include "setup/gui/CSheet_4Tab_0.h"
 #include "support/GuiHarness.h"
+#include "system/gui/HeaderTextDialog.h"
+#include "system/gui/InstallationChoiceDialog.h"
+#include "system/gui/SystemPage.h"
 
 using namespace kalvent;
 using kalvent::test::GuiHarness;
@@ -28,7 +28,7 @@ QStringList RowTexts(QTableWidget* table, int row) {
     return texts;
 }
 
-void Login(CSheet_4Tab_0& page, const QString& code) {
+void Login(SystemPage& page, const QString& code) {
     page.PassCodeEntry()->setText(code);
     QTest::mouseClick(page.LoginButton(), Qt::LeftButton);
 }
@@ -99,7 +99,7 @@ void SystemPageTest::loginLevels() {
     QFETCH(QString, code);
     QFETCH(int, level);
     GuiHarness h;
-    CSheet_4Tab_0 page(h.Ctx(), h.events);
+    SystemPage page(h.Ctx(), h.events);
     Login(page, code);
     QCOMPARE(int(h.Ctx().globals.userLevel.load()), level);
     QCOMPARE(page.LevelLabel()->text(), QString::number(level));
@@ -108,7 +108,7 @@ void SystemPageTest::loginLevels() {
 
 void SystemPageTest::wrongCodeAfterLevel3LeavesZero() {
     GuiHarness h;
-    CSheet_4Tab_0 page(h.Ctx(), h.events);
+    SystemPage page(h.Ctx(), h.events);
     Login(page, "60817");
     QCOMPARE(page.LevelLabel()->text(), QStringLiteral("3"));
     Login(page, "12345");
@@ -118,7 +118,7 @@ void SystemPageTest::wrongCodeAfterLevel3LeavesZero() {
 
 void SystemPageTest::logoutShowsZero() {
     GuiHarness h;
-    CSheet_4Tab_0 page(h.Ctx(), h.events);
+    SystemPage page(h.Ctx(), h.events);
     Login(page, "zq6071");
     page.PassCodeEntry()->setText("typed");
     QTest::mouseClick(page.LogoutButton(), Qt::LeftButton);
@@ -144,7 +144,7 @@ void SystemPageTest::refusalBelowLevel3() {
     const auto before = h.Ctx().table.ToBlock();
     h.Configure(1, 3);  // in memory only
     h.Ctx().globals.linkState = 2;
-    CSheet_4Tab_0 page(h.Ctx(), h.events);
+    SystemPage page(h.Ctx(), h.events);
     h.Ctx().globals.userLevel = static_cast<std::uint8_t>(level);
     h.answer = true;
     QPushButton* buttons[] = {page.SaveButton(), page.LoadButton(), page.ConnectButton()};
@@ -164,7 +164,7 @@ void SystemPageTest::refusalBelowLevel3() {
 
 void SystemPageTest::saveAtLevel3WritesTable() {
     GuiHarness h;
-    CSheet_4Tab_0 page(h.Ctx(), h.events);
+    SystemPage page(h.Ctx(), h.events);
     Login(page, "60817");
     h.Configure(6, 12, 3);
     h.answer = false;
@@ -187,8 +187,8 @@ void SystemPageTest::loadTakesTableAsStored() {
     stored[2] = 5;
     stored[96 + 2] = 103;
     QVERIFY(h.Ctx().Template().Save(stored, h.Ctx().paths.SysParameterFile(), kMsgWriteSysParameter));
-    CSheet_4Tab_0 page(h.Ctx(), h.events);
-    QSignalSpy changed(&page, &CSheet_4Tab_0::TableChanged);
+    SystemPage page(h.Ctx(), h.events);
+    QSignalSpy changed(&page, &SystemPage::TableChanged);
     Login(page, "60817");
     h.answer = true;
     QTest::mouseClick(page.LoadButton(), Qt::LeftButton);
@@ -201,8 +201,8 @@ void SystemPageTest::loadTakesTableAsStored() {
 void SystemPageTest::notConfiguredRow() {
     GuiHarness h;
     h.Configure(4, 2);
-    CSheet_4Tab_0 page(h.Ctx(), h.events);
-    QSignalSpy changed(&page, &CSheet_4Tab_0::TableChanged);
+    SystemPage page(h.Ctx(), h.events);
+    QSignalSpy changed(&page, &SystemPage::TableChanged);
     page.SetInstallationType(4, 24);
     QVERIFY(h.Ctx().table.Entry(4) == InstallationEntry{});
     QCOMPARE(h.Ctx().globals.threadStop[4].load(), 1);
@@ -221,8 +221,8 @@ void SystemPageTest::notConfiguredRow() {
 
 void SystemPageTest::interfaceOnUnconfiguredChangesNothing() {
     GuiHarness h;
-    CSheet_4Tab_0 page(h.Ctx(), h.events);
-    QSignalSpy changed(&page, &CSheet_4Tab_0::TableChanged);
+    SystemPage page(h.Ctx(), h.events);
+    QSignalSpy changed(&page, &SystemPage::TableChanged);
     page.SetInterfaceType(7, 3);
     QVERIFY(h.Ctx().table.Entry(7) == InstallationEntry{});
     QCOMPARE(changed.count(), 0);
@@ -231,7 +231,7 @@ void SystemPageTest::interfaceOnUnconfiguredChangesNothing() {
 void SystemPageTest::gatewayInterfaceOnInstallation24() {
     GuiHarness h;
     h.Configure(23, 20);
-    CSheet_4Tab_0 page(h.Ctx(), h.events);
+    SystemPage page(h.Ctx(), h.events);
     page.SetInterfaceType(23, 3);
     QCOMPARE(page.Table()->item(23, 4)->text(), QStringLiteral("127.0.48.125"));
     QCOMPARE(page.Table()->item(23, 8)->text(), QStringLiteral("230"));
@@ -245,7 +245,7 @@ void SystemPageTest::addressColumnShowsConfiguredNetwork() {
     GuiHarness h;
     h.Ctx().settings.network = "192.168.48";  // shown only; nothing is sent in this test
     h.Configure(23, 0, 3);
-    CSheet_4Tab_0 page(h.Ctx(), h.events);
+    SystemPage page(h.Ctx(), h.events);
     QCOMPARE(page.Table()->item(23, 4)->text(), QStringLiteral("192.168.48.125"));
     QCOMPARE(page.Table()->item(23, 8)->text(), QStringLiteral("230"));
 }
@@ -256,7 +256,7 @@ void SystemPageTest::connectRestartsLink() {
     h.Configure(9, 16, 3);
     h.Ctx().globals.linkState = 2;
     h.events.ChannelIndicatorChanged(0, true);
-    CSheet_4Tab_0 page(h.Ctx(), h.events);
+    SystemPage page(h.Ctx(), h.events);
     QCOMPARE(page.IndicatorColour(0), QColor(19, 207, 14));
     QCOMPARE(page.Table()->item(0, 6)->text(), h.T(Section::TxtAnlage, 40));
     Login(page, "60817");
@@ -280,7 +280,7 @@ void SystemPageTest::connectRestartsLink() {
 
 void SystemPageTest::doubleClickOpensSelectionOnlyOnSomeColumns() {
     GuiHarness h;
-    CSheet_4Tab_0 page(h.Ctx(), h.events);
+    SystemPage page(h.Ctx(), h.events);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
     int opened = 0;
@@ -308,12 +308,12 @@ void SystemPageTest::doubleClickOpensSelectionOnlyOnSomeColumns() {
 void SystemPageTest::selectionDoubleClickRow24Unconfigures() {
     GuiHarness h;
     h.Configure(4, 1);
-    CSheet_4Tab_0 page(h.Ctx(), h.events);
+    SystemPage page(h.Ctx(), h.events);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
     h.Ctx().globals.userLevel = 3;
     h.dialogHook = [&](QDialog& d) {
-        auto& select = static_cast<CAnlageSelect&>(d);
+        auto& select = static_cast<InstallationChoiceDialog&>(d);
         select.show();
         QTableWidget* types = select.TypeList();
         DoubleClick(types->viewport(), Qt::LeftButton, {}, CellCentre(types, 24, 3));
@@ -328,7 +328,7 @@ void SystemPageTest::selectionDoubleClickRow24Unconfigures() {
 void SystemPageTest::selectionClickThenOk() {
     GuiHarness h;
     std::vector<std::pair<char, int>> calls;
-    CAnlageSelect d(
+    InstallationChoiceDialog d(
         h.Ctx(),
         [&](int c) {
             calls.push_back({'t', c});
@@ -352,7 +352,7 @@ void SystemPageTest::selectionClickThenOk() {
 void SystemPageTest::selectionTypeThenInterfaceSetsInterfaceOnly() {
     GuiHarness h;
     std::vector<std::pair<char, int>> calls;
-    CAnlageSelect d(
+    InstallationChoiceDialog d(
         h.Ctx(),
         [&](int c) {
             calls.push_back({'t', c});
@@ -372,7 +372,7 @@ void SystemPageTest::selectionTypeThenInterfaceSetsInterfaceOnly() {
 void SystemPageTest::selectionEmptySpaceChangesNothing() {
     GuiHarness h;
     std::vector<std::pair<char, int>> calls;
-    CAnlageSelect d(
+    InstallationChoiceDialog d(
         h.Ctx(),
         [&](int c) {
             calls.push_back({'t', c});
@@ -385,7 +385,7 @@ void SystemPageTest::selectionEmptySpaceChangesNothing() {
     QTest::mouseClick(d.TypeList()->viewport(), Qt::LeftButton, {}, CellCentre(d.TypeList(), 2, 3));
     QWidget* empty = d.InterfaceList()->viewport();
     QTest::mouseClick(empty, Qt::LeftButton, {}, QPoint(20, empty->height() - 3));
-    QCOMPARE(d.PickedRow(), CAnlageSelect::kNone);
+    QCOMPARE(d.PickedRow(), InstallationChoiceDialog::kNone);
     QTest::mouseClick(d.OkButton(), Qt::LeftButton);
     QVERIFY(calls.empty());
     QCOMPARE(d.result(), int(QDialog::Accepted));
@@ -412,7 +412,7 @@ void SystemPageTest::selectionShowsConfiguredNetwork() {
     QFETCH(QString, gateway);
     GuiHarness h;
     h.Ctx().settings.network = network.toStdString();  // shown only; nothing is sent in this test
-    CAnlageSelect d(
+    InstallationChoiceDialog d(
         h.Ctx(), [](int) {}, [](int) {});
     for (int k = 0; k < 3; ++k)
         QCOMPARE(d.InterfaceList()->item(k, 2)->text(), direct);
@@ -421,7 +421,7 @@ void SystemPageTest::selectionShowsConfiguredNetwork() {
 
 void SystemPageTest::returnOnEmptyPassCodeKeepsLevel() {
     GuiHarness h;
-    CSheet_4Tab_0 page(h.Ctx(), h.events);
+    SystemPage page(h.Ctx(), h.events);
     Login(page, "60817");
     QCOMPARE(int(h.Ctx().globals.userLevel.load()), 3);
     page.PassCodeEntry()->setFocus();
@@ -445,7 +445,7 @@ void SystemPageTest::returnWithTypedCodeLogsIn() {
     QFETCH(QString, code);
     QFETCH(int, level);
     GuiHarness h;
-    CSheet_4Tab_0 page(h.Ctx(), h.events);
+    SystemPage page(h.Ctx(), h.events);
     h.Ctx().globals.userLevel = 2;
     QTest::keyClicks(page.PassCodeEntry(), code);
     QTest::keyClick(page.PassCodeEntry(), Qt::Key_Return);
@@ -457,7 +457,7 @@ void SystemPageTest::returnWithTypedCodeLogsIn() {
 void SystemPageTest::headerTextHolds80Characters() {
     GuiHarness h;
     h.Ctx().globals.userLevel = 3;
-    CProtText d(h.Ctx());
+    HeaderTextDialog d(h.Ctx());
     QCOMPARE(d.windowTitle(), QStringLiteral("Protokoll-Druck: Text in Kopfzeile"));
     QCOMPARE(d.TakeButton()->text(), QStringLiteral("Übernehmen"));
     QCOMPARE(d.CancelButton()->text(), QStringLiteral("Abbruch"));
@@ -470,13 +470,13 @@ void SystemPageTest::headerTextHolds80Characters() {
     QTest::mouseClick(d.TakeButton(), Qt::LeftButton);
     QCOMPARE(ToQString(h.Ctx().lastStatus.HeaderText()), eighty);
     // Opening again shows the stored text; cancelling keeps it.
-    CProtText again(h.Ctx());
+    HeaderTextDialog again(h.Ctx());
     QCOMPARE(again.Edit()->text(), eighty);
     again.Edit()->setText("changed");
     QTest::mouseClick(again.CancelButton(), Qt::LeftButton);
     QCOMPARE(ToQString(h.Ctx().lastStatus.HeaderText()), eighty);
     // An empty text is allowed.
-    CProtText third(h.Ctx());
+    HeaderTextDialog third(h.Ctx());
     third.Edit()->clear();
     QTest::mouseClick(third.TakeButton(), Qt::LeftButton);
     QVERIFY(h.Ctx().lastStatus.HeaderText().empty());
@@ -495,13 +495,13 @@ void SystemPageTest::headerTextNeedsLevel3() {
     QFETCH(bool, changes);
     GuiHarness h;
     h.Ctx().lastStatus.SetHeaderText(u"Räucherei Nord");
-    CSheet_4Tab_0 page(h.Ctx(), h.events);
+    SystemPage page(h.Ctx(), h.events);
     if (!code.isEmpty())
         Login(page, code);
     int opened = 0;
     h.dialogHook = [&opened](QDialog& d) {
         ++opened;
-        auto* dialog = qobject_cast<CProtText*>(&d);
+        auto* dialog = qobject_cast<HeaderTextDialog*>(&d);
         if (!dialog)
             return int{QDialog::Rejected};
         dialog->Edit()->setText(QStringLiteral("Fremder Text"));
@@ -521,7 +521,7 @@ void SystemPageTest::headerTextNeedsLevel3() {
 // A wrong code closes the login for a while without holding up the window; the page says how long.
 void SystemPageTest::loginWaitsAfterWrongCode() {
     GuiHarness h;
-    CSheet_4Tab_0 page(h.Ctx(), h.events);
+    SystemPage page(h.Ctx(), h.events);
     QVERIFY(page.LoginNote()->text().isEmpty());
     Login(page, "12345");
     QVERIFY(!page.LoginButton()->isEnabled());
@@ -540,7 +540,7 @@ void SystemPageTest::damagedPassCodeFileIsTold() {
     GuiHarness h;
     std::ofstream(h.Ctx().paths.PassCodeFile()) << "3 $argon2id$broken\n";
     LoadSettingsAtStart(h.Ctx());
-    CSheet_4Tab_0 page(h.Ctx(), h.events);
+    SystemPage page(h.Ctx(), h.events);
     QVERIFY2(page.LoginNote()->text().startsWith(QStringLiteral("PassCodes.dat is damaged")),
              qPrintable(page.LoginNote()->text()));
     Login(page, "60817");
@@ -552,7 +552,7 @@ void SystemPageTest::damagedPassCodeFileIsTold() {
 // "Setup Printer": cancel writes nothing; OK remembers the margins the dialog left.
 void SystemPageTest::printerSetupRemembersMargins() {
     GuiHarness h;
-    CSheet_4Tab_0 page(h.Ctx(), h.events);
+    SystemPage page(h.Ctx(), h.events);
     QVERIFY(page.PrinterButton()->isEnabled());
     PrintSetupFiles files(h.Ctx().paths, h.Ctx().texts, h.Ctx().op);
     int shown = 0;

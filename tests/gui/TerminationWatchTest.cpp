@@ -9,7 +9,7 @@
 
 #include "gui/GuiOperator.h"
 #include "gui/ModalRunner.h"
-#include "shell/gui/CKalvent2Dlg.h"
+#include "shell/gui/MainWindow.h"
 #include "shell/gui/TerminationWatch.h"
 #include "support/GuiHarness.h"
 
@@ -103,9 +103,9 @@ void TerminationWatchTest::signalDuringTheEndQuestionEndsTheWindowInOrder() {
     GuiHarness h;
     RealBoxes real;
     std::atomic<bool> flag{false};
-    CKalvent2Dlg w(h.Ctx(), h.events);
+    MainWindow w(h.Ctx(), h.events);
     TerminationWatch watch(flag);
-    connect(&watch, &TerminationWatch::Terminated, &w, &CKalvent2Dlg::RequestOrderlyEnd);
+    connect(&watch, &TerminationWatch::Terminated, &w, &MainWindow::RequestOrderlyEnd);
     w.show();
     QObject context;
     Rescue rescue(&context);

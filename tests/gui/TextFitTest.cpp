@@ -11,14 +11,14 @@
 #include <QtTest>
 
 #include "gui/ShownTextLabel.h"
-#include "protocols/gui/CGraphic_1.h"
-#include "setup/SystemSetup.h"
-#include "setup/gui/CProtText.h"
-#include "setup/gui/CSheet_4Tab_0.h"
+#include "protocols/gui/TrendGraph.h"
 #include "shell/OverviewRows.h"
-#include "shell/gui/CKalvent2Dlg.h"
-#include "shell/gui/CNumberDisplay.h"
+#include "shell/gui/MainWindow.h"
+#include "shell/gui/NumberDisplay.h"
 #include "support/GuiHarness.h"
+#include "system/SystemPageState.h"
+#include "system/gui/HeaderTextDialog.h"
+#include "system/gui/SystemPage.h"
 
 using namespace kalvent;
 using kalvent::test::GuiHarness;
@@ -55,11 +55,11 @@ void ConfigureEveryType(GuiHarness& h, int interfaceType = 0) {
         h.Configure(i, i, interfaceType);
 }
 
-CText WithText(Section section, int entry, const QString& text) {
-    CText::Tables tables;
+TextStore WithText(Section section, int entry, const QString& text) {
+    TextStore::Tables tables;
     FillDefaultTexts(tables);
     tables[static_cast<std::size_t>(section)][static_cast<std::size_t>(entry)] = ToU16(text);
-    return CText(tables);
+    return TextStore(tables);
 }
 
 QRect CursorRect(QLineEdit* edit) {
@@ -85,7 +85,7 @@ class TextFitTest : public QObject {
 void TextFitTest::selectorShowsEveryTypeWhole() {
     GuiHarness h;
     ConfigureEveryType(h);
-    CKalvent2Dlg w(h.Ctx(), h.events);
+    MainWindow w(h.Ctx(), h.events);
     QComboBox* s = w.Selector();
     QCOMPARE(s->count(), kInstallations);
     QStyleOptionComboBox option;
@@ -108,7 +108,7 @@ void TextFitTest::selectorShowsEveryTypeWhole() {
 
 void TextFitTest::overviewShowsLongestFunctionWhole() {
     GuiHarness h;
-    CKalvent2Dlg w(h.Ctx(), h.events);
+    MainWindow w(h.Ctx(), h.events);
     QTableWidget* o = w.Overview();
     const QFontMetrics metrics(o->font());
     // The longest name any controller can report, with its kind and code.
@@ -152,7 +152,7 @@ void TextFitTest::overviewLongTranslationHasToolTip() {
     const QString longName = QStringLiteral("Trocknung mit langsam steigender Kammertemperatur");
     h.Ctx().texts = WithText(Section::TxtTK4Fkt, 2, longName);
     h.Configure(0, 0);
-    CKalvent2Dlg w(h.Ctx(), h.events);
+    MainWindow w(h.Ctx(), h.events);
     StatusRecord s;
     s.stepFunction = 2;
     h.SetStatus(0, s);
@@ -184,7 +184,7 @@ void TextFitTest::systemTableShowsNamesAddressesAndInterfacesWhole() {
     h.Ctx().settings.network = network.toStdString();  // shown only
     ConfigureEveryType(h, interfaceType);
     h.Configure(23, 22, 3);  // the gateway's address is the longest
-    CSheet_4Tab_0 page(h.Ctx(), h.events);
+    SystemPage page(h.Ctx(), h.events);
     QTableWidget* t = page.Table();
     for (int r = 0; r < kInstallations; ++r) {
         for (int c = 1; c < kSystemTableColumns; ++c) {
@@ -205,7 +205,7 @@ void TextFitTest::systemTableLongTranslationHasToolTip() {
         QStringLiteral("ARCNET-Ethernet-Gateway für 24 Kanäle mit eigenem Netzteil und Anzeige");
     h.Ctx().texts = WithText(Section::TxtAnlage, 33, longName);
     h.Configure(4, 1, 3);
-    CSheet_4Tab_0 page(h.Ctx(), h.events);
+    SystemPage page(h.Ctx(), h.events);
     QTableWidget* t = page.Table();
     QCOMPARE(t->item(4, 7)->text(), longName);
     QVERIFY(!ShowsWhole(t, 4, 7));
@@ -215,7 +215,7 @@ void TextFitTest::systemTableLongTranslationHasToolTip() {
 
 void TextFitTest::captionOfTheCurvesShowsWhole() {
     GuiHarness h;
-    CKalvent2Dlg w(h.Ctx(), h.events);
+    MainWindow w(h.Ctx(), h.events);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     ShownTextLabel* caption = w.CaptionLabel();
@@ -250,7 +250,7 @@ void TextFitTest::headerFieldShows80Characters() {
     QFETCH(QString, text);
     QCOMPARE(text.size(), 80);
     GuiHarness h;
-    CProtText d(h.Ctx());
+    HeaderTextDialog d(h.Ctx());
     d.show();
     QVERIFY(QTest::qWaitForWindowExposed(&d));
     QLineEdit* e = d.Edit();

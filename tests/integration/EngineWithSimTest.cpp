@@ -208,7 +208,7 @@ TEST(EngineWithSim, UploadThroughTheGatewayReadsTheControllerAndHoldsTheGateway)
         }
         c.Memory().headers2700[399] = 0x99;
     });
-    CGlobals& g = p.ctx.globals;
+    LinkControl& g = p.ctx.globals;
     g.transferDirection = 1;
     g.transferPhase = 0;
     g.nextBlock = 0;

@@ -7,7 +7,7 @@
 #include "core/TextCodec.h"
 #include "support/ChildProcess.h"
 #include "support/TempDir.h"
-#include "texts/CText.h"
+#include "texts/TextStore.h"
 
 namespace kalvent {
 namespace {
@@ -48,7 +48,7 @@ TEST_P(HeadlessLanguageFileTest, ReportsOnStderrWhatTheLanguageFileLacks) {
     if (c.sectionsWritten >= 0) {
         std::ofstream out(languageFile, std::ios::binary);
         for (int s = 0; s < c.sectionsWritten; ++s)
-            out << ToUtf8(CText::Marker(static_cast<Section>(s))) << "\r\n";
+            out << ToUtf8(TextStore::Marker(static_cast<Section>(s))) << "\r\n";
     }
     const std::string err = StartAndStop(dir, root, c.portBase);
     const std::string expected = c.expected(languageFile);

@@ -7,9 +7,9 @@
 
 #include "core/CellEdit.h"
 #include "link/Frame.h"
-#include "parameters/ParameterPage.h"
+#include "parameters/ParameterPageState.h"
 #include "parameters/ParameterText.h"
-#include "parameters/RelayPage.h"
+#include "parameters/RelayPageState.h"
 #include "support/SimEnginePlant.h"
 #include "support/SimSetImage.h"
 
@@ -42,16 +42,16 @@ class ParameterDeskWithSim : public ::testing::TestWithParam<DeskCase> {
         Desk(SimEnginePlant& plant, const DeskCase& deskCase)
             : p(plant), c(deskCase), i(deskCase.installation - 1), defs(plant.ctx.texts), store(plant.ctx) {
             if (c.set == ParameterSet::Relay)
-                relays = std::make_unique<RelayPage>(p.ctx, store, defs, c.model);
+                relays = std::make_unique<RelayPageState>(p.ctx, store, defs, c.model);
             else
-                params = std::make_unique<ParameterPage>(p.ctx, store, defs, edit, c.model, c.set);
+                params = std::make_unique<ParameterPageState>(p.ctx, store, defs, edit, c.model, c.set);
             Each([](auto& pg) { pg.Refill(); });
             Press(ParameterButton::Initialise);
         }
 
         // Runs f on the page of the case.
         template <typename F>
-        auto Each(F f) -> decltype(f(std::declval<ParameterPage&>())) {
+        auto Each(F f) -> decltype(f(std::declval<ParameterPageState&>())) {
             return relays ? f(*relays) : f(*params);
         }
         void Press(ParameterButton button) {
@@ -81,7 +81,7 @@ class ParameterDeskWithSim : public ::testing::TestWithParam<DeskCase> {
         std::u16string Shown() {
             if (relays)
                 return relays->MatrixText(kRelayRow, kRelayColumn);
-            return params->CellText(row, ParameterPage::kValueColumn);
+            return params->CellText(row, ParameterPageState::kValueColumn);
         }
 
         // Changes one value of the set the way the operator does: a relay by double click, a
@@ -98,7 +98,7 @@ class ParameterDeskWithSim : public ::testing::TestWithParam<DeskCase> {
             const auto d = Definition(row);
             const std::int32_t now = store.Value(i, c.set, row);
             const std::int32_t next = now < d.min ? d.min : now < d.max ? now + 1 : now - 1;
-            EXPECT_TRUE(pg.DoubleClick(row, ParameterPage::kEntryColumn));
+            EXPECT_TRUE(pg.DoubleClick(row, ParameterPageState::kEntryColumn));
             pg.BoxTextChanged(FormatValueText(next, d.scaleIndex));
             pg.Click(-1, 0);
             Press(ParameterButton::Apply);
@@ -107,30 +107,31 @@ class ParameterDeskWithSim : public ::testing::TestWithParam<DeskCase> {
         }
 
         ParamDefinition Definition(int k) const {
-            return CStructures::Definition(c.model, c.set, k, SubTypeOfKind(p.ctx.table.InstallationKind(i)));
+            return ParameterDefinitions::Definition(c.model, c.set, k,
+                                                    SubTypeOfKind(p.ctx.table.InstallationKind(i)));
         }
         // A row with room to change that storing does not overwrite (the network address).
-        int ChangeableRow(const ParameterPage& pg) const {
+        int ChangeableRow(const ParameterPageState& pg) const {
             for (int k = 1; k < pg.RowCount(); ++k) {
                 const auto d = Definition(k);
-                if (d.min < d.max &&
-                    !(c.set == ParameterSet::Installation && k == CStructures::NetworkAddressRow(c.model)))
+                if (d.min < d.max && !(c.set == ParameterSet::Installation &&
+                                       k == ParameterDefinitions::NetworkAddressRow(c.model)))
                     return k;
             }
             return -1;
         }
 
         static constexpr int kRelayRow = 2;
-        static constexpr int kRelayColumn = RelayPage::kFirstFunctionColumn + 3;
+        static constexpr int kRelayColumn = RelayPageState::kFirstFunctionColumn + 3;
 
         SimEnginePlant& p;
         const DeskCase c;
         const int i;
-        CStructures defs;
+        ParameterDefinitions defs;
         ParameterStore store;
         CellEdit edit;
-        std::unique_ptr<ParameterPage> params;  // the installation or calibration page
-        std::unique_ptr<RelayPage> relays;
+        std::unique_ptr<ParameterPageState> params;  // the installation or calibration page
+        std::unique_ptr<RelayPageState> relays;
         int row = -1;
     };
 

@@ -9,8 +9,8 @@
 #include <sstream>
 
 #include "plant/SettingsFiles.h"
-#include "protocols/CProt.h"
 #include "protocols/PrintSetup.h"
+#include "protocols/ProtocolRecorder.h"
 #include "support/FifoGuard.h"
 #include "support/FileSizeLimit.h"
 #include "support/RunCommand.h"
@@ -82,7 +82,7 @@ class PrintCommandTest : public ::testing::Test {
         entry.ipOctet = 101;
         entry.controllerAddress = 1;
         ctx().table.SetEntry(0, entry);
-        CProt prot(ctx());
+        ProtocolRecorder prot(ctx());
         StatusRecord s;
         s.programState = 3;
         s.programNumber = 4;

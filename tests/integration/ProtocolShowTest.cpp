@@ -5,8 +5,8 @@
 #include <sstream>
 
 #include "plant/SettingsFiles.h"
-#include "protocols/CProt.h"
 #include "protocols/ProtocolReader.h"
+#include "protocols/ProtocolRecorder.h"
 #include "support/ChildProcess.h"
 #include "support/Sanitizers.h"
 #include "support/TestContext.h"
@@ -69,7 +69,7 @@ class ProtocolShowTest : public ::testing::Test {
     }
 
     test::TestContext tc;
-    CProt prot{*tc.ctx};
+    ProtocolRecorder prot{*tc.ctx};
     std::filesystem::path path;
 };
 

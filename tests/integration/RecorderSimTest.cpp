@@ -16,10 +16,10 @@
 #include "plant/JournalSetup.h"
 #include "plant/SettingsFiles.h"
 #include "platform/FileIo.h"
-#include "protocols/CProt.h"
 #include "protocols/ProtocolFormat.h"
 #include "protocols/ProtocolLine.h"
 #include "protocols/ProtocolReader.h"
+#include "protocols/ProtocolRecorder.h"
 #include "sim/SimPlant.h"
 #include "support/ChildProcess.h"
 #include "support/HeadlessSimProcesses.h"
@@ -153,7 +153,7 @@ class RecorderSimTest : public ::testing::Test {
     }
 
     test::TestContext tc;  // its clock only names the files here
-    CProt prot{*tc.ctx};
+    ProtocolRecorder prot{*tc.ctx};
     UdpTransportFactory transports;
 };
 
@@ -177,7 +177,7 @@ TEST_F(RecorderSimTest, ProgramRunGivesOneProtocolAndTheNextStartANewOne) {
     ASSERT_TRUE(ReadProtocolFile(first, file));
     ASSERT_TRUE(file.lastLineComplete);
     ASSERT_GE(file.lines.size(), 5u);
-    const CText& t = ctx().texts;
+    const TextStore& t = ctx().texts;
     EXPECT_EQ(file.lines[0], TitleLine(t.Get(Section::TxtDiag1, 0)));
     EXPECT_EQ(file.lines[1], "1\t" + ProtocolText(t.Get(Section::TxtAnlage, 0), 50) +
                                  "\t1\t12.12.2026\t10:15:00\t5\tRohwurst Reifung         ");

@@ -56,17 +56,17 @@ TEST_P(TextsExportTest, WritesTheLanguageFileTheReaderTakes) {
 
     std::vector<std::byte> expected;
     std::string error;
-    ASSERT_TRUE(MakeLanguageFile(CText(), c.encoding, expected, error)) << error;
+    ASSERT_TRUE(MakeLanguageFile(TextStore(), c.encoding, expected, error)) << error;
     EXPECT_EQ(ReadAll(file), expected);
     // Only the file itself is left: it was written beside and renamed into place.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 3);  // + .out, .err
 
     test::RecordingOperator op;
-    CText texts;
+    TextStore texts;
     texts.Load(file, op);
     EXPECT_TRUE(op.Messages().empty());
-    EXPECT_EQ(texts.Get(Section::TxtSQL, 10), CText().Get(Section::TxtSQL, 10));
-    EXPECT_EQ(texts.Get(Section::TxtMain, 57), CText().Get(Section::TxtMain, 57));
+    EXPECT_EQ(texts.Get(Section::TxtSQL, 10), TextStore().Get(Section::TxtSQL, 10));
+    EXPECT_EQ(texts.Get(Section::TxtMain, 57), TextStore().Get(Section::TxtMain, 57));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -96,7 +96,7 @@ TEST(TextsExportCommandTest, AnExistingFileIsReplacedOnlyWithForce) {
     ASSERT_EQ(forced.code, 0) << forced.err;
     std::vector<std::byte> expected;
     std::string error;
-    ASSERT_TRUE(MakeLanguageFile(CText(), LanguageFileEncoding::Latin1, expected, error));
+    ASSERT_TRUE(MakeLanguageFile(TextStore(), LanguageFileEncoding::Latin1, expected, error));
     EXPECT_EQ(ReadAll(file), expected);
 }
 

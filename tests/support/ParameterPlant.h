@@ -1,6 +1,6 @@
 #pragma once
 
-#include "parameters/CStructures.h"
+#include "parameters/ParameterDefinitions.h"
 #include "parameters/ParameterStore.h"
 #include "support/TestContext.h"
 
@@ -11,7 +11,7 @@ namespace kalvent::test {
 // Toka 4700. The user may change parameters (level 3) and answers every question with Yes.
 struct ParameterPlant {
     TestContext t;
-    CStructures defs{t.ctx->texts};
+    ParameterDefinitions defs{t.ctx->texts};
     ParameterStore store{*t.ctx};
 
     ParameterPlant() {

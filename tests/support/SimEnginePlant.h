@@ -11,7 +11,7 @@
 
 #include "link/ChannelTransport.h"
 #include "link/Supervisor.h"
-#include "protocols/CProt.h"
+#include "protocols/ProtocolRecorder.h"
 #include "sim/ControlCommand.h"
 #include "sim/PlantDescription.h"
 #include "sim/PlantTable.h"
@@ -49,8 +49,8 @@ struct SimEnginePlant {
     Context& ctx = *t.ctx;
     UdpTransportFactory transports;
     std::unique_ptr<SimPlant> sim;
-    std::unique_ptr<CProt> recorder;  // only when asked for: protocols below the test's data root
-    ArrivalLog arrivals;              // installations 0..23
+    std::unique_ptr<ProtocolRecorder> recorder;  // only when asked for: protocols below the test's data root
+    ArrivalLog arrivals;                         // installations 0..23
     std::unique_ptr<Supervisor> supervisor;
     std::string error;
 
@@ -70,7 +70,7 @@ struct SimEnginePlant {
         if (!sim->Start(error))
             return;
         if (record)
-            recorder = std::make_unique<CProt>(ctx);
+            recorder = std::make_unique<ProtocolRecorder>(ctx);
         supervisor = std::make_unique<Supervisor>(ctx, &arrivals, recorder.get(), transports);
         supervisor->Start();
     }

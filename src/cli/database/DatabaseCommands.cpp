@@ -10,7 +10,7 @@
 #include "plant/Context.h"
 #include "plant/JournalSetup.h"
 #include "plant/SettingsFiles.h"
-#include "setup/DatabaseSetup.h"
+#include "system/DatabasePageState.h"
 
 namespace kalvent::cli {
 

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "parameters/gui/ParameterEditorPage.h"
+#include "parameters/gui/ParameterPage.h"
 
 namespace kalvent {
 
 // The calibration parameters of the Toka 4700 sheet.
-class CSheet_1Tab_4 final : public ParameterEditorPage {
+class CSheet_1Tab_4 final : public ParameterPage {
   public:
     CSheet_1Tab_4(Context& ctx, GuiLinkEvents& events, QWidget* parent = nullptr)
-        : ParameterEditorPage(ctx, events, ModelFamily::Toka4700, ParameterSet::Calibration, parent) {}
+        : ParameterPage(ctx, events, ModelFamily::Toka4700, ParameterSet::Calibration, parent) {}
 };
 
 }  // namespace kalvent

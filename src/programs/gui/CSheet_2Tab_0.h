@@ -1,14 +1,14 @@
 #pragma once
 
-#include "programs/gui/ProgramEditorPage.h"
+#include "programs/gui/ProgramPage.h"
 
 namespace kalvent {
 
 // The program editor of the Toka 4700 Klima sheet.
-class CSheet_2Tab_0 final : public ProgramEditorPage {
+class CSheet_2Tab_0 final : public ProgramPage {
   public:
     CSheet_2Tab_0(Context& ctx, ProgramDesk& desk, QWidget* parent = nullptr)
-        : ProgramEditorPage(ctx, desk, ModelFamily::Toka4700Klima, parent) {}
+        : ProgramPage(ctx, desk, ModelFamily::Toka4700Klima, parent) {}
 };
 
 }  // namespace kalvent

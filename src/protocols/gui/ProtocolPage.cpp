@@ -34,7 +34,7 @@
 #include "reports/Criteria.h"
 #include "reports/CriteriaFile.h"
 #include "texts/AddedTexts.h"
-#include "texts/CTemplate.h"
+#include "texts/BlockFile.h"
 #include "texts/TextFormat.h"
 
 namespace kalvent {
@@ -90,7 +90,7 @@ void ProtocolPage::SetStarterForTests(ProgramStarter starter) {
 
 ProtocolPage::ProtocolPage(Context& ctx, int model, QWidget* parent)
     : QWidget(parent), ctx_(ctx), model_(model), folder_path_(ctx.paths.ProtocolFolder(1)) {
-    const CText& t = ctx_.texts;
+    const TextStore& t = ctx_.texts;
     auto* panel = new QWidget(this);
     panel->setFixedWidth(kPanelWidth);
 
@@ -383,7 +383,7 @@ void ProtocolPage::Print() {
 }
 
 void ProtocolPage::Report() {
-    const CText& t = ctx_.texts;
+    const TextStore& t = ctx_.texts;
     const QString caption = Tx(t, Section::TxtMain, kTxtReport);
     const std::filesystem::path& protocol = state_.Chosen();
     BatchData batch;

@@ -14,9 +14,9 @@
 #include "plant/JournalSetup.h"
 #include "platform/ProcessPriority.h"
 #include "protocols/gui/ProtocolPage.h"
-#include "shell/gui/CKalvent2Dlg.h"
-#include "shell/gui/CSheet.h"
 #include "shell/gui/EventLoopProbe.h"
+#include "shell/gui/MainWindow.h"
+#include "shell/gui/PageSheet.h"
 #include "shell/gui/PageTour.h"
 #include "shell/gui/TerminationWatch.h"
 
@@ -72,8 +72,8 @@ int RunDesktop(int& argc, char** argv, const RuntimeSettings& settings,
         return 0;
     }
 
-    CKalvent2Dlg window(ctx, events);
-    QObject::connect(&watch, &TerminationWatch::Terminated, &window, &CKalvent2Dlg::RequestOrderlyEnd);
+    MainWindow window(ctx, events);
+    QObject::connect(&watch, &TerminationWatch::Terminated, &window, &MainWindow::RequestOrderlyEnd);
     if (watch.Triggered())
         window.RequestOrderlyEnd();  // came while the window was being built
     window.show();

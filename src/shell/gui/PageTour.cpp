@@ -2,8 +2,8 @@
 
 #include <QPushButton>
 
-#include "shell/gui/CKalvent2Dlg.h"
-#include "shell/gui/CSheet.h"
+#include "shell/gui/MainWindow.h"
+#include "shell/gui/PageSheet.h"
 
 namespace kalvent {
 
@@ -16,7 +16,7 @@ constexpr int kLastDataTab = 5;
 
 }  // namespace
 
-PageTour::PageTour(CKalvent2Dlg& window, int intervalMillis, QObject* parent)
+PageTour::PageTour(MainWindow& window, int intervalMillis, QObject* parent)
     : QObject(parent), window_(window) {
     for (int sheet = 1; sheet <= 3; ++sheet) {
         if (!window.SheetButton(sheet)->isEnabled())

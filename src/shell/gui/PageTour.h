@@ -7,7 +7,7 @@
 
 namespace kalvent {
 
-class CKalvent2Dlg;
+class MainWindow;
 
 // Measurement aid for the desktop benchmark: shows every page of the model sheets in turn (the
 // relay, parameter and input/output pages of each model with installations, then the system
@@ -15,7 +15,7 @@ class CKalvent2Dlg;
 // cost of the pages is measured while they are on screen.
 class PageTour : public QObject {
   public:
-    PageTour(CKalvent2Dlg& window, int intervalMillis, QObject* parent = nullptr);
+    PageTour(MainWindow& window, int intervalMillis, QObject* parent = nullptr);
 
     // The pages of the tour as (sheet 1..4, tab).
     const std::vector<std::pair<int, int>>& Stops() const { return stops_; }
@@ -23,7 +23,7 @@ class PageTour : public QObject {
   private:
     void Next();
 
-    CKalvent2Dlg& window_;
+    MainWindow& window_;
     QTimer timer_;
     std::vector<std::pair<int, int>> stops_;
     std::size_t next_ = 0;

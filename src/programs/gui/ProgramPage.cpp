@@ -1,0 +1,552 @@
+#include "programs/gui/ProgramPage.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTableWidget>
+#include <QTimer>
+
+#include "gui/Fonts.h"
+#include "gui/ListColours.h"
+#include "gui/PrinterDialogs.h"
+#include "gui/QtText.h"
+#include "gui/TitleRow.h"
+#include "print/PrintDocument.h"
+#include "programs/ProgramPageState.h"
+#include "programs/gui/ClickableLabel.h"
+
+namespace kalvent {
+
+// The file name list refreshes itself (and saves a pending change) each time it opens.
+//
+// The box also reports a name typed into it as "activated" when it equals an entry (on Return or
+// when the focus leaves it); that name is one to save under, and opening its file would drop the
+// unsaved edits. Only an entry chosen from the open list counts as a choice.
+class FileNameBox : public QComboBox {
+  public:
+    using QComboBox::QComboBox;
+    std::function<void()> aboutToOpen;
+
+    bool ChosenFromList() const { return listShown_; }
+
+    void showPopup() override {
+        if (aboutToOpen)
+            aboutToOpen();
+        listShown_ = true;
+        QComboBox::showPopup();
+    }
+    void hidePopup() override {
+        QComboBox::hidePopup();
+        // A choice is reported right after the list closes, in the same event.
+        QTimer::singleShot(0, this, [this] { listShown_ = false; });
+    }
+
+  private:
+    bool listShown_ = false;
+};
+
+namespace {
+
+ProgramPage::MenuHook& MenuHookSlot() {
+    static ProgramPage::MenuHook hook;
+    return hook;
+}
+
+constexpr int kColumnWidths[kStepRowCells] = {45, 55, 55, 55, 55, 55, 150, 125, 120, 120, 120};
+constexpr int kRowHeight = 14;
+constexpr int kHeadingHeight = 17;
+constexpr int kListLeft = 8;
+constexpr int kListTop = 38;
+constexpr int kVisibleRows = 18;
+constexpr int kEditRowGap = 8;
+constexpr int kEditHeight = 22;
+
+bool Aligned(int column) {
+    return column >= 1 && column <= 5;
+}
+
+void SetTextQuietly(QLineEdit* edit, const QString& text) {
+    if (edit->text() == text)
+        return;
+    QSignalBlocker block(edit);
+    edit->setText(text);
+}
+
+}  // namespace
+
+void ProgramPage::SetMenuHook(MenuHook hook) {
+    MenuHookSlot() = std::move(hook);
+}
+
+ProgramPage::ProgramPage(Context& ctx, ProgramDesk& desk, ModelFamily family, QWidget* parent)
+    : QWidget(parent),
+      ctx_(ctx),
+      page_(std::make_unique<ProgramPageState>(ctx, desk, family)),
+      texts_(ctx.texts) {
+    static_assert(kFields == kEditFields && kLists == kOptionLists);
+    BuildControls();
+}
+
+ProgramPage::~ProgramPage() = default;
+
+ShownProgram ProgramPage::Shown() const {
+    return page_->Shown();
+}
+
+QComboBox* ProgramPage::FileList() const {
+    return files_;
+}
+
+void ProgramPage::BuildControls() {
+    const TextStore& t = texts_;
+    auto* installationLabel = new QLabel(Tx(t, Section::TxtMain, 34), this);
+    installationLabel->setGeometry(kListLeft, 8, 55, kEditHeight);
+    installations_ = new QComboBox(this);
+    installations_->setGeometry(kListLeft + 58, 8, 240, kEditHeight);
+    installations_->setAccessibleName(Tx(t, Section::TxtMain, 34));
+
+    deleteProgram_ = new ClickableLabel(Tx(t, Section::TxtMain, 29), this);
+    deleteProgram_->setGeometry(kListLeft + 315, 8, 150, kEditHeight);
+    programNumber_ = new QLabel(this);
+    programNumber_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    programNumber_->setAlignment(Qt::AlignCenter);
+    programNumber_->setGeometry(kListLeft + 470, 8, 32, kEditHeight);
+    programs_ = new QComboBox(this);
+    programs_->setEditable(true);
+    programs_->setInsertPolicy(QComboBox::NoInsert);
+    programs_->setMaxVisibleItems(20);
+    programs_->lineEdit()->setMaxLength(kNameChars);
+    programs_->setGeometry(kListLeft + 507, 8, 270, kEditHeight);
+    programs_->setAccessibleName(Tx(t, Section::TxtMain, 29));
+    print_ = new ClickableLabel(Tx(t, Section::TxtMain, 36), this);
+    print_->setGeometry(kListLeft + 845, 8, 110, kEditHeight);
+
+    steps_ = new QTableWidget(0, kStepRowCells, this);
+    QStringList headings;
+    for (int c = 0; c < kStepRowCells; ++c)
+        headings << Tx(t, Section::TxtProgHead_1, c);
+    steps_->setHorizontalHeaderLabels(headings);
+    StyleTitleRow(steps_->horizontalHeader(), kHeadingHeight);
+    steps_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    steps_->verticalHeader()->hide();
+    steps_->verticalHeader()->setMinimumSectionSize(kRowHeight);
+    steps_->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    steps_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    steps_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    steps_->setSelectionMode(QAbstractItemView::SingleSelection);
+    steps_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    steps_->setShowGrid(true);
+    steps_->setWordWrap(false);
+    steps_->setFont(Fonts::Normal(11));
+    steps_->setAccessibleName(Tx(t, Section::TxtTab, 0));
+    QPalette palette = steps_->palette();
+    palette.setColor(QPalette::Base, ListColours::Body());
+    palette.setColor(QPalette::Text, ListColours::Text());
+    steps_->setPalette(palette);
+    int width = 2 * steps_->frameWidth() + 18;  // room for the scroll bar
+    for (int c = 0; c < kStepRowCells; ++c) {
+        steps_->setColumnWidth(c, kColumnWidths[c]);
+        width += kColumnWidths[c];
+    }
+    steps_->setGeometry(kListLeft, kListTop, width,
+                        kHeadingHeight + kVisibleRows * kRowHeight + 2 * steps_->frameWidth());
+    steps_->viewport()->installEventFilter(this);
+    steps_->installEventFilter(this);
+
+    // The edit row under the columns it edits.
+    const int y = steps_->geometry().bottom() + kEditRowGap;
+    std::array<int, kStepRowCells> left{};
+    int x = kListLeft + steps_->frameWidth();
+    for (int c = 0; c < kStepRowCells; ++c) {
+        left[static_cast<std::size_t>(c)] = x;
+        x += kColumnWidths[c];
+    }
+    stepNumber_ = new QLabel(this);
+    stepNumber_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    stepNumber_->setGeometry(left[0], y, kColumnWidths[0] - 2, kEditHeight);
+    const int fieldColumns[kEditFields] = {1, 2, 3, 4, 4, 5};
+    for (int k = 0; k < kEditFields; ++k) {
+        auto* edit = new QLineEdit(this);
+        const int column = fieldColumns[k];
+        int fieldLeft = left[static_cast<std::size_t>(column)];
+        int fieldWidth = kColumnWidths[column] - 2;
+        if (k == 3 || k == 4) {  // hours ":" minutes share the time column
+            fieldWidth = (kColumnWidths[column] - 8) / 2;
+            if (k == 4)
+                fieldLeft += fieldWidth + 8;
+        }
+        edit->setGeometry(fieldLeft, y, fieldWidth, kEditHeight);
+        if (k != 4)
+            edit->setAlignment(Qt::AlignRight);
+        edit->setAccessibleName(Tx(t, Section::TxtProgHead_1, column) +
+                                (k == 4 ? QStringLiteral(" min") : QString()));
+        connect(edit, &QLineEdit::textEdited, this, [this, k](const QString& text) {
+            page_->SetField(k, ToU16(text));
+            Mirror();
+        });
+        fields_[static_cast<std::size_t>(k)] = edit;
+    }
+    auto* colon = new QLabel(QStringLiteral(":"), this);
+    colon->setAlignment(Qt::AlignCenter);
+    colon->setGeometry(left[4] + (kColumnWidths[4] - 8) / 2, y, 8, kEditHeight);
+    for (int k = 0; k < kOptionLists; ++k) {
+        auto* box = new QComboBox(this);
+        const int column = 6 + k;
+        box->setGeometry(left[static_cast<std::size_t>(column)], y, kColumnWidths[column] - 2, kEditHeight);
+        box->setAccessibleName(Tx(t, Section::TxtProgHead_1, column));
+        connect(box, &QComboBox::activated, this, [this, k](int index) {
+            if (k == 0)
+                page_->SelectFunction(index);
+            else
+                page_->SelectOption(k, index);
+            Mirror();
+        });
+        options_[static_cast<std::size_t>(k)] = box;
+    }
+
+    const int bottom = y + kEditHeight + 14;
+    apply_ = new QPushButton(Tx(t, Section::TxtMain, 35), this);
+    apply_->setGeometry(kListLeft, bottom, 270, 30);
+    upDown_ = new QPushButton(Tx(t, Section::TxtMain, 33), this);
+    upDown_->setGeometry(kListLeft + 280, bottom, 120, 30);
+    initialiseFile_ = new ClickableLabel(Tx(t, Section::TxtMain, 30), this);
+    initialiseFile_->setGeometry(kListLeft + 420, bottom + 4, 170, kEditHeight);
+    files_ = new FileNameBox(this);
+    files_->setEditable(true);
+    files_->setInsertPolicy(QComboBox::NoInsert);
+    files_->setGeometry(kListLeft + 595, bottom + 4, 220, kEditHeight);
+    files_->setAccessibleName(Tx(t, Section::TxtMain, 30));
+    save_ = new QPushButton(Tx(t, Section::TxtMain, 32), this);
+    save_->setGeometry(kListLeft + 825, bottom, 130, 30);
+
+    connect(installations_, &QComboBox::currentIndexChanged, this, [this](int index) {
+        page_->SelectInstallation(index);
+        Mirror();
+    });
+    connect(programs_, &QComboBox::activated, this, [this](int index) {
+        page_->SelectProgram(index);
+        Mirror();
+        // The list puts its entry text into the edit field afterwards; the bare name follows it.
+        QTimer::singleShot(0, this, &ProgramPage::ShowProgramName);
+    });
+    connect(programs_->lineEdit(), &QLineEdit::textEdited, this, [this] { page_->ProgramNameTyped(); });
+    programs_->installEventFilter(this);
+    programs_->lineEdit()->installEventFilter(this);
+    connect(steps_, &QTableWidget::cellClicked, this, [this](int row, int) { RowClicked(row, false); });
+    connect(apply_, &QPushButton::clicked, this, [this] {
+        page_->Apply();
+        Mirror();
+    });
+    connect(deleteProgram_, &ClickableLabel::clicked, this, [this] {
+        page_->DeleteProgram();
+        Mirror();
+    });
+    connect(initialiseFile_, &ClickableLabel::clicked, this, [this] {
+        page_->InitialiseFile();
+        Mirror();
+    });
+    connect(files_->lineEdit(), &QLineEdit::textEdited, this, &ProgramPage::FileNameEdited);
+    files_->aboutToOpen = [this] {
+        page_->OpenFileList();
+        Mirror();
+    };
+    connect(files_, &QComboBox::activated, this, [this](int index) {
+        if (!files_->ChosenFromList())
+            return;
+        page_->OpenFile(ToU16(files_->itemText(index)));
+        Mirror();
+        QTimer::singleShot(0, this, &ProgramPage::ShowProgramName);
+    });
+    connect(save_, &QPushButton::clicked, this, [this] {
+        page_->Save();
+        Mirror();
+    });
+    connect(upDown_, &QPushButton::clicked, this, [this] {
+        if (page_->UpDownAllowed())
+            emit UpDownRequested(page_->Model().transferOrigin, page_->PageInstallationIndex());
+    });
+    connect(print_, &ClickableLabel::clicked, this, &ProgramPage::Print);
+}
+
+void ProgramPage::Print() {
+    emit PrintRequested();
+    const PrintEnvironment env{ctx_.texts, ctx_.op, ctx_.paths, ctx_.lastStatus.HeaderText()};
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(QStringLiteral("Kalvent2 Program"));
+    PrintProgram(Shown(), ctx_.clock.Now(), env,
+                 [&]() -> QPagedPaintDevice* { return ChoosePrinter(ctx_, printer, this); });
+}
+
+void ProgramPage::showEvent(QShowEvent* event) {
+    if (!page_->Initialised()) {
+        page_->Initialise();
+        Mirror();
+        ShowProgramName();
+    }
+    QWidget::showEvent(event);
+}
+
+bool ProgramPage::Leave() {
+    const bool left = page_->Leave();
+    Mirror();
+    return left;
+}
+
+void ProgramPage::RefreshAfterUpload() {
+    page_->RefreshAfterUpload();
+    Mirror();
+    ShowProgramName();
+}
+
+void ProgramPage::UnitChanged() {
+    page_->UnitChanged();
+    Mirror();
+}
+
+bool ProgramPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == steps_->viewport() && event->type() == QEvent::MouseButtonPress) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        const int row = steps_->rowAt(mouse->position().toPoint().y());
+        if (mouse->button() == Qt::RightButton) {
+            if (row >= 0)
+                steps_->selectRow(row);
+            RowClicked(row, true);
+            OpenContextMenu(mouse->globalPosition().toPoint());
+            return true;
+        }
+        if (row < 0)
+            RowClicked(-1, false);
+    } else if (watched == steps_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const bool moves = key == Qt::Key_PageUp || key == Qt::Key_PageDown || key == Qt::Key_End ||
+                           key == Qt::Key_Home || key == Qt::Key_Up || key == Qt::Key_Down ||
+                           (key >= Qt::Key_1 && key <= Qt::Key_9);
+        // The list moves its current row after this event; the row is taken up once it has.
+        if (moves)
+            QTimer::singleShot(0, this, [this] { RowClicked(steps_->currentRow(), false); });
+    } else if ((watched == programs_ || watched == programs_->lineEdit()) &&
+               event->type() == QEvent::FocusOut) {
+        if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+            page_->ProgramNameLeft(ToU16(programs_->currentText()));
+            Mirror();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ProgramPage::RowClicked(int row, bool right) {
+    page_->SelectRow(row, right);
+    Mirror();
+}
+
+void ProgramPage::OpenContextMenu(const QPoint& globalPos) {
+    const StepMenu offer = page_->ContextMenu();
+    if (!offer.open)
+        return;
+    QMenu menu(this);
+    QAction* insert = offer.insert ? menu.addAction(Tx(texts_, Section::TxtContext, 0)) : nullptr;
+    QAction* remove = offer.remove ? menu.addAction(Tx(texts_, Section::TxtContext, 1)) : nullptr;
+    menu.addAction(Tx(texts_, Section::TxtContext, 2));
+    QAction* chosen = MenuHookSlot() ? MenuHookSlot()(menu) : menu.exec(globalPos);
+    if (chosen && chosen == insert)
+        page_->InsertStep();
+    else if (chosen && chosen == remove)
+        page_->DeleteStep();
+    else
+        return;
+    Mirror();
+}
+
+void ProgramPage::FileNameEdited(const QString& text) {
+    page_->TypeFileName(ToU16(text));
+    const QString kept = ToQString(page_->FileNameText());
+    if (kept != text) {
+        const int cursor = std::min<int>(files_->lineEdit()->cursorPosition(), static_cast<int>(kept.size()));
+        SetTextQuietly(files_->lineEdit(), kept);
+        files_->lineEdit()->setCursorPosition(cursor > 0 ? cursor - 1 : 0);
+    }
+    Mirror();
+}
+
+void ProgramPage::ShowProgramName() {
+    if (!programs_->isEnabled())
+        return;
+    SetTextQuietly(programs_->lineEdit(), ToQString(page_->ProgramName()));
+    programs_->lineEdit()->selectAll();
+    programNumber_->setText(ToQString(page_->ProgramNumberText()));
+}
+
+// ---- mirroring the page's state --------------------------------------------------------------------
+
+void ProgramPage::MirrorRows() {
+    if (rowsSeen_ == page_->rowsRevision)
+        return;
+    rowsSeen_ = page_->rowsRevision;
+    const auto& rows = page_->Rows();
+    steps_->setUpdatesEnabled(false);
+    steps_->setRowCount(static_cast<int>(rows.size()));
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+        for (int c = 0; c < kStepRowCells; ++c) {
+            const QString text = ToQString(rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]);
+            QTableWidgetItem* item = steps_->item(r, c);
+            if (!item) {
+                item = new QTableWidgetItem(text);
+                item->setTextAlignment(Aligned(c) ? Qt::AlignRight | Qt::AlignVCenter
+                                                  : Qt::AlignLeft | Qt::AlignVCenter);
+                steps_->setItem(r, c, item);
+            } else if (item->text() != text) {
+                item->setText(text);
+            }
+        }
+    }
+    steps_->setUpdatesEnabled(true);
+    markShown_ = -2;  // repaint the mark on the new rows
+    const int scrollTo = page_->MarkedRow() >= 0 ? page_->MarkedRow() : page_->SelectedRow();
+    if (scrollTo >= 0 && scrollTo < steps_->rowCount())
+        steps_->scrollToItem(steps_->item(scrollTo, 0));
+}
+
+void ProgramPage::MirrorMark() {
+    const int marked = page_->MarkedRow();
+    if (marked == markShown_)
+        return;
+    for (int r : {markShown_, marked}) {
+        if (r < 0 || r >= steps_->rowCount())
+            continue;
+        for (int c = 0; c < kStepRowCells; ++c) {
+            if (QTableWidgetItem* item = steps_->item(r, c))
+                item->setBackground(r == marked ? QBrush(ListColours::Marked()) : QBrush());
+        }
+    }
+    if (markShown_ == -2) {
+        for (int r = 0; r < steps_->rowCount(); ++r) {
+            if (r == marked)
+                continue;
+            for (int c = 0; c < kStepRowCells; ++c) {
+                if (QTableWidgetItem* item = steps_->item(r, c);
+                    item && item->background().style() != Qt::NoBrush)
+                    item->setBackground(QBrush());
+            }
+        }
+    }
+    markShown_ = marked;
+}
+
+void ProgramPage::MirrorPrograms() {
+    if (programsSeen_ == page_->programsRevision)
+        return;
+    programsSeen_ = page_->programsRevision;
+    QSignalBlocker block(programs_);
+    programs_->clear();
+    QStringList entries;
+    for (const auto& entry : page_->ProgramEntries())
+        entries << ToQString(entry);
+    programs_->addItems(entries);
+    programs_->setCurrentIndex(page_->SelectedProgramIndex());
+    SetTextQuietly(programs_->lineEdit(), ToQString(page_->ProgramName()));
+}
+
+void ProgramPage::MirrorOptions() {
+    if (optionsSeen_ != page_->optionsRevision) {
+        optionsSeen_ = page_->optionsRevision;
+        for (int k = 0; k < kOptionLists; ++k) {
+            QComboBox* box = options_[static_cast<std::size_t>(k)];
+            QSignalBlocker block(box);
+            box->clear();
+            for (const auto& entry : page_->OptionEntries(k))
+                box->addItem(ToQString(entry));
+        }
+    }
+    for (int k = 0; k < kOptionLists; ++k) {
+        QComboBox* box = options_[static_cast<std::size_t>(k)];
+        if (box->currentIndex() != page_->OptionIndex(k)) {
+            QSignalBlocker block(box);
+            box->setCurrentIndex(page_->OptionIndex(k));
+        }
+    }
+}
+
+void ProgramPage::MirrorFiles() {
+    if (filesSeen_ != page_->filesRevision) {
+        filesSeen_ = page_->filesRevision;
+        QSignalBlocker block(files_);
+        files_->clear();
+        for (const auto& name : page_->FileEntries())
+            files_->addItem(ToQString(name));
+        files_->setCurrentIndex(-1);
+    }
+    SetTextQuietly(files_->lineEdit(), ToQString(page_->FileNameText()));
+}
+
+void ProgramPage::Mirror() {
+    const auto& installations = page_->Installations();
+    if (installations_->count() != static_cast<int>(installations.size())) {
+        QSignalBlocker block(installations_);
+        installations_->clear();
+        for (const auto& entry : installations)
+            installations_->addItem(ToQString(entry.text));
+    }
+    if (installations_->currentIndex() != page_->InstallationEntry()) {
+        QSignalBlocker block(installations_);
+        installations_->setCurrentIndex(page_->InstallationEntry());
+    }
+    MirrorRows();
+    MirrorMark();
+    MirrorPrograms();
+    MirrorOptions();
+    MirrorFiles();
+    programNumber_->setText(ToQString(page_->ProgramNumberText()));
+    stepNumber_->setText(ToQString(page_->StepNumberText()));
+    for (int k = 0; k < kEditFields; ++k)
+        SetTextQuietly(fields_[static_cast<std::size_t>(k)], ToQString(page_->FieldText(k)));
+
+    if (page_->RowOpen() && page_->SelectedRow() >= 0) {
+        if (steps_->currentRow() != page_->SelectedRow() || steps_->selectedItems().isEmpty())
+            steps_->selectRow(page_->SelectedRow());
+    } else if (!steps_->selectedItems().isEmpty()) {
+        steps_->clearSelection();
+    }
+
+    auto enable = [this](QWidget* w, PageControl c) { w->setEnabled(page_->Enabled(c)); };
+    enable(stepNumber_, PageControl::StepNumber);
+    for (int k = 0; k < kEditFields; ++k)
+        enable(fields_[static_cast<std::size_t>(k)],
+               static_cast<PageControl>(static_cast<int>(PageControl::Chamber) + k));
+    for (int k = 0; k < kOptionLists; ++k)
+        enable(options_[static_cast<std::size_t>(k)],
+               static_cast<PageControl>(static_cast<int>(PageControl::Function) + k));
+    enable(apply_, PageControl::Apply);
+    enable(save_, PageControl::Save);
+    enable(programs_, PageControl::ProgramList);
+    enable(files_, PageControl::FileName);
+
+    if (auto focus = page_->TakeFocus()) {
+        QWidget* target = nullptr;
+        switch (*focus) {
+            case PageControl::Apply:
+                target = apply_;
+                break;
+            case PageControl::FileName:
+                target = files_;
+                break;
+            default: {
+                const int k = static_cast<int>(*focus) - static_cast<int>(PageControl::Chamber);
+                if (k >= 0 && k < kEditFields)
+                    target = fields_[static_cast<std::size_t>(k)];
+            }
+        }
+        if (target)
+            target->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+}  // namespace kalvent

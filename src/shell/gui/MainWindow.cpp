@@ -1,0 +1,531 @@
+#include "shell/gui/MainWindow.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cstdio>
+
+#include "gui/CellText.h"
+#include "gui/Fonts.h"
+#include "gui/GuiLinkEvents.h"
+#include "gui/GuiOperator.h"
+#include "gui/ModalRunner.h"
+#include "gui/QtText.h"
+#include "gui/ShownTextLabel.h"
+#include "plant/SettingsFiles.h"
+#include "programs/ProgramImages.h"
+#include "programs/gui/ProgramPage.h"
+#include "programs/gui/TransferDialog.h"
+#include "protocols/gui/TrendGraph.h"
+#include "shell/DisplayValues.h"
+#include "shell/LinkNotice.h"
+#include "shell/OverviewRows.h"
+#include "shell/gui/NumberDisplay.h"
+#include "shell/gui/PageSheet.h"
+#include "system/gui/SystemPage.h"
+
+namespace kalvent {
+
+const QColor MainWindow::kLitButton(0, 255, 0);
+const QColor MainWindow::kUnlitButton(220, 220, 220);
+
+namespace {
+
+constexpr int kDisplayY[5] = {5, 40, 75, 110, 145};
+constexpr int kDisplayLabel[5] = {0, 1, 2, 3, 4};
+const QString kOverviewLook = QStringLiteral("QTableWidget { background: rgb(255,200,150); }");
+const QString kOverviewGreyLook = QStringLiteral("QTableWidget { background: rgb(215,215,215); }");
+const QColor kGreyText(110, 110, 110);
+// The right end of the row below the graph (selector, unit, caption of the curves).
+constexpr int kSelectorRowRight = 1009;
+// At most this many missed seconds are caught up after the window was busy; the graph takes one
+// sample per second, so a short stall leaves no gap.
+constexpr std::uint64_t kMaxCatchUp = 5;
+
+QColor FromColourRef(std::int32_t value) {
+    auto v = static_cast<std::uint32_t>(value);
+    return QColor(static_cast<int>(v & 0xFF), static_cast<int>((v >> 8) & 0xFF),
+                  static_cast<int>((v >> 16) & 0xFF));
+}
+
+}  // namespace
+
+MainWindow::MainWindow(Context& ctx, GuiLinkEvents& events, QWidget* parent)
+    : QWidget(parent),
+      ctx_(ctx),
+      events_(events),
+      images_(std::make_unique<ProgramImages>(ctx)),
+      desk_(*images_) {
+    const TextStore& t = ctx_.texts;
+    setWindowTitle(QStringLiteral("Kalvent2"));
+    setFixedSize(1012, 716);
+
+    // Number displays.
+    for (int k = 0; k < 5; ++k) {
+        std::optional<ShownText::NumberScale> scale;
+        if (const auto shown = DisplayValues::Scale(static_cast<DisplayValues::Display>(k)))
+            scale = ShownText::NumberScale{shown->minimum, shown->maximum, shown->step};
+        auto* display = new NumberDisplay(Tx(t, Section::TxtMain, kDisplayLabel[k]), scale, this);
+        display->move(2, kDisplayY[k]);
+        displays_[static_cast<std::size_t>(k)] = display;
+    }
+
+    // Overview list: no header, full-row selection, grid lines.
+    overview_ = new QTableWidget(kOverviewRows, 3, this);
+    overview_->horizontalHeader()->hide();
+    overview_->verticalHeader()->hide();
+    overview_->verticalHeader()->setMinimumSectionSize(16);
+    overview_->verticalHeader()->setDefaultSectionSize(16);
+    overview_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    overview_->setColumnHidden(0, true);
+    overview_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    overview_->setSelectionMode(QAbstractItemView::SingleSelection);
+    overview_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    overview_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    overview_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    overview_->setStyleSheet(kOverviewLook);
+    // The whole room between the number displays and the graph.
+    overview_->setGeometry(246, 5, 465 - 3 - 246, kOverviewRows * 16 + 2);
+    FitOverviewColumns();
+    const auto labels = OverviewLabels(t);
+    for (int r = 0; r < kOverviewRows; ++r) {
+        overview_->setItem(r, 1, new QTableWidgetItem(ToQString(labels[static_cast<std::size_t>(r)])));
+        auto* value = new QTableWidgetItem;
+        value->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        overview_->setItem(r, 2, value);
+    }
+    UpdateCellToolTips(overview_);
+
+    // Live graph.
+    graph_ = new TrendGraph(ctx_, this);
+    graph_->move(465, 5);
+
+    selector_ = new QComboBox(this);
+    selector_->setFont(Fonts::Normal(12));
+    connect(selector_, &QComboBox::currentIndexChanged, this, &MainWindow::SelectorChanged);
+    // A size smaller than the selector's: the row below the graph leaves the caption of the
+    // curves little room beside a selector wide enough for every installation type.
+    unit_ = new ShownTextLabel(Tx(t, Section::TxtContext, 14), this);
+    unit_->setFont(Fonts::Normal(11));
+    caption_ = new ShownTextLabel(Tx(t, Section::TxtContext, 8), this);
+    caption_->setFont(Fonts::Normal(11));
+    LayoutSelectorRow();
+    caption_->SetFullText(graph_->Caption());
+    connect(graph_, &TrendGraph::CaptionChanged, caption_, &ShownTextLabel::SetFullText);
+    connect(graph_, &TrendGraph::TemperatureUnitChosen, this, &MainWindow::SetTemperatureUnit);
+
+    // Property sheets; the system sheet shows first.
+    for (int s = 1; s <= 4; ++s) {
+        auto* sheet = new PageSheet(s, ctx_, events_, desk_, this);
+        sheet->setGeometry(2, 190, 1008, 485);
+        sheet->setVisible(s == 4);
+        sheets_[static_cast<std::size_t>(s - 1)] = sheet;
+        connect(this, &MainWindow::InstallationsChanged, sheet, &PageSheet::RefillPages);
+    }
+    for (int family = 1; family <= 3; ++family) {
+        PageSheet* sheet = sheets_[static_cast<std::size_t>(family - 1)];
+        SetProgramEditorLeave(family, [sheet] { return sheet->LeaveProgramEditor(); });
+        connect(this, &MainWindow::TemperatureUnitChanged, sheet->ProgramEditor(), &ProgramPage::UnitChanged);
+        connect(sheet->ProgramEditor(), &ProgramPage::UpDownRequested, this, &MainWindow::OpenTransfer);
+    }
+    // One transfer dialog for the whole run; after an upload the page it came from shows the image.
+    transfer_ = new TransferDialog(ctx_, *images_, this);
+    connect(transfer_, &TransferDialog::UploadFinished, this, [this](int origin) {
+        if (origin >= 1 && origin <= 3)
+            Sheet(origin)->ProgramEditor()->RefreshAfterUpload();
+    });
+    systemPage_ = qobject_cast<SystemPage*>(sheets_[3]->widget(0));
+    connect(systemPage_, &SystemPage::TableChanged, this, &MainWindow::RefreshAfterSetup);
+
+    // Buttons.
+    for (int s = 1; s <= 4; ++s) {
+        auto* button = new QPushButton(Tx(t, Section::TxtTasten, s), this);
+        button->setGeometry(2 + (s - 1) * 165, 680, 160, 32);
+        sheetButtons_[static_cast<std::size_t>(s - 1)] = button;
+        connect(button, &QPushButton::clicked, this, [this, s] { ShowSheet(s); });
+        SetButtonFace(button, s == 4 ? kLitButton : kUnlitButton);
+    }
+    // Between the sheet buttons and "ENDE": free room in the row the operator's eyes pass most.
+    banner_ = new QLabel(this);
+    banner_->setGeometry(662, 680, 193, 32);
+    banner_->setWordWrap(true);
+    banner_->setAlignment(Qt::AlignCenter);
+    banner_->setFont(Fonts::Heavy(11));
+    banner_->setStyleSheet(QStringLiteral("QLabel { background: rgb(200,0,0); color: white; }"));
+    banner_->hide();
+    end_ = new QPushButton(Tx(t, Section::TxtTasten, 0), this);
+    end_->setGeometry(860, 680, 150, 32);
+    connect(end_, &QPushButton::clicked, this, &MainWindow::EndClicked);
+
+    auto* about = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(about, &QShortcut::activated, this, &MainWindow::ShowAbout);
+
+    temperatureLimit_ = ctx_.temperatureUnit.load() == 1 ? 482 : 250;
+    RefreshOverview();
+    RefreshAfterSetup();
+
+    endTimer_.setInterval(kEndTimerMs);
+    connect(&endTimer_, &QTimer::timeout, this, [this] { EndMessage(true); });
+    poll_.setInterval(kPollMs);
+    connect(&poll_, &QTimer::timeout, this, &MainWindow::PollLinkEvents);
+    secondsSeen_ = events_.seconds.load();
+    poll_.start();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::SetButtonFace(QPushButton* button, const QColor& colour) {
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::Button, colour);
+    button->setPalette(palette);
+    // A border of its own makes the style paint the face flat in exactly this colour; with a
+    // background alone the platform style shades it.
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { background-color: %1; border: 1px solid rgb(120,120,120);"
+                       " border-radius: 2px; }"
+                       " QPushButton:pressed { border: 2px solid rgb(80,80,80); }"
+                       " QPushButton:disabled { color: gray; }")
+            .arg(colour.name()));
+}
+
+void MainWindow::FitOverviewColumns() {
+    // The labels and every step function name whole; a smaller type only where a translation
+    // would not fit otherwise, and what still does not fit shows its whole text as a tool tip.
+    QStringList labels;
+    for (const auto& label : OverviewLabels(ctx_.texts))
+        labels << ToQString(label);
+    labels << QStringLiteral("BNr: 999") << QStringLiteral("BNr: -1");
+    QStringList values;
+    for (const auto& name : AllStepFunctionNames(ctx_.texts))
+        values << ToQString(name);
+    values << QStringLiteral("PNr: 65535");
+    const int room = overview_->width() - 2 * overview_->frameWidth();
+    QFont font;
+    int labelWidth = 0;
+    for (int pixels : {13, 12, 11}) {
+        font = Fonts::Normal(pixels);
+        labelWidth = ColumnWidthFor(overview_, font, labels);
+        if (labelWidth + ColumnWidthFor(overview_, font, values) <= room)
+            break;
+    }
+    overview_->setFont(font);
+    overview_->setColumnWidth(1, labelWidth);
+    overview_->setColumnWidth(2, room - labelWidth);
+}
+
+void MainWindow::LayoutSelectorRow() {
+    // Below the graph: the selector wide enough for every installation type, the unit, and the
+    // caption of the curves in the rest of the row.
+    constexpr int kLeft = 465;
+    constexpr int kRight = kSelectorRowRight;
+    constexpr int kTop = 167;
+    constexpr int kHeight = 22;
+    constexpr int kGap = 4;
+    constexpr int kLeastForCaption = 100;
+    const QFontMetrics selectorMetrics(selector_->font());
+    int widest = 0;
+    for (int type = 0; type < kUnconfiguredKind; ++type) {
+        widest = std::max(widest, selectorMetrics.horizontalAdvance(
+                                      QStringLiteral("24   ") + Tx(ctx_.texts, Section::TxtAnlage, type)));
+    }
+    QStyleOptionComboBox option;
+    option.initFrom(selector_);
+    // Two pixels either side: the style draws the item text inset by one.
+    const QSize wanted = selector_->style()->sizeFromContents(
+        QStyle::CT_ComboBox, &option, QSize(widest + 4, selectorMetrics.height()), selector_);
+    const QFontMetrics unitMetrics(unit_->font());
+    const int unitWidth = std::max(unitMetrics.horizontalAdvance(Tx(ctx_.texts, Section::TxtContext, 15)),
+                                   unitMetrics.horizontalAdvance(Tx(ctx_.texts, Section::TxtContext, 16))) +
+                          2;
+    const int selectorWidth =
+        std::min(wanted.width(), kRight - kLeft - 2 * kGap - unitWidth - kLeastForCaption);
+    selector_->setGeometry(kLeft, kTop, selectorWidth, kHeight);
+    unitRect_ = QRect(kLeft + selectorWidth + kGap, kTop, unitWidth, kHeight);
+    unit_->setGeometry(unitRect_);
+    const int captionLeft = kLeft + selectorWidth + kGap + unitWidth + kGap;
+    caption_->setGeometry(captionLeft, kTop, kRight - captionLeft, kHeight);
+}
+
+void MainWindow::ShowSheet(int sheet) {
+    if (sheet < 1 || sheet > 4)
+        return;
+    const int family = sheet == 4 ? -1 : sheet;
+    if (family != currentFamily_ && !LeaveProgramEditor())
+        return;
+    currentFamily_ = family;
+    for (int s = 1; s <= 4; ++s) {
+        sheets_[static_cast<std::size_t>(s - 1)]->setVisible(s == sheet);
+        SetButtonFace(sheetButtons_[static_cast<std::size_t>(s - 1)], s == sheet ? kLitButton : kUnlitButton);
+    }
+}
+
+void MainWindow::SetProgramEditorLeave(int family, std::function<bool()> leave) {
+    if (family >= 1 && family <= 3)
+        leaveEditor_[static_cast<std::size_t>(family - 1)] = std::move(leave);
+}
+
+bool MainWindow::LeaveProgramEditor() {
+    if (desk_.programModified == 0 || currentFamily_ < 1 || currentFamily_ > 3)
+        return true;
+    auto& leave = leaveEditor_[static_cast<std::size_t>(currentFamily_ - 1)];
+    return !leave || leave();
+}
+
+void MainWindow::OpenTransfer(int origin, int installation) {
+    transfer_->Prepare(installation, static_cast<TransferOrigin>(origin));
+    ModalRunner::Exec(*transfer_);
+}
+
+void MainWindow::RefreshAfterSetup() {
+    ctx_.table.DeriveInstallationKinds();
+    for (int family = 1; family <= 3; ++family) {
+        sheetButtons_[static_cast<std::size_t>(family - 1)]->setEnabled(ctx_.table.FamilyConfigured(family));
+    }
+    FillSelector();
+    UpdateUnitLabel();
+    emit InstallationsChanged();
+}
+
+void MainWindow::FillSelector() {
+    QSignalBlocker block(selector_);
+    selector_->clear();
+    const int selected = ctx_.selectedInstallation.load();
+    int current = -1;
+    for (int i = 0; i < kInstallations; ++i) {
+        const int kind = ctx_.table.InstallationKind(i);
+        if (kind == kUnconfiguredKind)
+            continue;
+        const int number = i + 1;
+        QString text = QString::asprintf(number < 10 ? "%3d   " : "%2d   ", number) +
+                       Tx(ctx_.texts, Section::TxtAnlage, kind);
+        if (i == selected)
+            current = selector_->count();
+        selector_->addItem(text);
+        selector_->setItemData(selector_->count() - 1, text, Qt::ToolTipRole);
+    }
+    if (current < 0 && selector_->count() > 0) {
+        // The remembered installation is gone: follow the first configured one.
+        current = 0;
+        ctx_.selectedInstallation = selector_->itemText(0).left(3).trimmed().toInt() - 1;
+    }
+    selector_->setCurrentIndex(current);
+}
+
+void MainWindow::SelectorChanged(int index) {
+    if (index < 0)
+        return;
+    bool ok = false;
+    const int number = selector_->itemText(index).left(3).trimmed().toInt(&ok);
+    if (!ok || number < 1 || number > kInstallations)
+        return;
+    ctx_.selectedInstallation = number - 1;
+    ShowLinkState();
+    UpdateUnitLabel();
+}
+
+void MainWindow::UpdateUnitLabel() {
+    if (!note_.isEmpty()) {
+        unit_->SetFullText(note_);
+        return;
+    }
+    unit_->SetFullText(Tx(ctx_.texts, Section::TxtContext, ctx_.temperatureUnit.load() == 1 ? 16 : 15));
+}
+
+void MainWindow::ShowLinkState() {
+    const QString banner = ToQString(NoConnectionBanner(ctx_.texts, SilentRunningInstallations(ctx_)));
+    if (banner != banner_->text()) {
+        banner_->setText(banner);
+        banner_->setAccessibleName(banner);
+        banner_->setVisible(!banner.isEmpty());
+    }
+    const int i = ctx_.selectedInstallation.load();
+    if (i < 0 || i >= kInstallations)
+        return;
+    const QString note = ToQString(NoConnectionNote(ctx_.texts, ctx_.Record(i).link.Load()));
+    if (note == note_)
+        return;
+    const bool stale = !note.isEmpty();
+    note_ = note;
+    for (auto* display : displays_)
+        display->SetNote(note_);
+    overview_->setStyleSheet(stale ? kOverviewGreyLook : kOverviewLook);
+    for (int r = 0; r < kOverviewRows; ++r) {
+        for (int c = 1; c <= 2; ++c) {
+            QTableWidgetItem* item = overview_->item(r, c);
+            if (stale)
+                item->setForeground(kGreyText);
+            else
+                item->setData(Qt::ForegroundRole, QVariant());
+        }
+    }
+    overview_->setToolTip(note_);
+    overview_->setAccessibleDescription(note_);
+    // The note needs more room than the unit: it takes the caption's place while it shows.
+    if (stale) {
+        unit_->setGeometry(unitRect_.left(), unitRect_.top(), kSelectorRowRight - unitRect_.left(),
+                           unitRect_.height());
+    } else {
+        unit_->setGeometry(unitRect_);
+    }
+    caption_->setVisible(!stale);
+    UpdateUnitLabel();
+}
+
+void MainWindow::SetTemperatureUnit(int unit) {
+    ctx_.temperatureUnit = unit == 1 ? 1 : 0;
+    temperatureLimit_ = unit == 1 ? 482 : 250;
+    UpdateUnitLabel();
+    emit TemperatureUnitChanged(ctx_.temperatureUnit.load());
+}
+
+void MainWindow::RefreshOverview() {
+    const int i = ctx_.selectedInstallation.load();
+    if (i < 0 || i >= kInstallations)
+        return;
+    const OverviewRows rows =
+        MakeOverviewRows(ctx_.Record(i).status.Load(), ctx_.table.InstallationKind(i), ctx_.texts);
+    // Only the cells whose text changed are repainted (Qt joins them into one paint); switching
+    // updates off and on again would repaint the whole list at every poll.
+    for (int r = 0; r < kOverviewRows; ++r) {
+        QString value = ToQString(rows.values[static_cast<std::size_t>(r)]);
+        QTableWidgetItem* item = overview_->item(r, 2);
+        if (item->text() != value) {
+            item->setText(value);
+            UpdateCellToolTip(overview_, item);
+        }
+    }
+    // An answer turns a stale installation live at once: the overview follows it without waiting
+    // for the next second.
+    if (!note_.isEmpty())
+        ShowLinkState();
+    QString batch = ToQString(rows.labels[7]);
+    if (overview_->item(7, 1)->text() != batch) {
+        overview_->item(7, 1)->setText(batch);
+        UpdateCellToolTip(overview_, overview_->item(7, 1));
+    }
+}
+
+void MainWindow::RefreshSecond() {
+    const int i = ctx_.selectedInstallation.load();
+    if (i < 0 || i >= kInstallations)
+        return;
+    const auto values = DisplayValues::ShowAll(ctx_.Record(i).status.Load());
+    const int colourOffsets[3] = {LastStatus::kColourChamber, LastStatus::kColourCore,
+                                  LastStatus::kColourHumidity};
+    for (int k = 0; k < DisplayValues::kCount; ++k) {
+        auto* display = displays_[static_cast<std::size_t>(k)];
+        display->SetValueText(ToQString(values[static_cast<std::size_t>(k)]));
+        display->SetBarColour(k < 3 ? FromColourRef(ctx_.lastStatus.Int(colourOffsets[k])) : QColor());
+    }
+    ShowLinkState();
+    graph_->AddSample(i);
+    systemPage_->RefreshIndicators();
+}
+
+void MainWindow::PollLinkEvents() {
+    if (events_.overview.exchange(false, std::memory_order_acq_rel))
+        RefreshOverview();
+    const std::uint64_t seconds = events_.seconds.load(std::memory_order_acquire);
+    if (seconds != secondsSeen_) {
+        std::uint64_t due = std::min(seconds - secondsSeen_, kMaxCatchUp);
+        secondsSeen_ = seconds;
+        for (std::uint64_t k = 0; k < due; ++k)
+            RefreshSecond();
+    }
+    if (events_.indicators.exchange(false, std::memory_order_acq_rel))
+        systemPage_->RefreshIndicators();
+    if (events_.installationList.exchange(false, std::memory_order_acq_rel))
+        systemPage_->BuildTable();
+    if (stopping_ && events_.allEnded.load(std::memory_order_acquire))
+        EndMessage(false);
+}
+
+void MainWindow::EndClicked() {
+    if (stopping_)
+        return;
+    // Unsaved program changes the operator chose to keep ("Nein" to overwriting, a refused or
+    // failed write) hold the program open on the editor: ending would drop them unasked.
+    if (!LeaveProgramEditor())
+        return;
+    const bool yes = GuiOperator::Run({Tx(ctx_.texts, Section::TxtMain, 18),
+                                       Tx(ctx_.texts, Section::TxtMain, 19), MessageIcon::Question, true});
+    if (!yes)
+        return;
+    BeginStop();
+}
+
+void MainWindow::RequestOrderlyEnd() {
+    if (stopping_)
+        return;
+    bySignal_ = true;
+    // Ended from outside: the end is not held up, whatever the save's outcome.
+    LeaveProgramEditor();
+    BeginStop();
+}
+
+void MainWindow::BeginStop() {
+    stopping_ = true;
+    ctx_.globals.stopAll = 1;
+    endTimer_.start();
+    end_->setEnabled(false);
+}
+
+void MainWindow::EndMessage(bool byTimer) {
+    if (finished_)
+        return;
+    finished_ = true;
+    endTimer_.stop();
+    if (byTimer && bySignal_) {
+        // Ended from outside: nobody may be at the screen to confirm a box, so the note goes to
+        // the log stream and the end is not held up.
+        std::fputs("Programm Ende mit Timer !\n", stderr);
+    } else if (byTimer) {
+        GuiOperator::Run({QString(), QStringLiteral("Programm Ende mit Timer !"), MessageIcon::None, false});
+    }
+    poll_.stop();
+    SaveLastStatus(ctx_);
+    close();
+    emit Ended();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (finished_) {
+        event->accept();
+        return;
+    }
+    // Closing the window is "ENDE": the same question and the same orderly end.
+    event->ignore();
+    EndClicked();
+}
+
+void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu menu(this);
+    QAction* about = menu.addAction(QStringLiteral("&About Kalvent2..."));
+    if (menu.exec(event->globalPos()) == about)
+        ShowAbout();
+}
+
+void MainWindow::ShowAbout() {
+    QDialog box(this);
+    box.setWindowTitle(QStringLiteral("About Kalvent2"));
+    auto* layout = new QVBoxLayout(&box);
+    layout->addWidget(new QLabel(QStringLiteral("Kalvent2, Version 1.0"), &box));
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &box);
+    connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
+    layout->addWidget(buttons);
+    ModalRunner::Exec(box);
+}
+
+}  // namespace kalvent

@@ -1,0 +1,39 @@
+#include "texts/BlockFile.h"
+
+#include <cstring>
+#include <vector>
+
+#include "core/TextCodec.h"
+#include "platform/FileIo.h"
+
+namespace kalvent {
+
+std::u16string BlockFile::FileMessage(int messageNumber, const std::filesystem::path& path) const {
+    return texts_.Get(Section::TxtError, messageNumber) + u"\n\n>> " + PathText(path) + u" <<";
+}
+
+void BlockFile::Report(int messageNumber, const std::filesystem::path& path) {
+    op_.ShowMessage(texts_.Get(Section::TxtError, 10), FileMessage(messageNumber, path), MessageIcon::Error);
+}
+
+bool BlockFile::Save(std::span<const std::uint8_t> block, const std::filesystem::path& path,
+                     int messageNumber) {
+    if (!WriteFileDurably(path, std::as_bytes(block), nullptr)) {
+        Report(messageNumber, path);
+        return false;
+    }
+    return true;
+}
+
+bool BlockFile::Load(std::span<std::uint8_t> block, const std::filesystem::path& path, int messageNumber) {
+    std::vector<std::byte> content;
+    // One byte more than the block shows a file that is too long.
+    if (ReadFilePrefix(path, block.size() + 1, content) != ReadStatus::Ok || content.size() != block.size()) {
+        Report(messageNumber, path);
+        return false;
+    }
+    std::memcpy(block.data(), content.data(), content.size());
+    return true;
+}
+
+}  // namespace kalvent
