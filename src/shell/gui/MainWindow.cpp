@@ -132,7 +132,7 @@ MainWindow::MainWindow(Context& ctx, GuiLinkEvents& events, QWidget* parent)
         sheet->setGeometry(2, 190, 1008, 485);
         sheet->setVisible(s == 4);
         sheets_[static_cast<std::size_t>(s - 1)] = sheet;
-        connect(this, &MainWindow::InstallationsChanged, sheet, &PageSheet::RefillPages);
+        connect(this, &MainWindow::InstallationsChanged, sheet, &PageSheet::InstallationsChanged);
     }
     for (int family = 1; family <= 3; ++family) {
         PageSheet* sheet = sheets_[static_cast<std::size_t>(family - 1)];
@@ -146,7 +146,7 @@ MainWindow::MainWindow(Context& ctx, GuiLinkEvents& events, QWidget* parent)
         if (origin >= 1 && origin <= 3)
             Sheet(origin)->ProgramEditor()->RefreshAfterUpload();
     });
-    systemPage_ = qobject_cast<SystemPage*>(sheets_[3]->widget(0));
+    systemPage_ = sheets_[3]->FirstPage<SystemPage>();
     connect(systemPage_, &SystemPage::TableChanged, this, &MainWindow::RefreshAfterSetup);
 
     // Buttons.
