@@ -136,7 +136,6 @@ MainWindow::MainWindow(Context& ctx, GuiLinkEvents& events, QWidget* parent)
     }
     for (int family = 1; family <= 3; ++family) {
         PageSheet* sheet = sheets_[static_cast<std::size_t>(family - 1)];
-        SetProgramEditorLeave(family, [sheet] { return sheet->LeaveProgramEditor(); });
         connect(this, &MainWindow::TemperatureUnitChanged, sheet->ProgramEditor(), &ProgramPage::UnitChanged);
         connect(sheet->ProgramEditor(), &ProgramPage::UpDownRequested, this, &MainWindow::OpenTransfer);
     }
@@ -271,16 +270,10 @@ void MainWindow::ShowSheet(int sheet) {
     }
 }
 
-void MainWindow::SetProgramEditorLeave(int family, std::function<bool()> leave) {
-    if (family >= 1 && family <= 3)
-        leaveEditor_[static_cast<std::size_t>(family - 1)] = std::move(leave);
-}
-
 bool MainWindow::LeaveProgramEditor() {
     if (desk_.programModified == 0 || currentFamily_ < 1 || currentFamily_ > 3)
         return true;
-    auto& leave = leaveEditor_[static_cast<std::size_t>(currentFamily_ - 1)];
-    return !leave || leave();
+    return Sheet(currentFamily_)->LeaveProgramEditor();
 }
 
 void MainWindow::OpenTransfer(int origin, int installation) {
@@ -497,7 +490,6 @@ void MainWindow::EndMessage(bool byTimer) {
     poll_.stop();
     SaveLastStatus(ctx_);
     close();
-    emit Ended();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -4,7 +4,6 @@
 #include <QTimer>
 #include <QWidget>
 #include <array>
-#include <functional>
 #include <memory>
 
 #include "plant/Context.h"
@@ -58,9 +57,6 @@ class MainWindow : public QWidget {
     // An orderly end without the question (a termination signal, see TerminationWatch): as
     // "ENDE" answered Yes.
     void RequestOrderlyEnd();
-    // The "leave" operation of a program editor (family 1..3) for unsaved program changes; it
-    // returns false when the change was kept unsaved and the editor must stay.
-    void SetProgramEditorLeave(int family, std::function<bool()> leave);
     void ShowAbout();
 
     int CurrentFamily() const { return currentFamily_; }
@@ -87,14 +83,6 @@ class MainWindow : public QWidget {
     void TemperatureUnitChanged(int unit);
     // After every change of the installation table: the pages refill their installation lists.
     void InstallationsChanged();
-    // Coalesced link marks for the pages of later parts (calibration values, input/output
-    // states, arrived parameter sets, transfer progress); emitted on the user-interface thread.
-    void CalibrationInputsDue();
-    void InputOutputStatesDue();
-    void ParameterSetsDue();
-    void TransferProgressDue();
-    // LASTSTATUS_S is written and the window closed.
-    void Ended();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -126,7 +114,6 @@ class MainWindow : public QWidget {
     std::array<QPushButton*, 4> sheetButtons_{};
     std::array<PageSheet*, 4> sheets_{};
     std::array<NumberDisplay*, 5> displays_{};
-    std::array<std::function<bool()>, 3> leaveEditor_{};
     SystemPage* systemPage_ = nullptr;
     TransferDialog* transfer_ = nullptr;
     QPushButton* end_ = nullptr;
