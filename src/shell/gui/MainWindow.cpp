@@ -5,19 +5,16 @@
 #include <QContextMenuEvent>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QShortcut>
 #include <QStyle>
 #include <QStyleOptionComboBox>
-#include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstdio>
 
-#include "gui/CellText.h"
 #include "gui/Fonts.h"
 #include "gui/GuiLinkEvents.h"
 #include "gui/GuiOperator.h"
@@ -45,9 +42,6 @@ namespace {
 
 constexpr int kDisplayY[5] = {5, 40, 75, 110, 145};
 constexpr int kDisplayLabel[5] = {0, 1, 2, 3, 4};
-const QString kOverviewLook = QStringLiteral("QTableWidget { background: rgb(255,200,150); }");
-const QString kOverviewGreyLook = QStringLiteral("QTableWidget { background: rgb(215,215,215); }");
-const QColor kGreyText(110, 110, 110);
 // The right end of the row below the graph (selector, unit, caption of the curves).
 constexpr int kSelectorRowRight = 1009;
 // At most this many missed seconds are caught up after the window was busy; the graph takes one
@@ -82,31 +76,9 @@ MainWindow::MainWindow(Context& ctx, GuiLinkEvents& events, QWidget* parent)
         displays_[static_cast<std::size_t>(k)] = display;
     }
 
-    // Overview list: no header, full-row selection, grid lines.
-    overview_ = new QTableWidget(kOverviewRows, 3, this);
-    overview_->horizontalHeader()->hide();
-    overview_->verticalHeader()->hide();
-    overview_->verticalHeader()->setMinimumSectionSize(16);
-    overview_->verticalHeader()->setDefaultSectionSize(16);
-    overview_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    overview_->setColumnHidden(0, true);
-    overview_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    overview_->setSelectionMode(QAbstractItemView::SingleSelection);
-    overview_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    overview_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    overview_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    overview_->setStyleSheet(kOverviewLook);
     // The whole room between the number displays and the graph.
-    overview_->setGeometry(246, 5, 465 - 3 - 246, kOverviewRows * 16 + 2);
-    FitOverviewColumns();
-    const auto labels = OverviewLabels(t);
-    for (int r = 0; r < kOverviewRows; ++r) {
-        overview_->setItem(r, 1, new QTableWidgetItem(ToQString(labels[static_cast<std::size_t>(r)])));
-        auto* value = new QTableWidgetItem;
-        value->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        overview_->setItem(r, 2, value);
-    }
-    UpdateCellToolTips(overview_);
+    overview_ = new OverviewList(t, 465 - 3 - 246, this);
+    overview_->move(246, 5);
 
     // Live graph.
     graph_ = new TrendGraph(ctx_, this);
@@ -197,31 +169,6 @@ void MainWindow::SetButtonFace(QPushButton* button, const QColor& colour) {
                        " QPushButton:pressed { border: 2px solid rgb(80,80,80); }"
                        " QPushButton:disabled { color: gray; }")
             .arg(colour.name()));
-}
-
-void MainWindow::FitOverviewColumns() {
-    // The labels and every step function name whole; a smaller type only where a translation
-    // would not fit otherwise, and what still does not fit shows its whole text as a tool tip.
-    QStringList labels;
-    for (const auto& label : OverviewLabels(ctx_.texts))
-        labels << ToQString(label);
-    labels << QStringLiteral("BNr: 999") << QStringLiteral("BNr: -1");
-    QStringList values;
-    for (const auto& name : AllStepFunctionNames(ctx_.texts))
-        values << ToQString(name);
-    values << QStringLiteral("PNr: 65535");
-    const int room = overview_->width() - 2 * overview_->frameWidth();
-    QFont font;
-    int labelWidth = 0;
-    for (int pixels : {13, 12, 11}) {
-        font = Fonts::Normal(pixels);
-        labelWidth = ColumnWidthFor(overview_, font, labels);
-        if (labelWidth + ColumnWidthFor(overview_, font, values) <= room)
-            break;
-    }
-    overview_->setFont(font);
-    overview_->setColumnWidth(1, labelWidth);
-    overview_->setColumnWidth(2, room - labelWidth);
 }
 
 void MainWindow::LayoutSelectorRow() {
@@ -353,18 +300,7 @@ void MainWindow::ShowLinkState() {
     note_ = note;
     for (auto* display : displays_)
         display->SetNote(note_);
-    overview_->setStyleSheet(stale ? kOverviewGreyLook : kOverviewLook);
-    for (int r = 0; r < kOverviewRows; ++r) {
-        for (int c = 1; c <= 2; ++c) {
-            QTableWidgetItem* item = overview_->item(r, c);
-            if (stale)
-                item->setForeground(kGreyText);
-            else
-                item->setData(Qt::ForegroundRole, QVariant());
-        }
-    }
-    overview_->setToolTip(note_);
-    overview_->setAccessibleDescription(note_);
+    overview_->ShowNote(note_);
     // The note needs more room than the unit: it takes the caption's place while it shows.
     if (stale) {
         unit_->setGeometry(unitRect_.left(), unitRect_.top(), kSelectorRowRight - unitRect_.left(),
@@ -387,27 +323,12 @@ void MainWindow::RefreshOverview() {
     const int i = ctx_.selectedInstallation.load();
     if (i < 0 || i >= kInstallations)
         return;
-    const OverviewRows rows =
-        MakeOverviewRows(ctx_.Record(i).status.Load(), ctx_.table.InstallationKind(i), ctx_.texts);
-    // Only the cells whose text changed are repainted (Qt joins them into one paint); switching
-    // updates off and on again would repaint the whole list at every poll.
-    for (int r = 0; r < kOverviewRows; ++r) {
-        QString value = ToQString(rows.values[static_cast<std::size_t>(r)]);
-        QTableWidgetItem* item = overview_->item(r, 2);
-        if (item->text() != value) {
-            item->setText(value);
-            UpdateCellToolTip(overview_, item);
-        }
-    }
+    overview_->Show(
+        MakeOverviewRows(ctx_.Record(i).status.Load(), ctx_.table.InstallationKind(i), ctx_.texts));
     // An answer turns a stale installation live at once: the overview follows it without waiting
     // for the next second.
     if (!note_.isEmpty())
         ShowLinkState();
-    QString batch = ToQString(rows.labels[7]);
-    if (overview_->item(7, 1)->text() != batch) {
-        overview_->item(7, 1)->setText(batch);
-        UpdateCellToolTip(overview_, overview_->item(7, 1));
-    }
 }
 
 void MainWindow::RefreshSecond() {

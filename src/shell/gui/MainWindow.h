@@ -8,11 +8,11 @@
 
 #include "plant/Context.h"
 #include "programs/ProgramDesk.h"
+#include "shell/gui/OverviewList.h"
 
 class QComboBox;
 class QLabel;
 class QPushButton;
-class QTableWidget;
 
 namespace kalvent {
 
@@ -73,7 +73,7 @@ class MainWindow : public QWidget {
     QComboBox* Selector() const { return selector_; }
     ShownTextLabel* UnitLabel() const { return unit_; }
     ShownTextLabel* CaptionLabel() const { return caption_; }
-    QTableWidget* Overview() const { return overview_; }
+    OverviewList* Overview() const { return overview_; }
     NumberDisplay* Display(int k) const { return displays_[static_cast<std::size_t>(k)]; }
     TrendGraph* Graph() const { return graph_; }
     // Names the installations that run a program without connection; hidden when there are none.
@@ -101,7 +101,6 @@ class MainWindow : public QWidget {
     // with the note in place of the unit, and updates the banner.
     void ShowLinkState();
     void SetButtonFace(QPushButton* button, const QColor& colour);
-    void FitOverviewColumns();
     void LayoutSelectorRow();
 
     Context& ctx_;
@@ -123,7 +122,7 @@ class MainWindow : public QWidget {
     QLabel* banner_ = nullptr;
     QRect unitRect_;
     QString note_;  // the lost-connection note of the selected installation, empty while live
-    QTableWidget* overview_ = nullptr;
+    OverviewList* overview_ = nullptr;
     TrendGraph* graph_ = nullptr;
     QTimer poll_;
     QTimer endTimer_;
