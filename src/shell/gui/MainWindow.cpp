@@ -13,15 +13,12 @@
 #include <QStyleOptionComboBox>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <cstdio>
 
 #include "gui/Fonts.h"
 #include "gui/GuiLinkEvents.h"
-#include "gui/GuiOperator.h"
 #include "gui/ModalRunner.h"
 #include "gui/QtText.h"
 #include "gui/ShownTextLabel.h"
-#include "plant/SettingsFiles.h"
 #include "programs/ProgramImages.h"
 #include "programs/gui/ProgramPage.h"
 #include "programs/gui/TransferDialog.h"
@@ -138,7 +135,10 @@ MainWindow::MainWindow(Context& ctx, GuiLinkEvents& events, QWidget* parent)
     banner_->hide();
     end_ = new QPushButton(Tx(t, Section::TxtTasten, 0), this);
     end_->setGeometry(860, 680, 150, 32);
-    connect(end_, &QPushButton::clicked, this, &MainWindow::EndClicked);
+    orderlyEnd_ = new OrderlyEnd(ctx_, *this, [this] { return LeaveProgramEditor(); });
+    connect(end_, &QPushButton::clicked, orderlyEnd_, &OrderlyEnd::Ask);
+    connect(orderlyEnd_, &OrderlyEnd::Stopping, end_, [this] { end_->setEnabled(false); });
+    connect(orderlyEnd_, &OrderlyEnd::Finishing, &poll_, &QTimer::stop);
 
     auto* about = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(about, &QShortcut::activated, this, &MainWindow::ShowAbout);
@@ -147,8 +147,6 @@ MainWindow::MainWindow(Context& ctx, GuiLinkEvents& events, QWidget* parent)
     RefreshOverview();
     RefreshAfterSetup();
 
-    endTimer_.setInterval(kEndTimerMs);
-    connect(&endTimer_, &QTimer::timeout, this, [this] { EndMessage(true); });
     poll_.setInterval(kPollMs);
     connect(&poll_, &QTimer::timeout, this, &MainWindow::PollLinkEvents);
     secondsSeen_ = events_.seconds.load();
@@ -362,65 +360,22 @@ void MainWindow::PollLinkEvents() {
         systemPage_->RefreshIndicators();
     if (events_.installationList.exchange(false, std::memory_order_acq_rel))
         systemPage_->BuildTable();
-    if (stopping_ && events_.allEnded.load(std::memory_order_acquire))
-        EndMessage(false);
-}
-
-void MainWindow::EndClicked() {
-    if (stopping_)
-        return;
-    // Unsaved program changes the operator chose to keep ("Nein" to overwriting, a refused or
-    // failed write) hold the program open on the editor: ending would drop them unasked.
-    if (!LeaveProgramEditor())
-        return;
-    const bool yes = GuiOperator::Run({Tx(ctx_.texts, Section::TxtMain, 18),
-                                       Tx(ctx_.texts, Section::TxtMain, 19), MessageIcon::Question, true});
-    if (!yes)
-        return;
-    BeginStop();
+    if (events_.allEnded.load(std::memory_order_acquire))
+        orderlyEnd_->ThreadsEnded();
 }
 
 void MainWindow::RequestOrderlyEnd() {
-    if (stopping_)
-        return;
-    bySignal_ = true;
-    // Ended from outside: the end is not held up, whatever the save's outcome.
-    LeaveProgramEditor();
-    BeginStop();
-}
-
-void MainWindow::BeginStop() {
-    stopping_ = true;
-    ctx_.globals.stopAll = 1;
-    endTimer_.start();
-    end_->setEnabled(false);
-}
-
-void MainWindow::EndMessage(bool byTimer) {
-    if (finished_)
-        return;
-    finished_ = true;
-    endTimer_.stop();
-    if (byTimer && bySignal_) {
-        // Ended from outside: nobody may be at the screen to confirm a box, so the note goes to
-        // the log stream and the end is not held up.
-        std::fputs("Programm Ende mit Timer !\n", stderr);
-    } else if (byTimer) {
-        GuiOperator::Run({QString(), QStringLiteral("Programm Ende mit Timer !"), MessageIcon::None, false});
-    }
-    poll_.stop();
-    SaveLastStatus(ctx_);
-    close();
+    orderlyEnd_->Unasked();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (finished_) {
+    if (orderlyEnd_->Finished()) {
         event->accept();
         return;
     }
     // Closing the window is "ENDE": the same question and the same orderly end.
     event->ignore();
-    EndClicked();
+    orderlyEnd_->Ask();
 }
 
 void MainWindow::contextMenuEvent(QContextMenuEvent* event) {

@@ -8,6 +8,7 @@
 
 #include "plant/Context.h"
 #include "programs/ProgramDesk.h"
+#include "shell/gui/OrderlyEnd.h"
 #include "shell/gui/OverviewList.h"
 
 class QComboBox;
@@ -25,17 +26,15 @@ class GuiLinkEvents;
 class ShownTextLabel;
 
 // The main window: the four property sheets, the overview list and the five number displays of
-// the selected installation, the live graph, the installation selector and "ENDE".
+// the selected installation, the live graph, the installation selector and "ENDE" (OrderlyEnd).
 //
 // It follows the link only through the marks of GuiLinkEvents, taken by a short poll timer on
-// the user-interface thread; it never waits for a worker. Ending is two-stage: "ENDE" sets
-// stopAll and a 3-second timer; the window closes when the link reports all threads ended or
-// when the timer runs out, and writes LASTSTATUS_S before it closes.
+// the user-interface thread; it never waits for a worker.
 class MainWindow : public QWidget {
     Q_OBJECT
   public:
     static constexpr int kPollMs = 150;
-    static constexpr int kEndTimerMs = 3000;
+    static constexpr int kEndTimerMs = OrderlyEnd::kTimerMs;
     static const QColor kLitButton;
     static const QColor kUnlitButton;
 
@@ -61,7 +60,7 @@ class MainWindow : public QWidget {
 
     int CurrentFamily() const { return currentFamily_; }
     int TemperatureLimit() const { return temperatureLimit_; }
-    bool Finished() const { return finished_; }
+    bool Finished() const { return orderlyEnd_->Finished(); }
     // The program images the editors edit and their shared program-modified flag.
     ProgramDesk& Desk() { return desk_; }
 
@@ -89,9 +88,6 @@ class MainWindow : public QWidget {
     void contextMenuEvent(QContextMenuEvent* event) override;
 
   private:
-    void EndClicked();
-    void BeginStop();
-    void EndMessage(bool byTimer);
     // False when the program editor shown keeps an unsaved change: nothing may take over.
     bool LeaveProgramEditor();
     void FillSelector();
@@ -125,11 +121,8 @@ class MainWindow : public QWidget {
     OverviewList* overview_ = nullptr;
     TrendGraph* graph_ = nullptr;
     QTimer poll_;
-    QTimer endTimer_;
     std::uint64_t secondsSeen_ = 0;
-    bool stopping_ = false;
-    bool bySignal_ = false;
-    bool finished_ = false;
+    OrderlyEnd* orderlyEnd_ = nullptr;
 };
 
 }  // namespace kalvent
