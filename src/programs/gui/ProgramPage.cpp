@@ -278,7 +278,6 @@ void ProgramPage::BuildControls() {
 }
 
 void ProgramPage::Print() {
-    emit PrintRequested();
     const PrintEnvironment env{ctx_.texts, ctx_.op, ctx_.paths, ctx_.lastStatus.HeaderText()};
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(QStringLiteral("Kalvent2 Program"));

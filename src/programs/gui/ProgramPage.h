@@ -68,8 +68,6 @@ class ProgramPage : public QWidget {
   signals:
     // "Up/Download" at a permitted level: the transfer dialog for this page's installation.
     void UpDownRequested(int origin, int installation);
-    // "Drucken": the program as shown goes to the printer chosen in the print dialog.
-    void PrintRequested();
 
   public slots:
     // A transfer filled the image: the program list and the steps show it again.
