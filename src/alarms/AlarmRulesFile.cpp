@@ -93,6 +93,13 @@ AlarmRules LoadAlarmRules(const std::filesystem::path& path, std::string& proble
     return ParseAlarmRules(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
+bool LoadAlarmRulesText(const std::filesystem::path& path, std::string& text) {
+    const ReadStatus status = ReadSmallText(path, kMaxRulesFileBytes, text);
+    if (status == ReadStatus::Missing)
+        text = kDefaultText;
+    return status != ReadStatus::Unreadable;
+}
+
 bool SaveAlarmRulesText(const std::filesystem::path& path, std::string_view text,
                         std::vector<std::string>& problems, std::string* error) {
     problems = ParseAlarmRules(text).errors;

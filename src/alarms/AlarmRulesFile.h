@@ -24,6 +24,10 @@ std::string_view DefaultAlarmRulesText();
 // empty otherwise. Bad lines are in the result's errors.
 AlarmRules LoadAlarmRules(const std::filesystem::path& path, std::string& problem);
 
+// The file's text for an editor; the default text while there is no file. False when it cannot
+// be read or is larger than any rules file.
+bool LoadAlarmRulesText(const std::filesystem::path& path, std::string& text);
+
 // Writes an edited text whole (the old file stays on failure, with the reason in error) and
 // returns in problems the lines left out; they are saved all the same, so that a half-finished
 // edit is not lost.

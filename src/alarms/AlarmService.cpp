@@ -36,6 +36,7 @@ std::vector<std::string> AlarmService::Start() {
         problems.push_back(problem);
     const AlarmMoment now = MomentOf(clock_);
     list_.Restore(std::move(saved.alarms), saved.nextId, now);
+    Publish();
     lastSaveMs_ = now.steadyMs;
     return problems;
 }
@@ -46,6 +47,8 @@ std::vector<std::string> AlarmService::ReloadRules() {
 }
 
 void AlarmService::Keep(AlarmList::Change change, long long nowMs) {
+    if (change != AlarmList::Change::None)
+        Publish();
     transitionUnsaved_ = transitionUnsaved_ || change == AlarmList::Change::Transition;
     countsUnsaved_ = countsUnsaved_ || change == AlarmList::Change::Counted;
     const bool due = transitionUnsaved_ || (countsUnsaved_ && nowMs - lastSaveMs_ >= kCountsSaveIntervalMs);
@@ -78,8 +81,7 @@ AlarmOutcome AlarmService::Apply(const AlarmRequest& request) {
 }
 
 std::vector<Alarm> AlarmService::Snapshot() const {
-    std::lock_guard lock(mutex_);
-    return list_.Alarms();
+    return shown_.Load();
 }
 
 std::vector<AlarmRule> AlarmService::Rules() const {

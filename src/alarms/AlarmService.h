@@ -12,6 +12,7 @@
 #include "alarms/AlarmStateFile.h"
 #include "alarms/AlarmTexts.h"
 #include "core/Clock.h"
+#include "core/Published.h"
 #include "platform/DataPaths.h"
 
 namespace kalvent {
@@ -39,6 +40,8 @@ class AlarmService {
     std::vector<AlarmTransition> Beat(const AlarmObservations& seen);
     AlarmOutcome Apply(const AlarmRequest& request);
 
+    // The listed alarms as the last call left them. It never waits for a save of the state file,
+    // so the user-interface thread may read it on a short timer.
     std::vector<Alarm> Snapshot() const;
     std::vector<AlarmRule> Rules() const;
     // Why the list could not be saved; empty when the file holds it.
@@ -49,8 +52,10 @@ class AlarmService {
 
   private:
     std::vector<std::string> ReadRules();
-    // Saves what the list changed, now or when it is due.
+    // Shows what the list changed at once and saves it, now or when it is due.
     void Keep(AlarmList::Change change, long long nowMs);
+    // Under the lock: what Snapshot returns from now on.
+    void Publish() { shown_.Store(list_.Alarms()); }
 
     const Clock& clock_;
     const AlarmTexts texts_;
@@ -63,6 +68,7 @@ class AlarmService {
     bool countsUnsaved_ = false;
     long long lastSaveMs_ = 0;
     std::string saveProblem_;
+    Published<std::vector<Alarm>> shown_;
 };
 
 }  // namespace kalvent

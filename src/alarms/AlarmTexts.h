@@ -17,8 +17,8 @@ enum class AlarmText : int {
     // What is wrong, one per kind of rule, in the order of AlarmKind.
     ChamberDeviation,
     CoreTargetMissed,
-    Silence,
     BatchNotMet,
+    Silence,
     InputActive,
     RecordAtRisk,
     // The value an alarm shows.
@@ -48,6 +48,46 @@ enum class AlarmText : int {
     RefusedNoReason,
     RefusedShelveTime,
     RefusedTooLong,
+    // The alarm page: its list's column heads, in the order of AlarmColumn.
+    ColumnTime,
+    ColumnInstallation,
+    ColumnPriority,
+    ColumnText,
+    ColumnValue,
+    ColumnState,
+    ColumnAcknowledged,
+    ColumnNote,
+    // The priorities, highest first.
+    PriorityHigh,
+    PriorityMedium,
+    PriorityLow,
+    // The list's cells.
+    WholePlant,             // the installation of an alarm of the whole plant
+    RaisedTimes,            // the alarm's text, how often it was raised
+    ShelvedUntil,           // the end of a shelving
+    AcknowledgedByLevel,    // user level, time
+    AcknowledgedByService,  // who (the command line), time
+    // The page's buttons and dialogs, and the caption of its messages.
+    Acknowledge,
+    Shelve,
+    EditRules,
+    Take,
+    Cancel,
+    AcknowledgeNote,
+    ShelveHours,
+    ShelveReason,
+    PageCaption,
+    // The rules editor.
+    RulesTitle,
+    RulesSaved,
+    RulesSavedUnused,  // lines left out
+    RulesNotSaved,     // why
+    RulesUnusedLines,
+    RulesUnreadable,
+    // The main window: the banner (a count) and what a framed number display says it means.
+    BannerUnacknowledged,
+    BannerActive,
+    DisplayAlarm,  // the alarm's text
     Count
 };
 

@@ -303,6 +303,18 @@ ReadStatus ReadFilePrefix(const std::filesystem::path& path, std::size_t maxByte
     return ReadUpTo(file, maxBytes, out) ? ReadStatus::Ok : ReadStatus::Unreadable;
 }
 
+ReadStatus ReadSmallText(const std::filesystem::path& path, std::size_t maxBytes, std::string& text) {
+    text.clear();
+    std::vector<std::byte> bytes;
+    const ReadStatus status = ReadFilePrefix(path, maxBytes + 1, bytes);
+    if (status != ReadStatus::Ok)
+        return status;
+    if (bytes.size() > maxBytes)
+        return ReadStatus::Unreadable;
+    text.assign(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    return ReadStatus::Ok;
+}
+
 bool MakeFolder(const std::filesystem::path& path) {
     std::error_code ec;
     std::filesystem::create_directory(path, ec);

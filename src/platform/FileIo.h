@@ -37,6 +37,11 @@ bool ReadUpTo(InputFile& file, std::size_t maxBytes, std::vector<std::byte>& out
 ReadStatus ReadFilePrefix(const std::filesystem::path& path, std::size_t maxBytes,
                           std::vector<std::byte>& out);
 
+// The whole file as text when it holds at most maxBytes; a larger one is Unreadable, since it is
+// no file of the kind the caller reads. Missing, and anything but a regular file, as
+// ReadFilePrefix says.
+ReadStatus ReadSmallText(const std::filesystem::path& path, std::size_t maxBytes, std::string& text);
+
 // Creates one folder; an existing folder or a failure is passed over (true when it exists after).
 bool MakeFolder(const std::filesystem::path& path);
 

@@ -18,20 +18,7 @@ std::filesystem::path CriteriaFilePath(const DataPaths& paths) {
 }
 
 bool LoadCriteriaText(const std::filesystem::path& path, std::string& text) {
-    std::vector<std::byte> bytes;
-    switch (ReadFilePrefix(path, kLimit + 1, bytes)) {
-        case ReadStatus::Missing:
-            text.clear();
-            return true;
-        case ReadStatus::Unreadable:
-            return false;
-        case ReadStatus::Ok:
-            break;
-    }
-    if (bytes.size() > kLimit)
-        return false;
-    text.assign(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    return true;
+    return ReadSmallText(path, kLimit, text) != ReadStatus::Unreadable;
 }
 
 bool LoadPlantCriteria(const DataPaths& paths, CriteriaTable& table) {
