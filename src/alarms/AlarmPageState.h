@@ -59,12 +59,8 @@ class AlarmPageState {
     AlarmOffer AcknowledgeOffer(int level) const;
     AlarmOffer ShelveOffer(int level) const;
 
-    // What a click asks about the selected alarm; none while nothing is selected. hours is the
-    // shelving time as typed: one the alarms would not take is asked for as no time, which they
-    // refuse with the message that says the allowed range.
-    std::optional<AlarmRequest> AcknowledgeRequest(const AlarmActor& by, std::string note) const;
-    std::optional<AlarmRequest> ShelveRequest(const AlarmActor& by, std::string_view hours,
-                                              std::string reason) const;
+    // The selected alarm; none while none is selected or it has left the list.
+    std::optional<long long> SelectedId() const;
 
     // The message for a refused request about the selected alarm.
     std::string Refusal(AlarmRefusal refusal) const;
@@ -80,6 +76,19 @@ class AlarmPageState {
     std::vector<AlarmPageRow> rows_;
     std::optional<long long> selected_;
 };
+
+// What a click on the page's button for action asks about alarm id, with what the person added:
+// the note, or the shelving's hours as typed and its reason. Hours the alarms would not take are
+// asked for as no time, which they refuse with the message that says the allowed range.
+AlarmRequest PageRequest(AlarmAction action, long long id, const AlarmActor& by, std::string_view hours,
+                         std::string text);
+
+// The head of a column of the list.
+AlarmText HeadOf(AlarmColumn column);
+// What a column is wide enough to show whole: its head and the longest of its usual cells (UTF-8).
+// Longer cells (a long value, a shelving's end) are cut and shown whole in their tool tip; the
+// note, last, takes the room that is left.
+std::vector<std::string> ColumnSamples(const AlarmTexts& texts, AlarmColumn column);
 
 // The cells of an alarm's row.
 AlarmPageRow AlarmRowOf(const Alarm& alarm, const AlarmTexts& texts);

@@ -128,7 +128,7 @@ void MainWindowTest::tabsWithoutAPageAreNotShown() {
         QList<int> unused;  // TxtTab entries without a page
     };
     for (const Sheet& c :
-         {Sheet{1, 6, {6, 7}}, Sheet{2, 6, {14, 15}}, Sheet{3, 6, {22, 23}}, Sheet{4, 3, {27}}}) {
+         {Sheet{1, 6, {6, 7}}, Sheet{2, 6, {14, 15}}, Sheet{3, 6, {22, 23}}, Sheet{4, 4, {}}}) {
         QCOMPARE(w.Sheet(c.sheet)->count(), c.pages);
         for (int k = 0; k < c.pages; ++k) {
             for (int entry : c.unused)

@@ -14,6 +14,12 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "alarms/AlarmService.h"
+#include "alarms/AlarmSummary.h"
+#include "alarms/AlarmWords.h"
+
+#include "gui/AlarmColours.h"
+#include "gui/AlarmQtText.h"
 #include "gui/Fonts.h"
 #include "gui/GuiLinkEvents.h"
 #include "gui/ModalRunner.h"
@@ -26,8 +32,10 @@
 #include "shell/DisplayValues.h"
 #include "shell/LinkNotice.h"
 #include "shell/OverviewRows.h"
+#include "shell/gui/AlarmBanner.h"
 #include "shell/gui/NumberDisplay.h"
 #include "shell/gui/PageSheet.h"
+#include "system/gui/AlarmPage.h"
 #include "system/gui/SystemPage.h"
 
 namespace kalvent {
@@ -44,6 +52,15 @@ constexpr int kSelectorRowRight = 1009;
 // At most this many missed seconds are caught up after the window was busy; the graph takes one
 // sample per second, so a short stall leaves no gap.
 constexpr std::uint64_t kMaxCatchUp = 5;
+// The bottom row: the four sheet buttons, the alarm banner, the banner of a lost connection and
+// "ENDE".
+constexpr int kBottomRowY = 680;
+constexpr int kBottomRowHeight = 32;
+constexpr int kSheetButtonWidth = 130;
+constexpr int kSheetButtonStep = 134;
+constexpr int kAlarmBannerX = 2 + 4 * kSheetButtonStep;
+constexpr int kLinkBannerX = 662;
+constexpr int kBannerGap = 4;
 
 QColor FromColourRef(std::int32_t value) {
     auto v = static_cast<std::uint32_t>(value);
@@ -53,10 +70,11 @@ QColor FromColourRef(std::int32_t value) {
 
 }  // namespace
 
-MainWindow::MainWindow(Context& ctx, GuiLinkEvents& events, QWidget* parent)
+MainWindow::MainWindow(Context& ctx, GuiLinkEvents& events, AlarmService* alarms, QWidget* parent)
     : QWidget(parent),
       ctx_(ctx),
       events_(events),
+      alarms_(alarms),
       images_(std::make_unique<ProgramImages>(ctx)),
       desk_(*images_) {
     const TextStore& t = ctx_.texts;
@@ -97,7 +115,7 @@ MainWindow::MainWindow(Context& ctx, GuiLinkEvents& events, QWidget* parent)
 
     // Property sheets; the system sheet shows first.
     for (int s = 1; s <= 4; ++s) {
-        auto* sheet = new PageSheet(s, ctx_, events_, desk_, this);
+        auto* sheet = new PageSheet(s, ctx_, events_, desk_, alarms_, this);
         sheet->setGeometry(2, 190, 1008, 485);
         sheet->setVisible(s == 4);
         sheets_[static_cast<std::size_t>(s - 1)] = sheet;
@@ -115,26 +133,33 @@ MainWindow::MainWindow(Context& ctx, GuiLinkEvents& events, QWidget* parent)
             Sheet(origin)->ProgramEditor()->RefreshAfterUpload();
     });
     systemPage_ = sheets_[3]->FirstPage<SystemPage>();
+    alarmPage_ = sheets_[3]->FirstPage<AlarmPage>();
     connect(systemPage_, &SystemPage::TableChanged, this, &MainWindow::RefreshAfterSetup);
 
     // Buttons.
     for (int s = 1; s <= 4; ++s) {
         auto* button = new QPushButton(Tx(t, Section::TxtTasten, s), this);
-        button->setGeometry(2 + (s - 1) * 165, 680, 160, 32);
+        button->setGeometry(2 + (s - 1) * kSheetButtonStep, kBottomRowY, kSheetButtonWidth, kBottomRowHeight);
         sheetButtons_[static_cast<std::size_t>(s - 1)] = button;
         connect(button, &QPushButton::clicked, this, [this, s] { ShowSheet(s); });
         SetButtonFace(button, s == 4 ? kLitButton : kUnlitButton);
     }
     // Between the sheet buttons and "ENDE": free room in the row the operator's eyes pass most.
+    if (alarms_) {
+        alarmBanner_ = new AlarmBanner(alarms_->Texts(), this);
+        alarmBanner_->setGeometry(kAlarmBannerX, kBottomRowY, kLinkBannerX - kBannerGap - kAlarmBannerX,
+                                  kBottomRowHeight);
+        connect(alarmBanner_, &QPushButton::clicked, this, &MainWindow::ShowAlarms);
+    }
     banner_ = new QLabel(this);
-    banner_->setGeometry(662, 680, 193, 32);
+    banner_->setGeometry(kLinkBannerX, kBottomRowY, 193, kBottomRowHeight);
     banner_->setWordWrap(true);
     banner_->setAlignment(Qt::AlignCenter);
     banner_->setFont(Fonts::Heavy(11));
     banner_->setStyleSheet(QStringLiteral("QLabel { background: rgb(200,0,0); color: white; }"));
     banner_->hide();
     end_ = new QPushButton(Tx(t, Section::TxtTasten, 0), this);
-    end_->setGeometry(860, 680, 150, 32);
+    end_->setGeometry(860, kBottomRowY, 150, kBottomRowHeight);
     orderlyEnd_ = new OrderlyEnd(ctx_, *this, [this] { return LeaveProgramEditor(); });
     connect(end_, &QPushButton::clicked, orderlyEnd_, &OrderlyEnd::Ask);
     connect(orderlyEnd_, &OrderlyEnd::Stopping, end_, [this] { end_->setEnabled(false); });
@@ -146,6 +171,7 @@ MainWindow::MainWindow(Context& ctx, GuiLinkEvents& events, QWidget* parent)
     temperatureLimit_ = ctx_.temperatureUnit.load() == 1 ? 482 : 250;
     RefreshOverview();
     RefreshAfterSetup();
+    RefreshAlarms();
 
     poll_.setInterval(kPollMs);
     connect(&poll_, &QTimer::timeout, this, &MainWindow::PollLinkEvents);
@@ -271,6 +297,7 @@ void MainWindow::SelectorChanged(int index) {
     ctx_.selectedInstallation = number - 1;
     ShowLinkState();
     UpdateUnitLabel();
+    RefreshAlarms();
 }
 
 void MainWindow::UpdateUnitLabel() {
@@ -362,6 +389,27 @@ void MainWindow::PollLinkEvents() {
         systemPage_->BuildTable();
     if (events_.allEnded.load(std::memory_order_acquire))
         orderlyEnd_->ThreadsEnded();
+    RefreshAlarms();
+}
+
+void MainWindow::RefreshAlarms() {
+    if (!alarms_)
+        return;
+    const std::vector<Alarm> alarms = alarms_->Snapshot();
+    alarmBanner_->ShowSummary(SummariseAlarms(alarms));
+    const std::optional<Alarm> framing = FramingAlarm(alarms, ctx_.selectedInstallation.load() + 1);
+    const QColor frame = framing ? AlarmColours::Of(framing->priority) : QColor();
+    const QString text = framing ? FromAlarmText(alarms_->Texts().Format(
+                                       AlarmText::DisplayAlarm, alarms_->Texts().Get(TextOf(framing->kind))))
+                                 : QString();
+    for (auto* display : displays_)
+        display->SetAlarm(frame, text);
+}
+
+void MainWindow::ShowAlarms() {
+    ShowSheet(4);
+    if (currentFamily_ == -1 && alarmPage_)
+        sheets_[3]->setCurrentWidget(alarmPage_);
 }
 
 void MainWindow::RequestOrderlyEnd() {

@@ -17,6 +17,9 @@ class QPushButton;
 
 namespace kalvent {
 
+class AlarmBanner;
+class AlarmPage;
+class AlarmService;
 class TrendGraph;
 class NumberDisplay;
 class PageSheet;
@@ -26,10 +29,12 @@ class GuiLinkEvents;
 class ShownTextLabel;
 
 // The main window: the four property sheets, the overview list and the five number displays of
-// the selected installation, the live graph, the installation selector and "ENDE" (OrderlyEnd).
+// the selected installation, the live graph, the installation selector, the alarm banner and
+// "ENDE" (OrderlyEnd).
 //
-// It follows the link only through the marks of GuiLinkEvents, taken by a short poll timer on
-// the user-interface thread; it never waits for a worker.
+// It follows the link only through the marks of GuiLinkEvents, and the alarms through their
+// snapshot, both taken by a short poll timer on the user-interface thread; it never waits for a
+// worker.
 class MainWindow : public QWidget {
     Q_OBJECT
   public:
@@ -38,7 +43,9 @@ class MainWindow : public QWidget {
     static const QColor kLitButton;
     static const QColor kUnlitButton;
 
-    MainWindow(Context& ctx, GuiLinkEvents& events, QWidget* parent = nullptr);
+    // alarms null where the program runs none: no banner, no frames, an empty alarm page.
+    MainWindow(Context& ctx, GuiLinkEvents& events, AlarmService* alarms = nullptr,
+               QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // Derives the installation kinds, enables the sheet buttons, refills the selector.
@@ -50,6 +57,10 @@ class MainWindow : public QWidget {
     void RefreshSecond();
     // Takes the marks the link set since the last call (the poll timer calls it).
     void PollLinkEvents();
+    // The banner and the frames of the displays follow the alarms (the poll timer calls it).
+    void RefreshAlarms();
+    // The alarm page in front: what a click on the banner does.
+    void ShowAlarms();
 
     void ShowSheet(int sheet);  // 1..4
     void SetTemperatureUnit(int unit);
@@ -77,6 +88,8 @@ class MainWindow : public QWidget {
     TrendGraph* Graph() const { return graph_; }
     // Names the installations that run a program without connection; hidden when there are none.
     QLabel* Banner() const { return banner_; }
+    AlarmBanner* AlarmsBanner() const { return alarmBanner_; }
+    AlarmPage* Alarms() const { return alarmPage_; }
 
   signals:
     void TemperatureUnitChanged(int unit);
@@ -101,6 +114,7 @@ class MainWindow : public QWidget {
 
     Context& ctx_;
     GuiLinkEvents& events_;
+    AlarmService* alarms_;
     // The program images of the three models, for the program pages and the transfer dialog.
     std::unique_ptr<ProgramImages> images_;
     ProgramDesk desk_;
@@ -116,6 +130,8 @@ class MainWindow : public QWidget {
     ShownTextLabel* unit_ = nullptr;
     ShownTextLabel* caption_ = nullptr;
     QLabel* banner_ = nullptr;
+    AlarmBanner* alarmBanner_ = nullptr;
+    AlarmPage* alarmPage_ = nullptr;
     QRect unitRect_;
     QString note_;  // the lost-connection note of the selected installation, empty while live
     OverviewList* overview_ = nullptr;

@@ -10,6 +10,7 @@ namespace {
 const QColor kBackground(255, 255, 0);
 const QColor kGreyBackground(205, 205, 205);
 const QColor kGreyText(105, 105, 105);
+constexpr int kBarWidth = 4;
 }  // namespace
 
 NumberDisplay::NumberDisplay(const QString& label, std::optional<NumberScale> scale, QWidget* parent)
@@ -25,7 +26,7 @@ void NumberDisplay::SetBarColour(const QColor& colour) {
     if (colour == bar_)
         return;
     bar_ = colour;
-    update(QRect(0, 0, 4, kHeight));
+    update(QRect(0, 0, kBarWidth, kHeight));
 }
 
 void NumberDisplay::SetValueText(const QString& text) {
@@ -47,6 +48,23 @@ void NumberDisplay::SetNote(const QString& note) {
     AnnounceDescriptionChange(this);
 }
 
+void NumberDisplay::SetAlarm(const QColor& frame, const QString& text) {
+    if (frame == frame_ && text == alarm_)
+        return;
+    const bool describedBefore = alarm_ != text;
+    frame_ = frame;
+    alarm_ = text;
+    update();
+    if (describedBefore)
+        AnnounceDescriptionChange(this);
+}
+
+QString NumberDisplay::ShownDescription() const {
+    if (alarm_.isEmpty() || note_.isEmpty())
+        return alarm_.isEmpty() ? note_ : alarm_;
+    return note_ + QStringLiteral("; ") + alarm_;
+}
+
 QString NumberDisplay::ShownValue() const {
     return note_.isEmpty() ? value_ : value_ + QStringLiteral(" (") + note_ + QStringLiteral(")");
 }
@@ -62,10 +80,24 @@ std::optional<double> NumberDisplay::ShownNumber() const {
 
 void NumberDisplay::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    PaintFace(p);
+    if (!frame_.isValid())
+        return;
+    // Inside the display's own area, since the displays stand close together, and beside the
+    // colour bar, which keeps telling the curve's colour.
+    QPen pen(frame_, kFrameWidth);
+    pen.setJoinStyle(Qt::MiterJoin);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    const int inset = kFrameWidth / 2;
+    p.drawRect(rect().adjusted(kBarWidth + inset, inset, -inset - 1, -inset - 1));
+}
+
+void NumberDisplay::PaintFace(QPainter& p) {
     if (Greyed()) {
         // The last value stays readable but no longer looks live; the note takes the lower line.
         p.fillRect(rect(), kGreyBackground);
-        p.fillRect(QRect(0, 0, 4, kHeight), bar_.isValid() ? bar_ : kGreyBackground);
+        p.fillRect(QRect(0, 0, kBarWidth, kHeight), bar_.isValid() ? bar_ : kGreyBackground);
         p.setPen(kGreyText);
         p.setFont(Fonts::Heavy(14));
         p.drawText(QRect(8, 0, 97, 18), Qt::AlignLeft | Qt::AlignVCenter, label_);
@@ -76,7 +108,7 @@ void NumberDisplay::paintEvent(QPaintEvent*) {
         return;
     }
     p.fillRect(rect(), kBackground);
-    p.fillRect(QRect(0, 0, 4, kHeight), bar_.isValid() ? bar_ : kBackground);
+    p.fillRect(QRect(0, 0, kBarWidth, kHeight), bar_.isValid() ? bar_ : kBackground);
     p.setPen(Qt::black);
     p.setFont(Fonts::Heavy(17));
     p.drawText(QRect(8, 0, 97, kHeight), Qt::AlignLeft | Qt::AlignVCenter, label_);

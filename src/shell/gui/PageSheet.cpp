@@ -47,10 +47,11 @@ class MinimumWidthTabBar : public QTabBar {
 
 }  // namespace
 
-PageSheet::PageSheet(int sheet, Context& ctx, GuiLinkEvents& events, ProgramDesk& desk, QWidget* parent)
+PageSheet::PageSheet(int sheet, Context& ctx, GuiLinkEvents& events, ProgramDesk& desk, AlarmService* alarms,
+                     QWidget* parent)
     : QTabWidget(parent) {
     setTabBar(new MinimumWidthTabBar(MinimumTabWidth(sheet), this));
-    const PageInputs in{ctx, events, desk, *this};
+    const PageInputs in{ctx, events, desk, *this, alarms};
     for (const PageRow& row : PageTable()) {
         if (row.sheet == sheet)
             addTab(row.make(in, row.family), row.tabText(ctx.texts));

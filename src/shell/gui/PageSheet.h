@@ -7,6 +7,7 @@
 
 namespace kalvent {
 
+class AlarmService;
 class GuiLinkEvents;
 class ProgramPage;
 
@@ -15,8 +16,10 @@ class ProgramPage;
 class PageSheet : public QTabWidget {
     Q_OBJECT
   public:
-    // sheet 1..3 for the model sheets, 4 for the system sheet.
-    PageSheet(int sheet, Context& ctx, GuiLinkEvents& events, ProgramDesk& desk, QWidget* parent = nullptr);
+    // sheet 1..3 for the model sheets, 4 for the system sheet; alarms null where the program runs
+    // none.
+    PageSheet(int sheet, Context& ctx, GuiLinkEvents& events, ProgramDesk& desk,
+              AlarmService* alarms = nullptr, QWidget* parent = nullptr);
     // The program editor of a model sheet; nullptr on the system sheet.
     ProgramPage* ProgramEditor() const { return programEditor_; }
     // The first page of the sheet that is a Page; nullptr when there is none.

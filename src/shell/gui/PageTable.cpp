@@ -8,6 +8,7 @@
 #include "programs/gui/ProgramPage.h"
 #include "protocols/gui/ProtocolPage.h"
 #include "shell/gui/PageSheet.h"
+#include "system/gui/AlarmPage.h"
 #include "system/gui/DatabasePage.h"
 #include "system/gui/JournalPage.h"
 #include "system/gui/SystemPage.h"
@@ -64,6 +65,10 @@ QWidget* Database(const PageInputs& in, Family) {
     return new DatabasePage(in.ctx);
 }
 
+QWidget* Alarms(const PageInputs& in, Family) {
+    return new AlarmPage(in.ctx, in.alarms);
+}
+
 using enum ModelFamily;
 
 // The language file names eight tabs per model sheet and four on the system sheet; the tabs
@@ -91,6 +96,7 @@ constexpr PageRow kPages[] = {
     {4, std::nullopt,
      [](const TextStore& t) { return ToQString(JournalPageTitle(t.Get(Section::TxtTab, 25))); }, Journal},
     {4, std::nullopt, [](const TextStore& t) { return Tx(t, Section::TxtTab, 26); }, Database},
+    {4, std::nullopt, [](const TextStore& t) { return Tx(t, Section::TxtTab, 27); }, Alarms},
 };
 
 }  // namespace

@@ -10,6 +10,7 @@ class QWidget;
 
 namespace kalvent {
 
+class AlarmService;
 class Context;
 class GuiLinkEvents;
 class PageSheet;
@@ -23,6 +24,8 @@ struct PageInputs {
     ProgramDesk& desk;
     // The sheet the page goes on: pages that list installations follow its InstallationsChanged.
     PageSheet& sheet;
+    // The plant's alarms; null where the program runs none.
+    AlarmService* alarms = nullptr;
 };
 
 // A page of the main window's sheets: where it goes, the text of its tab and how it is built. The

@@ -1,6 +1,5 @@
 #include "system/gui/HeaderTextDialog.h"
 
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
@@ -12,7 +11,7 @@
 
 namespace kalvent {
 
-HeaderTextDialog::HeaderTextDialog(Context& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
+HeaderTextDialog::HeaderTextDialog(Context& ctx, QWidget* parent) : TakeCancelDialog(parent), ctx_(ctx) {
     setWindowTitle(QStringLiteral("Protokoll-Druck: Text in Kopfzeile"));
     edit_ = new QLineEdit(this);
     edit_->setMaxLength(kMaxChars);
@@ -28,22 +27,14 @@ HeaderTextDialog::HeaderTextDialog(Context& ctx, QWidget* parent) : QDialog(pare
                                                   edit_)
                                .width());
     edit_->setText(ToQString(ctx_.lastStatus.HeaderText()));
-    take_ = new QPushButton(QStringLiteral("Übernehmen"), this);
-    cancel_ = new QPushButton(QStringLiteral("Abbruch"), this);
-    take_->setDefault(true);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(take_);
-    buttons->addWidget(cancel_);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(edit_);
-    layout->addLayout(buttons);
+    layout->addLayout(ButtonRow(QStringLiteral("Übernehmen"), QStringLiteral("Abbruch")));
     adjustSize();
-    connect(take_, &QPushButton::clicked, this, [this] {
+    connect(TakeButton(), &QPushButton::clicked, this, [this] {
         SetProtocolHeaderText(ctx_, ToU16(edit_->text().left(kMaxChars)));
         accept();
     });
-    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 }  // namespace kalvent

@@ -138,37 +138,37 @@ TEST(AlarmPageStateTest, ButtonsOfferWhatTheAlarmsWouldTake) {
     }
 }
 
-TEST(AlarmPageStateTest, TheSelectionStaysOnItsAlarmAndAClickAsksAboutIt) {
+TEST(AlarmPageStateTest, TheSelectionStaysOnItsAlarm) {
     const AlarmTexts texts;
     AlarmPageState page(texts);
-    const AlarmActor level2{"2", 2};
-    EXPECT_FALSE(page.AcknowledgeRequest(level2, "").has_value());
+    EXPECT_EQ(page.SelectedId(), std::nullopt);
     page.Take({Listed(4, AlarmState::ActiveUnacknowledged, 2), Listed(5, AlarmState::ActiveAcknowledged, 2)});
     page.Select(1);
-    EXPECT_EQ(page.Rows()[1].id, 5);
+    EXPECT_EQ(page.SelectedId(), 5);
     page.Take({Listed(4, AlarmState::ActiveAcknowledged, 2), Listed(5, AlarmState::ActiveAcknowledged, 2),
                Listed(6, AlarmState::ActiveUnacknowledged, 1),
                Listed(7, AlarmState::ActiveUnacknowledged, 1)});
     EXPECT_EQ(page.SelectedRow(), 2) << "alarm 5 moved down";
-
-    const auto ack = page.AcknowledgeRequest(level2, "Tür zu");
-    ASSERT_TRUE(ack);
-    EXPECT_EQ(FormatAlarmRequest(*ack),
-              FormatAlarmRequest({AlarmAction::Acknowledge, 5, level2, "Tür zu", 0}));
-    const auto shelve = page.ShelveRequest(level2, "1,5", "Fühler defekt");
-    ASSERT_TRUE(shelve);
-    EXPECT_EQ(shelve->action, AlarmAction::Shelve);
-    EXPECT_EQ(shelve->shelveMs, 90 * 60 * 1000);
-    EXPECT_EQ(shelve->text, "Fühler defekt");
-    EXPECT_EQ(page.ShelveRequest(level2, "9", "Grund")->shelveMs, 0)
-        << "refused by the alarms with the range";
-
+    EXPECT_EQ(page.SelectedId(), 5);
     page.Take({Listed(4, AlarmState::ActiveAcknowledged, 2)});
     EXPECT_EQ(page.SelectedRow(), -1) << "alarm 5 left the list";
-    EXPECT_FALSE(page.ShelveRequest(level2, "1", "Grund").has_value());
+    EXPECT_EQ(page.SelectedId(), std::nullopt);
     EXPECT_EQ(page.Refusal(AlarmRefusal::UnknownAlarm), "Alarm 5 steht nicht in der Liste.");
+    page.Select(0);
+    EXPECT_EQ(page.SelectedId(), 4);
     page.Select(-1);
     EXPECT_EQ(page.SelectedRow(), -1);
+}
+
+TEST(AlarmPageStateTest, AClickAsksWithWhatThePersonAdded) {
+    const AlarmActor level2{"2", 2};
+    EXPECT_EQ(FormatAlarmRequest(PageRequest(AlarmAction::Acknowledge, 5, level2, "3", "Tür zu")),
+              FormatAlarmRequest({AlarmAction::Acknowledge, 5, level2, "Tür zu", 0}));
+    const AlarmRequest shelve = PageRequest(AlarmAction::Shelve, 5, level2, "1.5", "Fühler defekt");
+    EXPECT_EQ(FormatAlarmRequest(shelve),
+              FormatAlarmRequest({AlarmAction::Shelve, 5, level2, "Fühler defekt", 90 * 60 * 1000}));
+    EXPECT_EQ(PageRequest(AlarmAction::Shelve, 5, level2, "9", "Grund").shelveMs, 0)
+        << "refused by the alarms with the allowed range";
 }
 
 TEST(AlarmPageStateTest, TheBannerCountsWhatWaitsAndTheDisplaysShowWhatIsActive) {
