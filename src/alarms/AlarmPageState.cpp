@@ -9,8 +9,6 @@
 #include "alarms/AlarmRule.h"
 #include "alarms/AlarmTime.h"
 #include "alarms/AlarmWords.h"
-#include "core/InstallationTable.h"
-#include "core/PassCodes.h"
 #include "core/TextCodec.h"
 
 namespace kalvent {
@@ -25,9 +23,6 @@ std::ptrdiff_t Rank(AlarmState state) {
     return std::find(std::begin(kListOrder), std::end(kListOrder), state) - std::begin(kListOrder);
 }
 
-constexpr AlarmKind kListedKinds[] = {
-    AlarmKind::ChamberDeviation, AlarmKind::CoreTarget, AlarmKind::BatchVerdict,
-    AlarmKind::Silence,          AlarmKind::Input,      AlarmKind::RecordAtRisk};
 // Why the list would refuse the request; none when it would take it.
 std::optional<AlarmRefusal> WhyNotAcknowledge(const Alarm& a, int level) {
     if (level < kAcknowledgeLevel)
@@ -73,41 +68,6 @@ std::string TextCell(const Alarm& a, const AlarmTexts& texts) {
     return ToUtf8(what);
 }
 
-template <typename Enum, std::size_t N>
-std::vector<std::string> NamesOf(const AlarmTexts& texts, const Enum (&values)[N]) {
-    std::vector<std::string> names;
-    for (Enum value : values)
-        names.push_back(ToUtf8(texts.Get(TextOf(value))));
-    return names;
-}
-
-// The longest of a column's usual cells.
-std::vector<std::string> CellSamples(const AlarmTexts& texts, AlarmColumn column) {
-    constexpr LocalTime kWidestTime{2026, 12, 31, 23, 59, 59};
-    // A usual value; a wider one (minus signs, three digits) is cut and shown whole in its tool tip.
-    constexpr double kUsualDegrees = 80.0;
-    switch (column) {
-        case AlarmColumn::Time:
-            return {WallText(kWidestTime)};
-        case AlarmColumn::Installation:
-            return {std::to_string(kInstallations), ToUtf8(texts.Get(AlarmText::WholePlant))};
-        case AlarmColumn::Priority:
-            return {PriorityText(texts, kHighestPriority), PriorityText(texts, kHighestPriority + 1),
-                    PriorityText(texts, kLowestPriority)};
-        case AlarmColumn::Text:
-            return NamesOf(texts, kListedKinds);
-        case AlarmColumn::Value:
-            return {texts.Format(AlarmText::ChamberValue, kUsualDegrees, kUsualDegrees)};
-        case AlarmColumn::State:
-            return NamesOf(texts, kListOrder);
-        case AlarmColumn::Acknowledged:
-            return {texts.Format(AlarmText::AcknowledgedByLevel, std::to_string(PassCodes::kLevels),
-                                 WallText(kWidestTime))};
-        default:
-            return {};
-    }
-}
-
 }  // namespace
 
 std::string PriorityText(const AlarmTexts& texts, int priority) {
@@ -116,12 +76,6 @@ std::string PriorityText(const AlarmTexts& texts, int priority) {
     if (priority < kHighestPriority || priority > kLowestPriority)
         return std::to_string(priority);
     return ToUtf8(texts.Get(kNames[priority - kHighestPriority]));
-}
-
-std::vector<std::string> ColumnSamples(const AlarmTexts& texts, AlarmColumn column) {
-    std::vector<std::string> samples = CellSamples(texts, column);
-    samples.push_back(ToUtf8(texts.Get(HeadOf(column))));
-    return samples;
 }
 
 AlarmPageRow AlarmRowOf(const Alarm& a, const AlarmTexts& texts) {

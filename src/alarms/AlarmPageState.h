@@ -85,11 +85,6 @@ AlarmRequest PageRequest(AlarmAction action, long long id, const AlarmActor& by,
 
 // The head of a column of the list.
 AlarmText HeadOf(AlarmColumn column);
-// What a column is wide enough to show whole: its head and the longest of its usual cells (UTF-8).
-// Longer cells (a long value, a shelving's end) are cut and shown whole in their tool tip; the
-// note, last, takes the room that is left.
-std::vector<std::string> ColumnSamples(const AlarmTexts& texts, AlarmColumn column);
-
 // The cells of an alarm's row.
 AlarmPageRow AlarmRowOf(const Alarm& alarm, const AlarmTexts& texts);
 

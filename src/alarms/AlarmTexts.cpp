@@ -49,7 +49,7 @@ constexpr std::pair<AlarmText, std::u16string_view> kGerman[] = {
     {AlarmText::PriorityHigh, u"1 hoch"},
     {AlarmText::PriorityMedium, u"2 mittel"},
     {AlarmText::PriorityLow, u"3 niedrig"},
-    {AlarmText::WholePlant, u"alle"},
+    {AlarmText::WholePlant, u"Gesamtanlage"},
     {AlarmText::RaisedTimes, u"%s (%d-mal)"},
     {AlarmText::ShelvedUntil, u"Zurückgestellt bis %s"},
     {AlarmText::AcknowledgedByLevel, u"Stufe %s, %s"},

@@ -3,6 +3,7 @@
 // refused below the level), the rules file edited at level 3; every change journalled.
 #include <QDoubleSpinBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -165,6 +166,9 @@ void AlarmPageTest::acknowledgeAndShelveThroughTheButtons() {
     QCOMPARE(Listed(alarms, first).acknowledgedBy, std::string("2"));
     // The acknowledged alarm moved below the other and stays selected; it is not acknowledged twice.
     QCOMPARE(Cell(page, 1, AlarmColumn::Note), QStringLiteral("Tür geschlossen"));
+    // Below the list the selected alarm shows whole, its note too.
+    QVERIFY2(page.Details()->text().contains(QStringLiteral("Notiz: Tür geschlossen")),
+             qPrintable(page.Details()->text()));
     QCOMPARE(page.List()->selectionModel()->selectedRows().front().row(), 1);
     QVERIFY(!page.ActionButton(AlarmAction::Acknowledge)->isEnabled());
     QCOMPARE(page.ActionButton(AlarmAction::Acknowledge)->toolTip(),

@@ -2,10 +2,12 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "alarms/AlarmJournal.h"
 #include "alarms/AlarmRulesChange.h"
@@ -24,6 +26,8 @@ namespace kalvent {
 namespace {
 
 constexpr int kRowHeight = 18;
+// Wide enough for a state, a time with its user level; a wider cell is cut.
+constexpr int kWidestColumn = 180;
 const QColor kShelvedText(120, 120, 120);
 
 }  // namespace
@@ -36,14 +40,8 @@ AlarmPage::AlarmPage(Context& ctx, AlarmService* alarms, QWidget* parent)
       state_(texts_) {
     list_ = new QTableWidget(0, static_cast<int>(kAlarmColumns), this);
     QStringList heads;
-    for (std::size_t c = 0; c < kAlarmColumns; ++c) {
-        const auto column = static_cast<AlarmColumn>(c);
-        heads << Tx(texts_, HeadOf(column));
-        QStringList samples;
-        for (const std::string& sample : ColumnSamples(texts_, column))
-            samples << FromAlarmText(sample);
-        list_->setColumnWidth(static_cast<int>(c), ColumnWidthFor(list_, CellFont(column, true), samples));
-    }
+    for (std::size_t c = 0; c < kAlarmColumns; ++c)
+        heads << Tx(texts_, HeadOf(static_cast<AlarmColumn>(c)));
     list_->setHorizontalHeaderLabels(heads);
     list_->setAccessibleName(Tx(texts_, AlarmText::PageCaption));
     list_->verticalHeader()->hide();
@@ -61,8 +59,14 @@ AlarmPage::AlarmPage(Context& ctx, AlarmService* alarms, QWidget* parent)
     buttons->addWidget(shelve_);
     buttons->addStretch();
     buttons->addWidget(rules_);
+    // The selected alarm whole: the list's columns leave a long value or note little room.
+    details_ = new QLabel(this);
+    details_->setWordWrap(true);
+    details_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    details_->setTextFormat(Qt::PlainText);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(list_);
+    layout->addWidget(details_);
     layout->addLayout(buttons);
 
     connect(list_, &QTableWidget::itemSelectionChanged, this, [this] {
@@ -118,6 +122,12 @@ void AlarmPage::ShowRows() {
         list_->selectRow(selected);
     else
         list_->clearSelection();
+    // The columns as wide as what they show now, up to a limit, so the note, last, gets the room
+    // that is left; a cell that is cut shows whole in its tool tip.
+    for (int c = 0; c + 1 < static_cast<int>(kAlarmColumns); ++c) {
+        list_->resizeColumnToContents(c);
+        list_->setColumnWidth(c, std::min(list_->columnWidth(c), kWidestColumn));
+    }
     list_->setUpdatesEnabled(true);
     UpdateCellToolTips(list_);
 }
@@ -139,22 +149,25 @@ void AlarmPage::ShowOffers() {
     offer(acknowledge_, state_.AcknowledgeOffer(level));
     offer(shelve_, state_.ShelveOffer(level));
     rules_->setEnabled(level >= kRulesLevel);
+    details_->setText(SelectedAlarm(QStringLiteral("  |  ")));
 }
 
 AlarmActor AlarmPage::Actor() const {
     return {UserLevel(ctx_), ctx_.globals.userLevel.load()};
 }
 
-QString AlarmPage::SelectedAlarm() const {
+QString AlarmPage::SelectedAlarm(const QString& separator) const {
     const int row = state_.SelectedRow();
     if (row < 0)
         return {};
     const AlarmPageRow& r = state_.Rows()[static_cast<std::size_t>(row)];
     QStringList parts;
-    for (AlarmColumn c :
-         {AlarmColumn::Time, AlarmColumn::Installation, AlarmColumn::Text, AlarmColumn::Value})
-        parts << Tx(texts_, HeadOf(c)) + QStringLiteral(": ") + FromAlarmText(r.Cell(c));
-    return parts.join(QStringLiteral("\n"));
+    for (std::size_t c = 0; c < kAlarmColumns; ++c) {
+        if (!r.cells[c].empty())
+            parts << Tx(texts_, HeadOf(static_cast<AlarmColumn>(c))) + QStringLiteral(": ") +
+                         FromAlarmText(r.cells[c]);
+    }
+    return parts.join(separator);
 }
 
 void AlarmPage::Ask(AlarmAction action) {
@@ -163,7 +176,7 @@ void AlarmPage::Ask(AlarmAction action) {
     const std::optional<long long> id = state_.SelectedId();
     if (!id)
         return;
-    AlarmDialog dialog(texts_, action, SelectedAlarm(), this);
+    AlarmDialog dialog(texts_, action, SelectedAlarm(QStringLiteral("\n")), this);
     if (ModalRunner::Exec(dialog) != QDialog::Accepted)
         return;
     // The level as it is now: a logout while the dialog was open is not overlooked.

@@ -9,6 +9,7 @@
 #include "core/Operator.h"
 #include "plant/Context.h"
 
+class QLabel;
 class QPushButton;
 class QTableWidget;
 
@@ -37,6 +38,8 @@ class AlarmPage : public QWidget {
         return action == AlarmAction::Shelve ? shelve_ : acknowledge_;
     }
     QPushButton* RulesButton() const { return rules_; }
+    // The selected alarm whole, below the list.
+    QLabel* Details() const { return details_; }
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -51,8 +54,8 @@ class AlarmPage : public QWidget {
     void Apply(const AlarmRequest& request);
     void EditRules();
     bool SaveRules(const std::string& before, const std::string& after);
-    // The selected alarm in a line, for the dialogs.
-    QString SelectedAlarm() const;
+    // The selected alarm's cells with their heads, for the line below the list and the dialogs.
+    QString SelectedAlarm(const QString& separator) const;
     AlarmActor Actor() const;
     void Tell(const QString& text, MessageIcon icon);
 
@@ -65,6 +68,7 @@ class AlarmPage : public QWidget {
     QPushButton* acknowledge_ = nullptr;
     QPushButton* shelve_ = nullptr;
     QPushButton* rules_ = nullptr;
+    QLabel* details_ = nullptr;
     QTimer refresh_;
 };
 

@@ -82,7 +82,7 @@ TEST(AlarmPageStateTest, CellsSayWhatTheOperatorReads) {
     EXPECT_EQ(a.Cell(Acknowledged), "Stufe 3, 2026-12-12 10:20:05");
     EXPECT_EQ(a.Cell(Note), "Tür geschlossen");
     const AlarmPageRow b = AlarmRowOf(byService, texts);
-    EXPECT_EQ(b.Cell(Installation), "alle");
+    EXPECT_EQ(b.Cell(Installation), "Gesamtanlage");
     EXPECT_EQ(b.Cell(Priority), "2 mittel");
     EXPECT_EQ(b.Cell(Text), "Aufzeichnung gefährdet");
     EXPECT_EQ(b.Cell(Acknowledged), "service, 2026-12-12 10:20:05");
