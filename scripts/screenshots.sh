@@ -8,8 +8,9 @@
 #                                     desk of the Toka 4700), docs/kalvent2-journal.png (the
 #                                     event journal), docs/kalvent2-database.png,
 #                                     docs/kalvent2-updown.png, docs/kalvent2-link-lost.png (a
-#                                     controller silent during a batch) and docs/protocol-sample.pdf (the
-#                                     newest demo protocol printed)
+#                                     controller silent during a batch), docs/kalvent2-alarms.png (the
+#                                     alarm page with alarms in every state) and
+#                                     docs/protocol-sample.pdf (the newest demo protocol printed)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(mktemp -d)
@@ -47,6 +48,11 @@ xvfb-run -a -s "-screen 0 1280x800x24" env QT_QPA_PLATFORM=xcb KALVENT_SHOT_UPDO
 cmake --build "$build" -j2 --target LinkLostTest
 xvfb-run -a -s "-screen 0 1280x800x24" env QT_QPA_PLATFORM=xcb KALVENT_SHOT_LINK_LOST="$PWD/docs/kalvent2-link-lost.png" \
     "$build/tests/LinkLostTest" staleInstallationIsGreyedWithItsNoteUntilItAnswers
+# The alarm page with alarms in every state: its GUI test raises, acknowledges and shelves them
+# and saves the window showing the page.
+cmake --build "$build" -j2 --target AlarmPageTest
+xvfb-run -a -s "-screen 0 1280x800x24" env QT_QPA_PLATFORM=xcb KALVENT_SHOT_ALARMS="$PWD/docs/kalvent2-alarms.png" \
+    "$build/tests/AlarmPageTest" everyStateInTheOrderTheOperatorWorksThrough
 # The newest protocol the demo recorded for installation 1, printed as a printer prints it.
 newest=$(ls -t "$root"/Kalvent-demo/LOGS/E1/*.XLS 2>/dev/null | head -1 || true)
 if [ -n "$newest" ]; then

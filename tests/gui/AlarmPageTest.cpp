@@ -11,6 +11,7 @@
 #include <QtTest>
 
 #include "gui/AlarmColours.h"
+#include "shell/gui/MainWindow.h"
 #include "support/AlarmPlant.h"
 #include "support/GuiHarness.h"
 #include "support/JournalRecords.h"
@@ -97,7 +98,10 @@ void AlarmPageTest::everyStateInTheOrderTheOperatorWorksThrough() {
     alarms.service->Apply(
         {AlarmAction::Shelve, alarms.IdOn(4), test::kServiceActor, "Fühler defekt", 3600 * 1000});
 
-    AlarmPage page(h.Ctx(), alarms.service.get());
+    // On the system sheet of the main window, as the operator finds it.
+    h.Configure(0, 0);
+    MainWindow w(h.Ctx(), h.events, alarms.service.get());
+    const AlarmPage& page = *w.Alarms();
     QStringList heads;
     for (int c = 0; c < page.List()->columnCount(); ++c)
         heads << page.List()->horizontalHeaderItem(c)->text();
@@ -123,6 +127,13 @@ void AlarmPageTest::everyStateInTheOrderTheOperatorWorksThrough() {
     QVERIFY(page.List()->item(0, state)->font().bold());
     QVERIFY(!page.List()->item(1, state)->font().bold());
     QVERIFY(page.List()->item(2, state)->font().bold());
+    if (const QByteArray shot = qgetenv("KALVENT_SHOT_ALARMS"); !shot.isEmpty()) {
+        w.ShowAlarms();
+        page.List()->selectRow(0);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(w.grab().save(QString::fromLocal8Bit(shot)));
+    }
 }
 
 void AlarmPageTest::aRaiseShowsWithinTheSecond() {
