@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "core/ProgramFolders.h"
 #include "plant/JournalSetup.h"
 #include "platform/Utf8Path.h"
 #include "programs/ProgramFields.h"
@@ -204,7 +205,7 @@ void ProgramPageState::FillFileEntries() {
     const std::u16string extension = ProgramFileExtension(model_.family);
     fileEntries_.clear();
     std::error_code ec;
-    for (std::filesystem::directory_iterator it(ctx_.paths.ProgFiles(model_.family), ec), end;
+    for (std::filesystem::directory_iterator it(ProgramFolder(ctx_.paths, model_.family), ec), end;
          !ec && it != end; it.increment(ec)) {
         if (!it->is_regular_file(ec))
             continue;
@@ -620,7 +621,8 @@ void ProgramPageState::OpenFileList() {
 
 void ProgramPageState::OpenFile(std::u16string_view name) {
     const std::u16string fileName = std::u16string(name) + ProgramFileExtension(model_.family);
-    const std::filesystem::path path = ctx_.paths.ProgFiles(model_.family) / std::filesystem::path(fileName);
+    const std::filesystem::path path =
+        ProgramFolder(ctx_.paths, model_.family) / std::filesystem::path(fileName);
     reservedFile_ = IsReservedProgramFileName(model_.family, fileName);
     SetCurrentFile(path);
     if (image_.Read(path))
@@ -659,7 +661,7 @@ bool ProgramPageState::Save() {
     if (extension.empty())
         extension = ProgramFileExtension(model_.family);
     const std::filesystem::path folder =
-        current.has_parent_path() ? current.parent_path() : ctx_.paths.ProgFiles(model_.family);
+        current.has_parent_path() ? current.parent_path() : ProgramFolder(ctx_.paths, model_.family);
     const std::filesystem::path path = folder / std::filesystem::path(name + extension);
 
     // The current file changes only with a written file: until then the image belongs to the
