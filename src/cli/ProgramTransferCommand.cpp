@@ -7,11 +7,13 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <span>
 #include <thread>
 
 #include "cli/JournalledChange.h"
 #include "cli/ProgramStoreGuard.h"
 #include "cli/TerminalText.h"
+#include "core/ControllerProtocol.h"
 #include "core/TextCodec.h"
 #include "link/Channel.h"
 #include "link/LinkShared.h"
@@ -41,14 +43,6 @@ class AnswerCounter final : public LinkEvents {
   private:
     const int installation_;
 };
-
-std::vector<int> PhaseSizes(int variant) {
-    if (variant == 5)
-        return {4, 90};
-    if (variant == 2 || variant == 6)
-        return {10, 81, 405, 20};
-    return {10, 81, 405};
-}
 
 TransferOrigin OriginOf(ModelFamily model) {
     switch (model) {
@@ -185,7 +179,7 @@ int Transfer(Context& ctx, const ProgramOptions& o, bool upload, int& blocks,
         Sleep20ms();
     }
     const int variant = ctx.Record(i).status.Load().controllerVariant;
-    if ((variant == 5) != small) {
+    if (IsToka2700(variant) != small) {
         Err("kalventctl: installation %d reports controller variant %d, %s\n", n, variant,
             small ? "not a Toka 2700" : "a Toka 2700");
         return 1;
@@ -202,10 +196,8 @@ int Transfer(Context& ctx, const ProgramOptions& o, bool upload, int& blocks,
         return 1;
     Err("%s %d\n", ToUtf8(transfer.StatusLine()), n);
 
-    const std::vector<int> sizes = PhaseSizes(variant);
-    int total = 0;
-    for (int s : sizes)
-        total += s;
+    const std::span<const int> sizes = TransferGroups(variant);
+    const int total = TransferBlocks(variant);
     blocks = total;
     int shownPhase = -1;
     int shownBlock = -1;

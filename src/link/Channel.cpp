@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "core/ControllerProtocol.h"
 #include "link/AnswerMatch.h"
 #include "link/BuildRequest.h"
 #include "link/DispatchParameterRequest.h"
@@ -17,8 +18,6 @@ long long NowMs() {
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
-
-constexpr int kGatewayOctet = 125;
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/ControllerProtocol.h"
 #include "link/Frame.h"
 
 namespace kalvent {
@@ -15,14 +16,14 @@ struct Phase {
 };
 
 constexpr std::array<Phase, 4> kPhases4700{{
-    {10, cmd::kWriteHeaders4700, cmd::kReadHeaders4700},
-    {81, cmd::kWriteStepOrder4700, cmd::kReadStepOrder4700},
-    {405, cmd::kWriteStepSlots4700, cmd::kReadStepSlots4700},
-    {20, cmd::kWriteNames4700, cmd::kReadNames4700},
+    {kBlocks4700.headers, cmd::kWriteHeaders4700, cmd::kReadHeaders4700},
+    {kBlocks4700.stepOrder, cmd::kWriteStepOrder4700, cmd::kReadStepOrder4700},
+    {kBlocks4700.stepSlots, cmd::kWriteStepSlots4700, cmd::kReadStepSlots4700},
+    {kBlocks4700.names, cmd::kWriteNames4700, cmd::kReadNames4700},
 }};
 constexpr std::array<Phase, 2> kPhases2700{{
-    {4, cmd::kWriteHeaders2700, cmd::kReadHeaders2700},
-    {90, cmd::kWriteSteps2700, cmd::kReadSteps2700},
+    {kBlocks2700.headers, cmd::kWriteHeaders2700, cmd::kReadHeaders2700},
+    {kBlocks2700.steps, cmd::kWriteSteps2700, cmd::kReadSteps2700},
 }};
 
 constexpr std::int8_t kFinished = 4;
@@ -57,8 +58,8 @@ void StepTransfer(Context& ctx, int installation) {
 
     InstallationRecord& r = ctx.Record(installation);
     const std::uint8_t variant = r.status.Load().controllerVariant;
-    const bool toka2700 = variant == 5;
-    const bool names = variant == 2 || variant == 6;
+    const bool toka2700 = IsToka2700(variant);
+    const bool names = KeepsProgramNames(variant);
     const int lastPhase = toka2700 ? 1 : 3;
 
     // A phase whose blocks are all sent hands over to the next one in the same step, so every

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <string>
 
+#include "core/ControllerProtocol.h"
 #include "texts/TextFormat.h"
 
 namespace kalvent {
@@ -68,7 +69,7 @@ void Supervisor::TellSetUpFailure(int slot, const Channel::SetUpFailure& failure
     } else {
         std::string numbers;
         for (int i = 0; i < kInstallations; ++i) {
-            if (ctx.table.IpOctet(i) == 125)
+            if (ctx.table.IpOctet(i) == kGatewayOctet)
                 numbers += (numbers.empty() ? "" : ", ") + std::to_string(i + 1);
         }
         text = FormatText(ctx.texts.Get(Section::TxtError, 32), numbers, failure.address, failure.reason);
@@ -83,19 +84,19 @@ bool Supervisor::StartChannels() {
     for (int i = 0; i < kInstallations; ++i) {
         const int octet = ctx.table.IpOctet(i);
         Channel& ch = ChannelAt(i);
-        if (ch.SocketState() == -1 && octet >= 1 && octet <= 124) {
+        if (ch.SocketState() == -1 && octet >= 1 && octet <= kLastDirectOctet) {
             if (StartChannel(i)) {
                 ctx.table.SetReleasedFlag(i, 1);
-            } else if (octet >= 101) {
+            } else if (octet >= RuntimeSettings::kFirstControllerOctet) {
                 complete = false;  // a valid address that could not be served yet: try again
             }
-        } else if (ch.SocketState() != -1 && octet > 124) {
+        } else if (ch.SocketState() != -1 && octet > kLastDirectOctet) {
             g.threadStop[static_cast<std::size_t>(i)].store(1);  // moved behind the gateway
         }
     }
     bool gateway = false;
     for (int i = 0; i < kInstallations; ++i) {
-        if (ctx.table.IpOctet(i) != 125)
+        if (ctx.table.IpOctet(i) != kGatewayOctet)
             continue;
         if (!gateway && ChannelAt(kGatewaySlot).SocketState() == -1 && !StartChannel(kGatewaySlot)) {
             complete = false;

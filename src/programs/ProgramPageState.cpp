@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "core/ProgramFolders.h"
+#include "core/UserLevels.h"
 #include "plant/JournalSetup.h"
 #include "platform/Utf8Path.h"
 #include "programs/ProgramFields.h"
@@ -16,8 +17,6 @@ namespace {
 
 constexpr int kTemperatureLimitCelsius = 250;
 constexpr int kTemperatureLimitFahrenheit = 482;
-// A transfer overwrites a controller's programs or the page's image: the level of plant changes.
-constexpr int kTransferLevel = 3;
 
 std::u16string Numbered(int n) {
     return FormatText(n < 10 ? u"%3d   " : u"%2d   ", n);
@@ -699,7 +698,7 @@ bool ProgramPageState::Leave() {
 }
 
 bool ProgramPageState::UpDownAllowed() {
-    if (ctx_.globals.userLevel.load() >= kTransferLevel)
+    if (ctx_.globals.userLevel.load() >= kChangeLevel)
         return true;
     ctx_.op.ShowMessage(ctx_.texts.Get(Section::TxtSystem, 77), Main(96), MessageIcon::None);
     return false;

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/ControllerProtocol.h"
 #include "core/TextCodec.h"
 #include "plant/Context.h"
 #include "plant/JournalSetup.h"
@@ -23,14 +24,10 @@ constexpr int kTxtDownloadDone = 77;
 constexpr int kTxtUploadDone = 78;
 constexpr int kTxtModeActive = 79;
 constexpr int kTxtSystemEmptyCaption = 77;
-constexpr std::uint8_t kModeProgramEntry = 0x20;
-constexpr std::uint8_t kModeAutomatic = 0x50;
 }  // namespace
 
 int ProgramTransfer::TotalBlocks(int controllerVariant) {
-    if (controllerVariant == 5)
-        return 4 + 90;
-    return 10 + 81 + 405 + (controllerVariant == 2 || controllerVariant == 6 ? 20 : 0);
+    return TransferBlocks(controllerVariant);
 }
 
 int ProgramTransfer::Phase() const {
@@ -44,7 +41,7 @@ bool ProgramTransfer::StartDownload(int installation, TransferOrigin origin) {
     if (running_ || ctx_.globals.transferInstallation.load() >= 0)
         return false;
     std::uint8_t mode = ctx_.Record(installation).status.Load().operatingMode;
-    if (mode == kModeProgramEntry || mode == kModeAutomatic) {
+    if (ProgramDownloadRefused(mode)) {
         ctx_.op.ShowMessage(ctx_.texts.Get(Section::TxtSystem, kTxtSystemEmptyCaption),
                             ctx_.texts.Get(Section::TxtMain, kTxtModeActive), MessageIcon::None);
         origin_ = origin;
@@ -74,8 +71,7 @@ void ProgramTransfer::PrepareNamesForUpload(int installation) {
     // takes the names from the record's name area. Fill that area with the names of what the
     // controller holds, as the installation program store recorded them at the last download,
     // so that an upload never turns the names into empty or stale ones.
-    std::uint8_t variant = ctx_.Record(installation).status.Load().controllerVariant;
-    if (variant == 2 || variant == 6)
+    if (KeepsProgramNames(ctx_.Record(installation).status.Load().controllerVariant))
         return;
     auto& area = ctx_.Record(installation).program4700.programNames;
     std::vector<std::byte> store;

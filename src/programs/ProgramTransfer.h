@@ -27,7 +27,7 @@ class ProgramTransfer {
 
     // Copies the origin image into the installation record and arms the download. Refused with
     // "Programmeingabe oder Automatik aktiv!" while the controller is in program entry or
-    // automatic operation (operating mode 0x20 or 0x50); also refused (without a message) while
+    // automatic operation (ProgramDownloadRefused); also refused (without a message) while
     // another transfer runs. True when started.
     bool StartDownload(int installation, TransferOrigin origin);
     bool StartUpload(int installation, TransferOrigin origin);

@@ -1,17 +1,14 @@
 #include "programs/TransferProgress.h"
 
 #include <algorithm>
-#include <array>
 
+#include "core/ControllerProtocol.h"
 #include "programs/ProgramTransfer.h"
 
 namespace kalvent {
 
 namespace {
 constexpr int kFinishedPhase = 4;
-// Blocks per phase, as the sequence serves them.
-constexpr std::array<int, 4> kLargePhases{10, 81, 405, 20};
-constexpr std::array<int, 2> kSmallPhases{4, 90};
 // Blocks of progress before a rate is trusted for the time left.
 constexpr int kBlocksForRate = 5;
 }  // namespace
@@ -20,11 +17,12 @@ int TransferProgress::BlocksDone(int controllerVariant, int phase, int blocksSho
     const int total = ProgramTransfer::TotalBlocks(controllerVariant);
     if (phase >= kFinishedPhase)
         return total;
+    // A phase beyond the variant's last (the variant changed under the transfer) counts as the
+    // last group again.
+    const auto groups = TransferGroups(controllerVariant);
     int done = 0;
-    for (int p = 0; p < phase; ++p) {
-        done += controllerVariant == 5 ? kSmallPhases[static_cast<std::size_t>(std::min(p, 1))]
-                                       : kLargePhases[static_cast<std::size_t>(p)];
-    }
+    for (int p = 0; p < phase; ++p)
+        done += groups[std::min(static_cast<std::size_t>(p), groups.size() - 1)];
     // The block just queued is not answered yet.
     return std::clamp(done + std::max(0, blocksShown - 1), 0, total);
 }

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/ControllerProtocol.h"
 #include "gui/Fonts.h"
 #include "gui/ModalRunner.h"
 #include "gui/QtText.h"
@@ -19,7 +20,6 @@ namespace kalvent {
 
 namespace {
 constexpr int kTickMs = 20;
-constexpr int kGatewayOctet = 125;
 constexpr int kTxtUpload = 71;
 constexpr int kTxtAbort = 72;
 constexpr int kTxtDownload = 73;
