@@ -44,17 +44,6 @@ class AnswerCounter final : public LinkEvents {
     const int installation_;
 };
 
-TransferOrigin OriginOf(ModelFamily model) {
-    switch (model) {
-        case ModelFamily::Toka4700Klima:
-            return TransferOrigin::Toka4700Klima;
-        case ModelFamily::Toka2700:
-            return TransferOrigin::Toka2700;
-        default:
-            return TransferOrigin::Toka4700;
-    }
-}
-
 // The single channel of this command, stopped and joined on every way out.
 class OneChannel {
   public:
@@ -191,7 +180,7 @@ int Transfer(Context& ctx, const ProgramOptions& o, bool upload, int& blocks,
         images.cmod3.ReadProgramFile(ctx.paths.ProgramStore(n, true));
     }
     ProgramTransfer transfer(ctx, images);
-    const TransferOrigin origin = OriginOf(model);
+    const TransferOrigin origin = model;
     if (!(upload ? transfer.StartUpload(i, origin) : transfer.StartDownload(i, origin)))
         return 1;
     Err("%s %d\n", ToUtf8(transfer.StatusLine()), n);
@@ -218,7 +207,8 @@ int Transfer(Context& ctx, const ProgramOptions& o, bool upload, int& blocks,
             }
             return 1;
         }
-        int phase = transfer.Phase();
+        // The progress line numbers the block groups as they are sent.
+        int phase = static_cast<int>(transfer.Phase());
         int block = transfer.BlocksShown();
         if (phase >= 0 && phase < static_cast<int>(sizes.size()) &&
             (phase != shownPhase || block != shownBlock)) {

@@ -167,7 +167,7 @@ void Channel::GiveUp() {
     g.threadStop[static_cast<std::size_t>(slot_)].store(1);
     active_.store(0);
     phase_ = 0;
-    g.linkState.store(1);
+    g.linkState.store(LinkState::StartChannels);
     shared_.restartRequests.fetch_add(1);
 }
 

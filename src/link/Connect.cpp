@@ -7,7 +7,7 @@ namespace kalvent {
 void Connect(Context& ctx) {
     for (int slot = 0; slot <= 34; ++slot)
         ctx.globals.threadStop[slot] = 1;
-    ctx.globals.linkState = 0;
+    ctx.globals.linkState = LinkState::Initialise;
     for (int i = 0; i < kInstallations; ++i)
         ctx.table.SetReleasedFlag(i, 0);
 }

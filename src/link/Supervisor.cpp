@@ -112,28 +112,28 @@ bool Supervisor::StartChannels() {
 void Supervisor::LinkStep() {
     LinkControl& g = shared_.ctx.globals;
     switch (g.linkState.load()) {
-        case 0:
+        case LinkState::Initialise:
             // Tell every channel to end; the sockets are released by the threads themselves.
             for (int s = 0; s <= kGatewaySlot; ++s) {
                 ChannelAt(s).SetActive(false);
                 g.threadStop[static_cast<std::size_t>(s)].store(1);
             }
             retryPending_ = false;
-            g.linkState.store(1);
+            g.linkState.store(LinkState::StartChannels);
             break;
-        case 1: {
+        case LinkState::StartChannels: {
             const auto requests = shared_.restartRequests.load();
             retryPending_ = !StartChannels();
             if (shared_.events)
                 shared_.events->InstallationListChanged();
-            // A channel that gave up meanwhile keeps the state at 1 for the next second; "Connect"
-            // (state 0) is never overwritten.
-            int expected = 1;
+            // A channel that gave up meanwhile keeps the state at StartChannels for the next second;
+            // "Connect" (Initialise) is never overwritten.
+            LinkState expected = LinkState::StartChannels;
             if (shared_.restartRequests.load() == requests)
-                g.linkState.compare_exchange_strong(expected, 2);
+                g.linkState.compare_exchange_strong(expected, LinkState::Running);
             break;
         }
-        case 2:
+        case LinkState::Running:
             // A channel whose old thread was still closing, or whose socket could not be opened, is
             // tried again every second without holding the whole link in state 1.
             if (retryPending_) {
@@ -143,7 +143,7 @@ void Supervisor::LinkStep() {
             }
             break;
         default:
-            g.linkState.store(0);
+            g.linkState.store(LinkState::Initialise);
             break;
     }
 }
@@ -155,7 +155,7 @@ void Supervisor::Beat() {
     stale_.Check();
     if (shared_.events)
         shared_.events->SecondElapsed();
-    if (recorder_ != nullptr && ctx.globals.linkState.load() == 2) {
+    if (recorder_ != nullptr && ctx.globals.linkState.load() == LinkState::Running) {
         for (int i = 0; i < kInstallations; ++i) {
             if (ctx.table.ControllerAddress(i) != 0) {
                 recorder_->Tick(i);

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "core/ControllerProtocol.h"
+#include "core/LinkControl.h"
 #include "link/Frame.h"
 
 namespace kalvent {
@@ -11,7 +12,6 @@ namespace kalvent {
 namespace {
 
 constexpr std::size_t kLogLimit = 8192;
-constexpr int kGatewaySlot = 24;
 // The "answer from another port" fault sends from the channel's port plus this, on the same
 // address: a fixed port, not one the system picks. A picked port comes from the range the tests'
 // and other simulators' fixed ports lie in, and would take one of theirs away at random.

@@ -249,7 +249,8 @@ void TransferDialogTest::abortInPhaseTwoOfAnUploadChangesNothing() {
     dialog.Prepare(0, TransferOrigin::Toka4700);
     dialog.show();
     QTest::mouseClick(dialog.UploadButton(), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(p.ctx.globals.transferPhase.load() == 2 && p.ctx.globals.blocksShown.load() > 30,
+    QTRY_VERIFY_WITH_TIMEOUT(p.ctx.globals.transferPhase.load() == TransferPhase::StepSlots &&
+                                 p.ctx.globals.blocksShown.load() > 30,
                              30000);
     // Escape is "Abbruch": the transfer ends, the dialog stays.
     QTest::keyClick(&dialog, Qt::Key_Escape);
@@ -328,8 +329,9 @@ void TransferDialogTest::stalledTransferSaysSinceWhenAndAborts() {
     test::FakeClock& clock = p.t.clock;
     clock.now = {2026, 12, 12, 10, 15, 7};
     QTest::mouseClick(dialog.DownloadButton(), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(p.ctx.globals.transferPhase.load() == 1 && p.ctx.globals.blocksShown.load() > 10,
-                             10000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        p.ctx.globals.transferPhase.load() == TransferPhase::Steps && p.ctx.globals.blocksShown.load() > 10,
+        10000);
     QVERIFY(p.Do("silent 1") == "ok");
     // Until the controller's silence has lasted a while, the transfer is only slow.
     QTest::qWait(300);

@@ -209,8 +209,8 @@ TEST(EngineWithSim, UploadThroughTheGatewayReadsTheControllerAndHoldsTheGateway)
         c.Memory().headers2700[399] = 0x99;
     });
     LinkControl& g = p.ctx.globals;
-    g.transferDirection = 1;
-    g.transferPhase = 0;
+    g.transferDirection = TransferDirection::Upload;
+    g.transferPhase = TransferPhase::Headers;
     g.nextBlock = 0;
     g.transferDone = 0;
     auto from = Clock::now();
@@ -218,7 +218,7 @@ TEST(EngineWithSim, UploadThroughTheGatewayReadsTheControllerAndHoldsTheGateway)
     ASSERT_TRUE(WaitUntil([&] { return g.transferDone == 1; }, 15000ms));
     auto until = Clock::now();
     g.transferInstallation = -1;
-    g.transferDirection = -1;
+    g.transferDirection = TransferDirection::None;
 
     SimMemory truth;
     p.sim->WithController(5, [&](SimController& c) { truth = c.Memory(); });

@@ -116,7 +116,7 @@ TEST(LinkLoopback, DirectAndGatewayChannelsServeEveryInstallation) {
         EXPECT_EQ(p.ctx.table.ReleasedFlag(i), 1) << i;
 
     // A transfer to installation 4 holds the gateway on it.
-    p.ctx.globals.transferDirection = 1;
+    p.ctx.globals.transferDirection = TransferDirection::Upload;
     p.ctx.globals.transferInstallation = 3;
     const std::size_t from = p.gateway->RequestCount();
     ASSERT_TRUE(WaitFor([&] { return p.gateway->RequestCount() >= from + 12; }, 2000ms));
@@ -256,7 +256,7 @@ TEST(LinkLoopback, ConnectRestartsEveryChannelWithinTwoSeconds) {
                    p.gateway->RequestCount() > counts[2];
         },
         500ms));
-    EXPECT_EQ(p.ctx.globals.linkState.load(), 2);
+    EXPECT_EQ(p.ctx.globals.linkState.load(), LinkState::Running);
     EXPECT_EQ(p.ctx.table.ReleasedFlag(3), 1);
 }
 

@@ -157,7 +157,7 @@ TEST_P(LargeRoundTrip, DownloadThenUploadReproducesTheFile) {
     EXPECT_TRUE(store == std::string(file.begin(), file.end()));
     // The global fields are back at rest.
     EXPECT_EQ(ctx.globals.transferInstallation.load(), -1);
-    EXPECT_EQ(ctx.globals.transferDirection.load(), -1);
+    EXPECT_EQ(ctx.globals.transferDirection.load(), TransferDirection::None);
     EXPECT_EQ(ctx.globals.blocksShown.load(), 0);
 
     controller.requests.clear();
@@ -258,7 +258,7 @@ TEST_F(Transfer, AbortDuringUploadChangesNothingAndTheNextStartsAtTheBeginning) 
     controller.requests.clear();
     ASSERT_TRUE(transfer.StartUpload(kI, TransferOrigin::Toka4700));
     Run(controller, 200);  // into phase 2
-    EXPECT_EQ(transfer.Phase(), 2);
+    EXPECT_EQ(transfer.Phase(), TransferPhase::StepSlots);
     EXPECT_GT(transfer.BlocksShown(), 0);
     transfer.Abort();
     EXPECT_EQ(ToUtf8(transfer.StatusLine()), ToUtf8(ctx.texts.Get(Section::TxtMain, 68)));
