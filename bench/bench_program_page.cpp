@@ -19,7 +19,7 @@
 #include <memory>
 #include <string>
 
-#include "programs/gui/CSheet_1Tab_0.h"
+#include "programs/gui/ProgramPage.h"
 #include "shell/gui/EventLoopProbe.h"
 
 using namespace kalvent;
@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
     ctx.lastStatus.SetProgramFile(1, file.u16string());
 
     ProgramDesk desk(images);
-    CSheet_1Tab_0 page(ctx, desk);
+    ProgramPage page(ctx, desk, ModelFamily::Toka4700);
     page.resize(1000, 460);
     page.show();
 

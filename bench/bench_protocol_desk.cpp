@@ -18,7 +18,7 @@
 #include "plant/SettingsFiles.h"
 #include "print/PdfOutput.h"
 #include "print/PrintDocument.h"
-#include "protocols/gui/CSheet_1Tab_1.h"
+#include "protocols/gui/ProtocolPage.h"
 #include "support/TestContext.h"
 #include "texts/BlockFile.h"
 
@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
     const fs::path day = folder / "E1_121226_000000.XLS";
     WriteDay(day);
 
-    CSheet_1Tab_1 page(ctx);
+    ProtocolPage page(ctx, ModelFamily::Toka4700);
     page.resize(1000, 600);
     page.show();
     const double list = SlowestMs([&] {

@@ -10,18 +10,15 @@
 #include <QtSql/QSqlQuery>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <string_view>
 #include <utility>
 
+#include "database/DatabaseConnection.h"
 #include "database/DatabaseSchema.h"
 #include "database/SqliteLineWriter.h"
-#include "plant/DatabasePassword.h"
-#include "platform/FileIo.h"
-#include "platform/Utf8Path.h"
 #include "protocols/ProtocolLine.h"
 
 namespace kalvent {
@@ -29,8 +26,6 @@ namespace kalvent {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::atomic<unsigned> connectionSerial{0};
 
 QString Q(const std::string& utf8) {
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
@@ -52,256 +47,64 @@ std::optional<T> NumberOrNone(const QVariant& value) {
     return static_cast<T>(value.toLongLong());
 }
 
-// A value of the server library's connection string: quoted, with its quotes and backslashes
-// escaped. The SQL module turns every ';' into a blank, so a value with one cannot be passed.
-bool ConnectionValue(const std::string& text, QString& quoted) {
-    if (text.find(';') != std::string::npos)
-        return false;
-    std::string q = "'";
-    for (char c : text) {
-        if (c == '\\' || c == '\'')
-            q += '\\';
-        q += c;
-    }
-    quoted = Q(q + "'");
-    return true;
-}
-
-std::string Why(const QSqlError& e) {
-    const QString text = e.text().trimmed();
-    return text.isEmpty() ? std::string("unknown database error") : text.toStdString();
-}
-
 }  // namespace
 
-class ProtocolDatabase::Connection {
+// The statements on the protocol tables, on the connection they are given. The INSERT of a full
+// statement's lines and SQLite's own writer are prepared once per connection: Drop lets them go
+// when the connection closes.
+class ProtocolDatabase::Queries {
   public:
-    Connection(const DatabaseUrl& url, fs::path sqliteFile, std::optional<std::string> password,
-               fs::path caFile)
-        : url_(url),
-          sqliteFile_(std::move(sqliteFile)),
-          password_(std::move(password)),
-          caFile_(std::move(caFile)),
-          dialect_(url.kind == DatabaseUrl::Kind::Postgres ? SqlDialect::Postgres : SqlDialect::Sqlite),
-          name_(QStringLiteral("kalvent-protocols-%1").arg(++connectionSerial)) {}
-
-    ~Connection() {
-        Close();
-        if (QSqlDatabase::contains(name_))
-            QSqlDatabase::removeDatabase(name_);
-    }
-
-    std::string Name() const {
-        return url_.kind == DatabaseUrl::Kind::Postgres ? DescribeDatabaseUrl(url_)
-                                                        : "sqlite:" + PathToUtf8(sqliteFile_);
-    }
-
-    // Opens the connection when it is not open and makes the tables when missing (unless told not
-    // to, for a look at what is there).
-    bool Open(std::string& error, bool makeTables = true) {
-        QSqlDatabase db = QSqlDatabase::database(name_, false);
-        if (db.isOpen())
-            return true;
-        if (!db.isValid())
-            db = QSqlDatabase::addDatabase(Driver(), name_);
-        if (!db.isValid()) {
-            error = "the Qt SQL driver " + Driver().toStdString() + " is not installed";
-            return false;
-        }
-        if (dialect_ == SqlDialect::Sqlite) {
-            db.setDatabaseName(Q(PathToUtf8(sqliteFile_)));
-        } else {
-            db.setHostName(Q(url_.host));
-            db.setPort(url_.port);
-            db.setDatabaseName(Q(url_.database));
-            db.setUserName(Q(url_.user));
-            db.setPassword(password_ ? Q(*password_) : QString());
-            // A server that does not answer is a failed Store soon, not a queue that hangs. The
-            // encryption is always named: left out, the server library's environment would choose.
-            QString options =
-                QStringLiteral("connect_timeout=5;sslmode=") + QString::fromLatin1(SslModeName(url_.ssl));
-            if (url_.ssl == DatabaseUrl::Ssl::VerifyFull) {
-                QString ca;
-                if (!ConnectionValue(PathToUtf8(caFile_), ca)) {
-                    error = "cannot open " + Name() + ": the CA file's path holds a ';'";
-                    return false;
-                }
-                options += QStringLiteral(";sslrootcert=") + ca;
-            }
-            db.setConnectOptions(options);
-        }
-        if (!db.open()) {
-            error = "cannot open " + Name() + ": " + Why(db.lastError());
-            db.close();
-            return false;
-        }
-        if (dialect_ == SqlDialect::Sqlite) {
-            // WAL lets a search read while the recorder's queue writes; a writer waits for the
-            // other one instead of failing at once.
-            for (const char* pragma : {"PRAGMA busy_timeout = 10000", "PRAGMA journal_mode = WAL",
-                                       "PRAGMA synchronous = NORMAL"}) {
-                QSqlQuery q(db);
-                if (!q.exec(QString::fromLatin1(pragma))) {
-                    error = "cannot set up " + Name() + ": " + Why(q.lastError());
-                    Close();
-                    return false;
-                }
-            }
-        }
-        if (dialect_ == SqlDialect::Postgres) {
-            // The server's notices ("already exists, skipping") would go to stderr.
-            QSqlQuery q(db);
-            if (!q.exec(QStringLiteral("SET client_min_messages TO WARNING"))) {
-                error = "cannot set up " + Name() + ": " + Why(q.lastError());
-                Close();
-                return false;
-            }
-        }
-        if (makeTables && !MakeTables(error)) {
-            Close();
-            return false;
-        }
-        return true;
-    }
+    explicit Queries(DatabaseConnection& connection) : c_(connection) {}
 
     // Both tables there; the connection is closed afterwards, so the next use makes them.
     bool LookForTables(bool& found, std::string& error) {
         found = false;
-        if (dialect_ == SqlDialect::Sqlite && !fs::exists(sqliteFile_))
+        if (c_.SqliteFileMissing())
             return true;
-        if (!Open(error, false))
+        if (!c_.Open(error, false))
             return false;
-        const QStringList tables = Db().tables(QSql::Tables);
+        const QStringList tables = c_.Db().tables(QSql::Tables);
         found = tables.contains(QStringLiteral("kalvent_protocols")) &&
                 tables.contains(QStringLiteral("kalvent_protocol_lines"));
-        Close();
+        c_.Close();
         return true;
     }
 
     // The tables and indexes that are missing.
     bool MakeTables(std::string& error) {
-        for (const std::string& sql : CreateTableStatements(dialect_)) {
-            QSqlQuery q(Db());
+        for (const std::string& sql : CreateTableStatements(c_.Dialect())) {
+            QSqlQuery q(c_.Db());
             if (!q.exec(Q(sql))) {
-                error = "cannot create the tables in " + Name() + ": " + Why(q.lastError());
+                error = "cannot create the tables in " + c_.Name() + ": " +
+                        DatabaseConnection::Why(q.lastError());
                 return false;
             }
-        }
-        return true;
-    }
-
-    void Close() {
-        sqliteWriter_.reset();
-        insertSkip_.reset();
-        insertPlain_.reset();
-        if (QSqlDatabase::contains(name_)) {
-            QSqlDatabase db = QSqlDatabase::database(name_, false);
-            db.close();
-        }
-    }
-
-    QSqlDatabase Db() const { return QSqlDatabase::database(name_, false); }
-
-    // Runs work between BEGIN and COMMIT; anything failing rolls all of it back and closes the
-    // connection, so the next call starts on a fresh one (a restarted server leaves the old
-    // connection dead).
-    bool Transaction(const std::function<bool(std::string&)>& work, std::string& error) {
-        if (!Open(error))
-            return false;
-        const bool sqlite = dialect_ == SqlDialect::Sqlite;
-        bool ok = false;
-        {
-            QSqlDatabase db = Db();
-            // IMMEDIATE takes the write lock at once, so two writers queue up on the busy time-out
-            // instead of one failing when it upgrades its lock.
-            if (sqlite ? !Exec("BEGIN IMMEDIATE", error) : !db.transaction()) {
-                if (!sqlite)
-                    error = "cannot start a transaction in " + Name() + ": " + Why(db.lastError());
-                Close();
-                return false;
-            }
-            if (work(error)) {
-                ok = sqlite ? Exec("COMMIT", error) : db.commit();
-                if (!ok && !sqlite)
-                    error = "cannot commit to " + Name() + ": " + Why(db.lastError());
-            }
-            if (!ok) {
-                std::string ignored;
-                if (sqlite)
-                    Exec("ROLLBACK", ignored);
-                else
-                    db.rollback();
-            }
-        }
-        if (!ok)
-            Close();
-        return ok;
-    }
-
-    // Runs a search. A connection that was open may have died with a server that restarted
-    // since: then the search is tried once more on a fresh one, so the user's search works
-    // rather than failing once.
-    bool Read(const std::function<bool(std::string&)>& work, std::string& error) {
-        const bool wasOpen = Db().isOpen();
-        if (!Open(error))
-            return false;
-        if (work(error))
-            return true;
-        Close();
-        if (!wasOpen || !Open(error))
-            return false;
-        if (work(error))
-            return true;
-        Close();
-        return false;
-    }
-
-    bool Exec(const char* sql, std::string& error) {
-        QSqlQuery q(Db());
-        if (!q.exec(QString::fromLatin1(sql))) {
-            error = std::string(sql) + " failed in " + Name() + ": " + Why(q.lastError());
-            return false;
-        }
-        return true;
-    }
-
-    bool Run(QSqlQuery& q, std::string& error) {
-        if (!q.exec()) {
-            error = "database error in " + Name() + ": " + Why(q.lastError());
-            return false;
-        }
-        return true;
-    }
-
-    bool Prepare(QSqlQuery& q, const std::string& sql, std::string& error) {
-        if (!q.prepare(Q(sql))) {
-            error = "database error in " + Name() + ": " + Why(q.lastError());
-            return false;
         }
         return true;
     }
 
     // The row number of a protocol, making its row when it has none yet.
     bool ProtocolId(int installation, const std::string& file, qlonglong& id, std::string& error) {
-        QSqlQuery insert(Db());
-        if (!Prepare(
+        QSqlQuery insert(c_.Db());
+        if (!c_.Prepare(
                 insert,
                 "INSERT INTO kalvent_protocols (installation, file) VALUES (?, ?) ON CONFLICT DO NOTHING",
                 error))
             return false;
         insert.addBindValue(installation);
         insert.addBindValue(Q(file));
-        if (!Run(insert, error))
+        if (!c_.Run(insert, error))
             return false;
-        QSqlQuery select(Db());
-        if (!Prepare(select, "SELECT id FROM kalvent_protocols WHERE installation = ? AND file = ?", error))
+        QSqlQuery select(c_.Db());
+        if (!c_.Prepare(select, "SELECT id FROM kalvent_protocols WHERE installation = ? AND file = ?",
+                        error))
             return false;
         select.addBindValue(installation);
         select.addBindValue(Q(file));
-        if (!Run(select, error))
+        if (!c_.Run(select, error))
             return false;
         if (!select.next()) {
-            error = "the protocol row of " + file + " is missing in " + Name();
+            error = "the protocol row of " + file + " is missing in " + c_.Name();
             return false;
         }
         id = select.value(0).toLongLong();
@@ -314,7 +117,7 @@ class ProtocolDatabase::Connection {
         if (SqliteLineWriter* writer = SqliteWriter()) {
             if (writer->Insert(id, lines, skipExisting, inserted, error))
                 return true;
-            error = "database error in " + Name() + ": " + error;
+            error = "database error in " + c_.Name() + ": " + error;
             return false;
         }
         std::optional<QSqlQuery>& full = skipExisting ? insertSkip_ : insertPlain_;
@@ -324,16 +127,16 @@ class ProtocolDatabase::Connection {
             QSqlQuery* q = nullptr;
             if (count == kLinesPerStatement) {
                 if (!full) {
-                    full.emplace(Db());
-                    if (!Prepare(*full, InsertLinesStatement(count, skipExisting), error)) {
+                    full.emplace(c_.Db());
+                    if (!c_.Prepare(*full, InsertLinesStatement(count, skipExisting), error)) {
                         full.reset();
                         return false;
                     }
                 }
                 q = &*full;
             } else {
-                partial.emplace(Db());
-                if (!Prepare(*partial, InsertLinesStatement(count, skipExisting), error))
+                partial.emplace(c_.Db());
+                if (!c_.Prepare(*partial, InsertLinesStatement(count, skipExisting), error))
                     return false;
                 q = &*partial;
             }
@@ -343,7 +146,7 @@ class ProtocolDatabase::Connection {
                 q->bindValue(3 * k + 1, static_cast<qlonglong>(l.line));
                 q->bindValue(3 * k + 2, Bytes(l.text));
             }
-            if (!Run(*q, error))
+            if (!c_.Run(*q, error))
                 return false;
             // A driver that cannot tell (-1) counts as new: the row is refreshed once more.
             if (q->numRowsAffected() != 0)
@@ -353,22 +156,22 @@ class ProtocolDatabase::Connection {
     }
 
     bool DeleteLines(qlonglong id, std::string& error) {
-        QSqlQuery q(Db());
-        if (!Prepare(q, "DELETE FROM kalvent_protocol_lines WHERE protocol = ?", error))
+        QSqlQuery q(c_.Db());
+        if (!c_.Prepare(q, "DELETE FROM kalvent_protocol_lines WHERE protocol = ?", error))
             return false;
         q.addBindValue(id);
-        return Run(q, error);
+        return c_.Run(q, error);
     }
 
     bool StoredLines(qlonglong id, std::vector<std::pair<std::uint64_t, std::string>>& lines,
                      std::string& error) {
-        QSqlQuery q(Db());
+        QSqlQuery q(c_.Db());
         q.setForwardOnly(true);
-        if (!Prepare(q, "SELECT line, text FROM kalvent_protocol_lines WHERE protocol = ? ORDER BY line",
-                     error))
+        if (!c_.Prepare(q, "SELECT line, text FROM kalvent_protocol_lines WHERE protocol = ? ORDER BY line",
+                        error))
             return false;
         q.addBindValue(id);
-        if (!Run(q, error))
+        if (!c_.Run(q, error))
             return false;
         while (q.next()) {
             const QByteArray text = q.value(1).toByteArray();
@@ -397,8 +200,8 @@ class ProtocolDatabase::Connection {
     }
 
     bool UpdateRow(qlonglong id, const ProtocolSummary& s, std::string& error) {
-        QSqlQuery q(Db());
-        if (!Prepare(
+        QSqlQuery q(c_.Db());
+        if (!c_.Prepare(
                 q,
                 "UPDATE kalvent_protocols SET batch_counter = ?, batch = ?, product = ?, program = ?, "
                 "program_name = ?, start_time = ?, end_time = ?, data_lines = ?, core_max = ? WHERE id = ?",
@@ -414,19 +217,23 @@ class ProtocolDatabase::Connection {
         q.addBindValue(s.dataLines);
         q.addBindValue(Number(s.coreMax));
         q.addBindValue(id);
-        return Run(q, error);
+        return c_.Run(q, error);
     }
 
-    SqlDialect Dialect() const { return dialect_; }
+    void Drop() {
+        sqliteWriter_.reset();
+        insertSkip_.reset();
+        insertPlain_.reset();
+    }
 
   private:
     // SQLite's own connection below Qt's, when Qt's driver hands it out (Debian's links the
     // system's SQLite, the one this library links too).
     SqliteLineWriter* SqliteWriter() {
-        if (dialect_ != SqlDialect::Sqlite)
+        if (c_.Dialect() != SqlDialect::Sqlite)
             return nullptr;
         if (!sqliteWriter_) {
-            const QVariant handle = Db().driver()->handle();
+            const QVariant handle = c_.Db().driver()->handle();
             if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
                 return nullptr;
             sqlite3* db = *static_cast<sqlite3* const*>(handle.constData());
@@ -437,39 +244,33 @@ class ProtocolDatabase::Connection {
         return sqliteWriter_.get();
     }
 
-    QString Driver() const {
-        return dialect_ == SqlDialect::Sqlite ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL");
-    }
-
-    DatabaseUrl url_;
-    fs::path sqliteFile_;
-    std::optional<std::string> password_;
-    fs::path caFile_;
-    SqlDialect dialect_;
-    QString name_;
-    // The INSERT of a full statement's lines, prepared once per connection.
+    DatabaseConnection& c_;
     std::optional<QSqlQuery> insertSkip_;
     std::optional<QSqlQuery> insertPlain_;
     std::unique_ptr<SqliteLineWriter> sqliteWriter_;
 };
 
-ProtocolDatabase::ProtocolDatabase(const DatabaseUrl& url, fs::path sqliteFile,
-                                   std::optional<std::string> password, fs::path caFile)
-    : connection_(
-          std::make_unique<Connection>(url, std::move(sqliteFile), std::move(password), std::move(caFile))) {}
+ProtocolDatabase::ProtocolDatabase(std::unique_ptr<DatabaseConnection> connection)
+    : connection_(std::move(connection)), queries_(std::make_unique<Queries>(*connection_)) {
+    connection_->WhenOpened([this](std::string& error) { return queries_->MakeTables(error); });
+    connection_->BeforeClosing([this] { queries_->Drop(); });
+}
 
-ProtocolDatabase::~ProtocolDatabase() = default;
+ProtocolDatabase::~ProtocolDatabase() {
+    // The connection closes first, while the statements prepared on it can still be dropped.
+    connection_.reset();
+}
 
 std::string ProtocolDatabase::Name() const {
     return connection_->Name();
 }
 
 bool ProtocolDatabase::CreateTables(std::string& error) {
-    return connection_->Open(error) && connection_->MakeTables(error);
+    return connection_->Open(error) && queries_->MakeTables(error);
 }
 
 bool ProtocolDatabase::Connect(bool& tablesFound, std::string& error) {
-    return connection_->LookForTables(tablesFound, error);
+    return queries_->LookForTables(tablesFound, error);
 }
 
 bool ProtocolDatabase::DropTables(std::string& error) {
@@ -497,16 +298,17 @@ bool ProtocolDatabase::Store(const std::vector<ProtocolLineCopy>& lines, std::st
         }
         protocols[{l.installation, l.file}].push_back({l.line, l.text});
     }
-    Connection& c = *connection_;
+    DatabaseConnection& c = *connection_;
+    Queries& queries = *queries_;
     return c.Transaction(
         [&](std::string& err) {
             for (const auto& [key, refs] : protocols) {
                 qlonglong id = 0;
                 bool inserted = false;
-                if (!c.ProtocolId(key.first, key.second, id, err) ||
-                    !c.InsertLines(id, refs, true, inserted, err))
+                if (!queries.ProtocolId(key.first, key.second, id, err) ||
+                    !queries.InsertLines(id, refs, true, inserted, err))
                     return false;
-                if (inserted && !c.Refresh(id, key.first, key.second, err))
+                if (inserted && !queries.Refresh(id, key.first, key.second, err))
                     return false;
             }
             return true;
@@ -516,7 +318,7 @@ bool ProtocolDatabase::Store(const std::vector<ProtocolLineCopy>& lines, std::st
 
 bool ProtocolDatabase::Held(const std::vector<ProtocolFileKey>& files, std::vector<HeldLines>& held,
                             std::string& error) {
-    Connection& c = *connection_;
+    DatabaseConnection& c = *connection_;
     return c.Read(
         [&](std::string& err) {
             held.clear();
@@ -547,7 +349,8 @@ bool ProtocolDatabase::Held(const std::vector<ProtocolFileKey>& files, std::vect
 }
 
 bool ProtocolDatabase::Replace(const std::vector<ProtocolFileCopy>& protocols, std::string& error) {
-    Connection& c = *connection_;
+    DatabaseConnection& c = *connection_;
+    Queries& queries = *queries_;
     return c.Transaction(
         [&](std::string& err) {
             std::vector<LineRef> refs;
@@ -557,9 +360,9 @@ bool ProtocolDatabase::Replace(const std::vector<ProtocolFileCopy>& protocols, s
                 refs.clear();
                 for (std::size_t k = 0; k < p.lines.size(); ++k)
                     refs.push_back({k + 1, p.lines[k]});
-                if (!c.ProtocolId(p.summary.installation, p.summary.file, id, err) ||
-                    !c.DeleteLines(id, err) || !c.InsertLines(id, refs, false, inserted, err) ||
-                    !c.UpdateRow(id, p.summary, err))
+                if (!queries.ProtocolId(p.summary.installation, p.summary.file, id, err) ||
+                    !queries.DeleteLines(id, err) || !queries.InsertLines(id, refs, false, inserted, err) ||
+                    !queries.UpdateRow(id, p.summary, err))
                     return false;
             }
             return true;
@@ -602,7 +405,7 @@ bool ProtocolDatabase::Find(const ProtocolSearch& search, std::vector<ProtocolSu
         values << static_cast<qlonglong>(*search.product);
     }
     sql += " ORDER BY start_time, installation, file";
-    Connection& c = *connection_;
+    DatabaseConnection& c = *connection_;
     return c.Read(
         [&](std::string& err) {
             rows.clear();
@@ -636,7 +439,8 @@ bool ProtocolDatabase::Find(const ProtocolSearch& search, std::vector<ProtocolSu
 
 bool ProtocolDatabase::Lines(int installation, const std::string& file,
                              std::vector<std::pair<std::uint64_t, std::string>>& lines, std::string& error) {
-    Connection& c = *connection_;
+    DatabaseConnection& c = *connection_;
+    Queries& queries = *queries_;
     return c.Read(
         [&](std::string& err) {
             lines.clear();
@@ -647,56 +451,17 @@ bool ProtocolDatabase::Lines(int installation, const std::string& file,
             q.addBindValue(Q(file));
             if (!c.Run(q, err))
                 return false;
-            return !q.next() || c.StoredLines(q.value(0).toLongLong(), lines, err);
+            return !q.next() || queries.StoredLines(q.value(0).toLongLong(), lines, err);
         },
         error);
 }
 
-fs::path DatabaseCaFile(const fs::path& dataRoot) {
-    return dataRoot / "CFG" / "Datenbank-CA.pem";
-}
-
-fs::path LocalDatabaseFile(const fs::path& dataRoot) {
-    return dataRoot / "SQLDatabase" / "Protokolle.sqlite";
-}
-
 std::unique_ptr<ProtocolDatabase> OpenDatabase(const std::string& url, const fs::path& dataRoot,
                                                std::string& error) {
-    DatabaseUrl parsed;
-    if (!ParseDatabaseUrl(url, parsed, error))
+    std::unique_ptr<DatabaseConnection> connection = DatabaseConnection::ForUrl(url, dataRoot, error);
+    if (!connection)
         return nullptr;
-    fs::path sqliteFile;
-    std::optional<std::string> password;
-    switch (parsed.kind) {
-        case DatabaseUrl::Kind::LocalSqlite:
-            sqliteFile = LocalDatabaseFile(dataRoot);
-            MakeFolder(dataRoot);
-            MakeFolder(sqliteFile.parent_path());
-            break;
-        case DatabaseUrl::Kind::Sqlite:
-            sqliteFile = PathFromUtf8(parsed.path);
-            break;
-        case DatabaseUrl::Kind::Postgres:
-            if (!ReadDatabasePassword(DatabasePasswordFile(dataRoot / "CFG"), password, error))
-                return nullptr;
-            if (parsed.ssl == DatabaseUrl::Ssl::VerifyFull) {
-                std::error_code ec;
-                if (!fs::is_regular_file(DatabaseCaFile(dataRoot), ec)) {
-                    error = "sslmode=verify-full needs the server's CA certificate in " +
-                            PathToUtf8(DatabaseCaFile(dataRoot));
-                    return nullptr;
-                }
-            }
-            break;
-    }
-    const QString driver =
-        parsed.kind == DatabaseUrl::Kind::Postgres ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE");
-    if (!QSqlDatabase::isDriverAvailable(driver)) {
-        error = "the Qt SQL driver " + driver.toStdString() + " is not installed";
-        return nullptr;
-    }
-    return std::make_unique<ProtocolDatabase>(parsed, std::move(sqliteFile), std::move(password),
-                                              DatabaseCaFile(dataRoot));
+    return std::make_unique<ProtocolDatabase>(std::move(connection));
 }
 
 std::unique_ptr<ProtocolLineStore> OpenProtocolDatabase(const std::string& url, const fs::path& dataRoot,

@@ -2,16 +2,18 @@
 
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "database/DatabaseFiles.h"
 #include "plant/DatabaseUrl.h"
 #include "protocols/ProtocolLineStore.h"
 #include "reports/ProtocolSearch.h"
 #include "reports/ProtocolSummary.h"
 
 namespace kalvent {
+
+class DatabaseConnection;
 
 // A protocol read from its file, to be put into the database in place of what it held of it.
 struct ProtocolFileCopy {
@@ -24,16 +26,13 @@ struct ProtocolFileCopy {
 // stay the record; the database is an index and a copy, so it can always be built again from
 // them.
 //
-// A ProtocolDatabase connects on first use and again after any failure, so a server that was
-// down is used again as soon as it is back. Qt's SQL connections belong to the thread that opens
-// them: making the object opens nothing, so it may be made anywhere, but use and destroy it on
-// one thread (the recorder's queue has its own).
+// A ProtocolDatabase connects on first use and again after any failure (DatabaseConnection), and
+// makes the tables on every fresh connection. Making the object opens nothing, so it may be made
+// anywhere, but use and destroy it on one thread (the recorder's queue has its own).
 // Every statement is fixed text with bound values; nothing from outside ever becomes SQL.
 class ProtocolDatabase final : public ProtocolLineStore {
   public:
-    // caFile: the CA certificate a verify-full connection checks the server's certificate with.
-    ProtocolDatabase(const DatabaseUrl& url, std::filesystem::path sqliteFile,
-                     std::optional<std::string> password, std::filesystem::path caFile = {});
+    explicit ProtocolDatabase(std::unique_ptr<DatabaseConnection> connection);
     ~ProtocolDatabase() override;
     ProtocolDatabase(const ProtocolDatabase&) = delete;
     ProtocolDatabase& operator=(const ProtocolDatabase&) = delete;
@@ -68,8 +67,9 @@ class ProtocolDatabase final : public ProtocolLineStore {
     std::string Name() const;
 
   private:
-    class Connection;
-    std::unique_ptr<Connection> connection_;
+    class Queries;
+    std::unique_ptr<DatabaseConnection> connection_;
+    std::unique_ptr<Queries> queries_;
 };
 
 // The store the recorder's queue writes to. url: "" (the local SQLite file in
@@ -82,12 +82,5 @@ std::unique_ptr<ProtocolDatabase> OpenDatabase(const std::string& url, const std
 std::unique_ptr<ProtocolLineStore> OpenProtocolDatabase(const std::string& url,
                                                         const std::filesystem::path& dataRoot,
                                                         std::string& error);
-
-// The CA certificate (PEM) of a PostgreSQL server named with ?sslmode=verify-full:
-// <dataRoot>/CFG/Datenbank-CA.pem.
-std::filesystem::path DatabaseCaFile(const std::filesystem::path& dataRoot);
-
-// The local database file: <dataRoot>/SQLDatabase/Protokolle.sqlite.
-std::filesystem::path LocalDatabaseFile(const std::filesystem::path& dataRoot);
 
 }  // namespace kalvent

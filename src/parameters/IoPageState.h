@@ -34,6 +34,7 @@ class IoPageState {
     const std::vector<std::u16string>& InstallationEntries() const { return choice_.Entries(); }
     int SelectedEntry() const { return choice_.SelectedEntry(); }
     int CurrentInstallation() const { return choice_.Current(); }
+    ModelFamily Family() const { return model_; }
     const std::vector<IoList>& Lists() const { return lists_; }
 
     std::uint64_t listsRevision = 0;

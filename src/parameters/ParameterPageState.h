@@ -62,6 +62,7 @@ class ParameterPageState {
     const std::vector<std::u16string>& InstallationEntries() const { return choice_.Entries(); }
     int SelectedEntry() const { return choice_.SelectedEntry(); }
     int CurrentInstallation() const { return choice_.Current(); }
+    ModelFamily Family() const { return model_; }
     int RowCount() const { return static_cast<int>(rows_.size()); }
     std::u16string CellText(int row, int column) const;
     const std::array<int, kColumns>& ColumnKinds() const { return kinds_; }

@@ -38,6 +38,7 @@ class RelayPageState {
     const std::vector<std::u16string>& InstallationEntries() const { return choice_.Entries(); }
     int SelectedEntry() const { return choice_.SelectedEntry(); }
     int CurrentInstallation() const { return choice_.Current(); }
+    ModelFamily Family() const { return model_; }
     int Relays() const { return ParameterDefinitions::RowCount(model_, ParameterSet::Relay); }
     int Functions() const { return ParameterDefinitions::StepFunctionCount(model_); }
     // Column 1 the relay name, columns 2.. "X" or "-".

@@ -4,8 +4,7 @@
 #include <mutex>
 
 #include "plant/Context.h"
-#include "programs/ProgramFileCodec.h"
-#include "programs/ProgramFileIo.h"
+#include "programs/ProgramFileWalk.h"
 
 namespace kalvent {
 
@@ -19,9 +18,25 @@ void PutWordLe(std::uint8_t* out, std::uint16_t v) {
 std::uint16_t WordLe(const std::uint8_t* in) {
     return static_cast<std::uint16_t>(in[0] | (in[1] << 8));
 }
+
+// The large layout front to back: the directory, the order table, the step slots, the names.
+template <typename Image, typename File>
+void WalkLargeLayout(Image& image, File& file) {
+    for (auto& d : image.directory) {
+        file.Word(d.stepCount);
+        file.Word(d.firstOrderIndex);
+        file.Word(d.reserved1);
+        file.Word(d.reserved2);
+    }
+    for (auto& w : image.orderTable)
+        file.Word(w);
+    for (auto& slot : image.stepSlots)
+        file.Record(slot);
+    file.Names(image.names);
+}
 }  // namespace
 
-LargeProgramImage::LargeProgramImage(Context& ctx) : ctx_(ctx) {
+LargeProgramImage::LargeProgramImage(Context& ctx) : ProgramFileImage(ctx) {
     Initialise();
 }
 
@@ -165,71 +180,20 @@ void LargeProgramImage::Initialise() {
     }
 }
 
-std::vector<std::uint8_t> LargeProgramImage::EncodeFile() const {
-    std::vector<std::uint8_t> out(kProgramFileSize);
-    char* c = reinterpret_cast<char*>(out.data());
-    for (const auto& d : directory) {
-        for (std::uint16_t w : {d.stepCount, d.firstOrderIndex, d.reserved1, d.reserved2}) {
-            ProgramFileCodec::EncodeWord(w, c);
-            c += 4;
-        }
-    }
-    for (std::uint16_t w : orderTable) {
-        ProgramFileCodec::EncodeWord(w, c);
-        c += 4;
-    }
-    for (const auto& slot : stepSlots) {
-        for (std::uint8_t b : slot.Bytes()) {
-            ProgramFileCodec::EncodeByte(b, c);
-            c += 2;
-        }
-    }
-    for (int p = 0; p < kPrograms; ++p)
-        names.ToBytes(p, out.data() + kProgramNamesOffset + kNameChars * static_cast<std::size_t>(p));
-    return out;
+void LargeProgramImage::Walk(ProgramFileWriter& file) const {
+    WalkLargeLayout(*this, file);
 }
 
-bool LargeProgramImage::DecodeFile(std::span<const std::uint8_t> content) {
-    if (content.size() != kProgramFileSize)
+void LargeProgramImage::Walk(ProgramFileReader& file) {
+    WalkLargeLayout(*this, file);
+}
+
+bool LargeProgramImage::StoreAsStep(int step) {
+    if (step < 1 || currentProgram >= kPrograms || step > StepCount(currentProgram))
         return false;
-    const char* c = reinterpret_cast<const char*>(content.data());
-    for (auto& d : directory) {
-        d.stepCount = ProgramFileCodec::DecodeWord(c);
-        d.firstOrderIndex = ProgramFileCodec::DecodeWord(c + 4);
-        d.reserved1 = ProgramFileCodec::DecodeWord(c + 8);
-        d.reserved2 = ProgramFileCodec::DecodeWord(c + 12);
-        c += 16;
-    }
-    for (auto& w : orderTable) {
-        w = ProgramFileCodec::DecodeWord(c);
-        c += 4;
-    }
-    for (auto& slot : stepSlots) {
-        std::uint8_t b[StepSlot::kSize];
-        for (auto& x : b) {
-            x = ProgramFileCodec::DecodeByte(c);
-            c += 2;
-        }
-        slot = StepSlot::FromBytes(b);
-    }
-    for (int p = 0; p < kPrograms; ++p)
-        names.FromBytes(p, content.data() + kProgramNamesOffset + kNameChars * static_cast<std::size_t>(p));
+    currentStep = static_cast<std::uint8_t>(step);
+    StoreStep();
     return true;
-}
-
-bool LargeProgramImage::ReadProgramFile(const std::filesystem::path& path) {
-    std::vector<std::uint8_t> content;
-    if (ReadProgramFileBytes(ctx_, path, content) != ProgramFileRead::Ok || !DecodeFile(content)) {
-        fileLoaded = 0;
-        return false;
-    }
-    fileLoaded = 1;
-    return true;
-}
-
-bool LargeProgramImage::WriteProgramFile(const std::filesystem::path& path) {
-    std::vector<std::uint8_t> content = EncodeFile();
-    return WriteProgramFileBytes(ctx_, path, content);
 }
 
 void LargeProgramImage::ExportToInstallation(int installation) {

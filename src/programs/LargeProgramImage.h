@@ -2,11 +2,9 @@
 
 #include <array>
 #include <cstdint>
-#include <filesystem>
-#include <span>
-#include <vector>
 
 #include "programs/ProgramFileFormat.h"
+#include "programs/ProgramFileImage.h"
 #include "programs/ProgramNames.h"
 #include "programs/StepSlot.h"
 
@@ -30,13 +28,11 @@ struct ProgramDirectoryEntry {
 // A file or a controller may deliver an image that breaks the layout's invariants (slot numbers
 // beyond the table, a program of 0 or 200 steps). Every operation stays inside the arrays for
 // such an image: an unreachable step reads as invalid and is not written.
-class LargeProgramImage {
+class LargeProgramImage : public ProgramFileImage {
   public:
     static constexpr std::uint16_t kUnusedOrder = 0x55AA;
 
     explicit LargeProgramImage(Context& ctx);
-    LargeProgramImage(const LargeProgramImage&) = delete;
-    LargeProgramImage& operator=(const LargeProgramImage&) = delete;
 
     std::array<ProgramDirectoryEntry, kPrograms> directory{};
     std::array<std::uint16_t, kLargeSlots> orderTable{};
@@ -45,7 +41,6 @@ class LargeProgramImage {
     std::uint8_t currentProgram = 1;  // 1..99; program 0 is carried, never edited
     std::uint8_t currentStep = 1;     // 1-based within currentProgram
     StepSlot stepBuffer;
-    int fileLoaded = 0;
 
     // Step operations on currentProgram / currentStep.
     // Copies the step into stepBuffer; true when its check bytes are wrong (the buffer then
@@ -67,24 +62,19 @@ class LargeProgramImage {
     int StepCount(int program) const { return directory[static_cast<std::size_t>(program)].stepCount; }
     bool MemoryFull() const { return orderTable[kLargeSlots - 1] != kUnusedOrder; }
 
-    // Program file (60800 characters). A file that cannot be opened returns false and sets
-    // fileLoaded = 0; a file of another size is refused with a message. The image is then
-    // unchanged.
-    bool ReadProgramFile(const std::filesystem::path& path);
-    // Durable write; a failure is reported to the operator (and returned).
-    bool WriteProgramFile(const std::filesystem::path& path);
-    std::vector<std::uint8_t> EncodeFile() const;
-    // False (image unchanged) unless the content is exactly kProgramFileSize bytes.
-    bool DecodeFile(std::span<const std::uint8_t> content);
-
     // Copies between the image and the program areas of installation record i (0..23).
     void ExportToInstallation(int installation);
     void ImportFromInstallation(int installation);
 
   protected:
-    Context& ctx_;
+    // Makes the step number current and stores stepBuffer as that step; a number outside the
+    // current program stores nothing (false).
+    bool StoreAsStep(int step);
 
   private:
+    void Walk(ProgramFileWriter& file) const override;
+    void Walk(ProgramFileReader& file) override;
+
     // Order-table index and slot number of step s of program p, or -1 when out of the arrays.
     int OrderIndex(int program, int step) const;
     int SlotNumber(int program, int step) const;

@@ -4,8 +4,7 @@
 #include <mutex>
 
 #include "plant/Context.h"
-#include "programs/ProgramFileCodec.h"
-#include "programs/ProgramFileIo.h"
+#include "programs/ProgramFileWalk.h"
 
 namespace kalvent {
 
@@ -18,9 +17,22 @@ struct DefaultStep {
 constexpr DefaultStep kDefaultsSet1[4] = {{3, 20, 50}, {9, 5, 0}, {3, 15, 50}, {1, 20, 80}};
 constexpr DefaultStep kDefaultsOther[4] = {{5, 20, 50}, {9, 5, 0}, {5, 15, 50}, {1, 20, 80}};
 
+// The small layout front to back: the program headers, the steps, then after the filler (what
+// the walk leaves out) the names.
+template <typename Image, typename File>
+void WalkSmallLayout(Image& image, File& file) {
+    for (auto& h : image.headers)
+        file.Record(h);
+    for (auto& program : image.steps) {
+        for (auto& s : program)
+            file.Record(s);
+    }
+    file.Names(image.names);
+}
+
 }  // namespace
 
-Toka2700Image::Toka2700Image(Context& ctx) : ctx_(ctx) {
+Toka2700Image::Toka2700Image(Context& ctx) : ProgramFileImage(ctx) {
     for (int p = 0; p < kPrograms; ++p) {
         currentProgram = static_cast<std::uint8_t>(p);
         ClearProgram();
@@ -101,66 +113,12 @@ void Toka2700Image::InitialiseWithDefaults(int installationType) {
     currentStep = 1;
 }
 
-std::vector<std::uint8_t> Toka2700Image::EncodeFile() const {
-    std::vector<std::uint8_t> out(kProgramFileSize, '0');
-    char* c = reinterpret_cast<char*>(out.data());
-    for (const auto& h : headers) {
-        for (std::uint8_t b : {h.reserved0, h.reserved1, h.sum, h.negSum}) {
-            ProgramFileCodec::EncodeByte(b, c);
-            c += 2;
-        }
-    }
-    for (const auto& program : steps) {
-        for (const SmallStep& s : program) {
-            for (std::uint8_t b : s.Bytes()) {
-                ProgramFileCodec::EncodeByte(b, c);
-                c += 2;
-            }
-        }
-    }
-    // Bytes from kSmallFillerOffset to the names stay "0": the filler of the small layout.
-    for (int p = 0; p < kPrograms; ++p)
-        names.ToBytes(p, out.data() + kProgramNamesOffset + kNameChars * static_cast<std::size_t>(p));
-    return out;
+void Toka2700Image::Walk(ProgramFileWriter& file) const {
+    WalkSmallLayout(*this, file);
 }
 
-bool Toka2700Image::DecodeFile(std::span<const std::uint8_t> content) {
-    if (content.size() != kProgramFileSize)
-        return false;
-    const char* c = reinterpret_cast<const char*>(content.data());
-    for (auto& h : headers) {
-        h = {ProgramFileCodec::DecodeByte(c), ProgramFileCodec::DecodeByte(c + 2),
-             ProgramFileCodec::DecodeByte(c + 4), ProgramFileCodec::DecodeByte(c + 6)};
-        c += 8;
-    }
-    for (auto& program : steps) {
-        for (SmallStep& s : program) {
-            std::uint8_t b[SmallStep::kSize];
-            for (auto& x : b) {
-                x = ProgramFileCodec::DecodeByte(c);
-                c += 2;
-            }
-            s = SmallStep::FromBytes(b);
-        }
-    }
-    for (int p = 0; p < kPrograms; ++p)
-        names.FromBytes(p, content.data() + kProgramNamesOffset + kNameChars * static_cast<std::size_t>(p));
-    return true;
-}
-
-bool Toka2700Image::ReadProgramFile(const std::filesystem::path& path) {
-    std::vector<std::uint8_t> content;
-    if (ReadProgramFileBytes(ctx_, path, content) != ProgramFileRead::Ok || !DecodeFile(content)) {
-        fileLoaded = 0;
-        return false;
-    }
-    fileLoaded = 1;
-    return true;
-}
-
-bool Toka2700Image::WriteProgramFile(const std::filesystem::path& path) {
-    std::vector<std::uint8_t> content = EncodeFile();
-    return WriteProgramFileBytes(ctx_, path, content);
+void Toka2700Image::Walk(ProgramFileReader& file) {
+    WalkSmallLayout(*this, file);
 }
 
 void Toka2700Image::ExportToInstallation(int installation) {

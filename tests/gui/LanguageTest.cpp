@@ -13,7 +13,7 @@
 #include <fstream>
 
 #include "gui/QtTranslations.h"
-#include "protocols/gui/CSheet_1Tab_1.h"
+#include "protocols/gui/ProtocolPage.h"
 #include "support/GuiHarness.h"
 #include "support/RecordingOperator.h"
 #include "support/TempDir.h"
@@ -193,7 +193,7 @@ void LanguageTest::pageTextsComeFromTheLanguageFile() {
         shown << w->placeholderText() << w->accessibleName();
     for (auto* w : database.findChildren<QPlainTextEdit*>())
         shown << w->placeholderText() << w->accessibleName();
-    CSheet_1Tab_1 protocols(h.Ctx());
+    ProtocolPage protocols(h.Ctx(), ModelFamily::Toka4700);
     shown << protocols.Search()->placeholderText() << protocols.Search()->accessibleName()
           << protocols.ReportButton()->text();
     for (const QString& text : shown)

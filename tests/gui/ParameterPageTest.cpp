@@ -14,9 +14,6 @@
 
 #include "gui/ListCellEditor.h"
 #include "parameters/ParameterText.h"
-#include "parameters/gui/CSheet_1Tab_3.h"
-#include "parameters/gui/CSheet_3Tab_3.h"
-#include "parameters/gui/CSheet_3Tab_4.h"
 #include "parameters/gui/ParameterPage.h"
 #include "programs/ProgramPageModel.h"
 #include "support/GuiHarness.h"
@@ -147,7 +144,7 @@ void ParameterPageTest::levelTwoChangesNothing() {
     h.Configure(kInstallation, ProgramPageModel::Of(ModelFamily::Toka4700).firstType);
     h.Ctx().globals.userLevel = 2;
     h.plant.op.SetAnswer(true);
-    CSheet_1Tab_3 page(h.Ctx(), h.events);
+    ParameterPage page(h.Ctx(), h.events, ModelFamily::Toka4700, ParameterSet::Installation);
     page.resize(1000, 460);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
@@ -173,7 +170,7 @@ void ParameterPageTest::returnEndsTheEntry() {
     GuiHarness h;
     h.Configure(kInstallation, ProgramPageModel::Of(ModelFamily::Toka4700).firstType);
     h.Ctx().globals.userLevel = 3;
-    CSheet_1Tab_3 page(h.Ctx(), h.events);
+    ParameterPage page(h.Ctx(), h.events, ModelFamily::Toka4700, ParameterSet::Installation);
     page.resize(1000, 460);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
@@ -210,8 +207,9 @@ void ParameterPageTest::openEntryEndsFirst() {
     h.Configure(kInstallation, type);
     h.Configure(kInstallation + 2, type);
     h.Ctx().globals.userLevel = 3;
-    h.plant.op.SetAnswer(true);             // the page's questions
-    CSheet_3Tab_3 page(h.Ctx(), h.events);  // few rows: the list has room below them
+    h.plant.op.SetAnswer(true);  // the page's questions
+    // Few rows: the list has room below them.
+    ParameterPage page(h.Ctx(), h.events, ModelFamily::Toka2700, ParameterSet::Installation);
     page.resize(1000, 460);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
@@ -253,7 +251,7 @@ void ParameterPageTest::openEntryEndsFirst() {
 void ParameterPageTest::markedAnswerRebuildsTheList() {
     GuiHarness h;
     h.Configure(kInstallation, ProgramPageModel::Of(ModelFamily::Toka2700).firstType);
-    CSheet_3Tab_4 page(h.Ctx(), h.events);
+    ParameterPage page(h.Ctx(), h.events, ModelFamily::Toka2700, ParameterSet::Calibration);
     const ParamDefinition d =
         ParameterDefinitions::Definition(ModelFamily::Toka2700, ParameterSet::Calibration, kRow);
     ParameterStore store(h.Ctx());
@@ -291,7 +289,7 @@ void ParameterPageTest::transferWithoutAnswerShowsOnTheStatusLine() {
     h.Configure(kInstallation, ProgramPageModel::Of(ModelFamily::Toka4700).firstType);
     h.Ctx().globals.userLevel = 3;
     h.plant.op.SetAnswer(true);
-    CSheet_1Tab_3 page(h.Ctx(), h.events);
+    ParameterPage page(h.Ctx(), h.events, ModelFamily::Toka4700, ParameterSet::Installation);
     const QString before = Cell(page, kRow, ParameterPageState::kValueColumn);
     Press(page, ParameterButton::Fetch);
     page.CheckTransfer();
@@ -307,7 +305,7 @@ void ParameterPageTest::answerWhileHiddenIsNoMissingAnswer() {
     h.Configure(kInstallation, ProgramPageModel::Of(ModelFamily::Toka4700).firstType);
     h.Ctx().globals.userLevel = 3;
     h.plant.op.SetAnswer(true);
-    CSheet_1Tab_3 page(h.Ctx(), h.events);
+    ParameterPage page(h.Ctx(), h.events, ModelFamily::Toka4700, ParameterSet::Installation);
     page.resize(1000, 460);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));

@@ -15,10 +15,8 @@
 
 #include "core/ProgramFolders.h"
 #include "gui/ListColours.h"
-#include "programs/gui/CSheet_1Tab_0.h"
-#include "programs/gui/CSheet_2Tab_0.h"
-#include "programs/gui/CSheet_3Tab_0.h"
 #include "programs/gui/ClickableLabel.h"
+#include "programs/gui/ProgramPage.h"
 #include "shell/gui/MainWindow.h"
 #include "shell/gui/PageSheet.h"
 #include "support/FreshProgramFiles.h"
@@ -77,7 +75,7 @@ struct OnePage {
     GuiHarness h;
     std::filesystem::path file = PreparePlant(h, ModelFamily::Toka4700);
     ProgramDesk desk{h.plant.Programs()};
-    CSheet_1Tab_0 page{h.Ctx(), desk};
+    ProgramPage page{h.Ctx(), desk, ModelFamily::Toka4700};
 
     OnePage() { page.show(); }
 };
@@ -245,7 +243,7 @@ void ProgramPageTest::letterInChamberFieldIsRefusedAtOnce() {
     GuiHarness h;
     PreparePlant(h, ModelFamily::Toka4700);
     ProgramDesk desk(h.plant.Programs());
-    CSheet_1Tab_0 page(h.Ctx(), desk);
+    ProgramPage page(h.Ctx(), desk, ModelFamily::Toka4700);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
     ClickRow(page, 0);
@@ -356,7 +354,7 @@ void ProgramPageTest::openingTheFileListKeepsTheTypedName() {
     OnePage p;
     GuiHarness& h = p.h;
     const std::filesystem::path& file = p.file;
-    CSheet_1Tab_0& page = p.page;
+    ProgramPage& page = p.page;
     QVERIFY(QTest::qWaitForWindowExposed(&page));
     EditStep1(page, QStringLiteral("60"));
     Type(page.FileList()->lineEdit(), QStringLiteral("NEU"));
@@ -375,7 +373,7 @@ void ProgramPageTest::openingTheFileListKeepsTheTypedName() {
 void ProgramPageTest::functionAwayFromShowerDropsTheShowerChoice() {
     OnePage p;
     GuiHarness& h = p.h;
-    CSheet_1Tab_0& page = p.page;
+    ProgramPage& page = p.page;
     QVERIFY(QTest::qWaitForWindowExposed(&page));
     auto choose = [&](int list, int index) {
         page.Options(list)->setCurrentIndex(index);
@@ -406,7 +404,7 @@ void ProgramPageTest::upDownBelowLevel3IsRefused() {
     GuiHarness h;
     PreparePlant(h, ModelFamily::Toka2700);
     ProgramDesk desk(h.plant.Programs());
-    CSheet_3Tab_0 page(h.Ctx(), desk);
+    ProgramPage page(h.Ctx(), desk, ModelFamily::Toka2700);
     page.show();
     QSignalSpy requested(&page, &ProgramPage::UpDownRequested);
     QTest::mouseClick(page.UpDownButton(), Qt::LeftButton);

@@ -25,8 +25,7 @@
 #include "protocols/ProtocolRecorder.h"
 #include "protocols/ProtocolVerdict.h"
 #include "protocols/ProtocolView.h"
-#include "protocols/gui/CSheet_1Tab_1.h"
-#include "protocols/gui/CSheet_3Tab_1.h"
+#include "protocols/gui/ProtocolPage.h"
 #include "reports/CriteriaFile.h"
 #include "support/FileBytes.h"
 #include "support/GuiHarness.h"
@@ -185,7 +184,7 @@ class ProtocolPageTest : public QObject {
 void ProtocolPageTest::installationsOfTheModelOnly() {
     Plant p(3);
     p.h.Configure(7, 16);  // a Toka 2700
-    CSheet_1Tab_1 page(p.h.Ctx());
+    ProtocolPage page(p.h.Ctx(), ModelFamily::Toka4700);
     QCOMPARE(page.Installations()->count(), 2);
     QCOMPARE(page.Installations()->itemText(1), QStringLiteral("  5   ") + p.h.T(Section::TxtAnlage, 0));
     QCOMPARE(page.Folder()->text(), ToQString(PathText(p.h.Ctx().paths.ProtocolFolder(1))));
@@ -194,7 +193,7 @@ void ProtocolPageTest::installationsOfTheModelOnly() {
     page.show();
     QCOMPARE(page.Installations()->count(), 3);
     QCOMPARE(page.Installations()->itemText(1), QStringLiteral("  3   ") + p.h.T(Section::TxtAnlage, 1));
-    CSheet_3Tab_1 small(p.h.Ctx());
+    ProtocolPage small(p.h.Ctx(), ModelFamily::Toka2700);
     QCOMPARE(small.Installations()->count(), 1);
     QCOMPARE(small.Folder()->text(), ToQString(PathText(p.h.Ctx().paths.ProtocolFolder(8))));
 }
@@ -205,7 +204,7 @@ void ProtocolPageTest::dayListAndShowAll() {
     // Another day's protocol whose time part reads like the chosen date.
     std::ofstream(folder / "E5_011226_121226.XLS") << "x";
     std::ofstream(folder / "E5_111226_090000.xls") << "x";
-    CSheet_1Tab_1 page(p.h.Ctx());
+    ProtocolPage page(p.h.Ctx(), ModelFamily::Toka4700);
     ChooseInstallation(page, 1);
     QCOMPARE(page.Folder()->text(), ToQString(PathText(folder)));
     page.Date()->setDate(QDate(2026, 12, 12));
@@ -228,7 +227,7 @@ void ProtocolPageTest::dayListAndShowAll() {
 
 void ProtocolPageTest::openShowsGridAndRedisplays() {
     Plant p(23);
-    CSheet_1Tab_1 page(p.h.Ctx());
+    ProtocolPage page(p.h.Ctx(), ModelFamily::Toka4700);
     ChooseInstallation(page, 1);
     page.Date()->setDate(QDate(2026, 12, 12));
     page.Grid()->setValue(1);
@@ -265,7 +264,7 @@ void ProtocolPageTest::openShowsGridAndRedisplays() {
 void ProtocolPageTest::labHandOff() {
     Plant p(3);
     const DataPaths& paths = p.h.Ctx().paths;
-    CSheet_1Tab_1 page(p.h.Ctx());
+    ProtocolPage page(p.h.Ctx(), ModelFamily::Toka4700);
     ChooseInstallation(page, 1);
     page.Date()->setDate(QDate(2026, 12, 12));
     ChooseFile(page, 0);
@@ -296,7 +295,7 @@ void ProtocolPageTest::labHandOff() {
 
 void ProtocolPageTest::printThroughTheDialog() {
     Plant p(12);
-    CSheet_1Tab_1 page(p.h.Ctx());
+    ProtocolPage page(p.h.Ctx(), ModelFamily::Toka4700);
     ChooseInstallation(page, 1);
     page.Date()->setDate(QDate(2026, 12, 12));
     ChooseFile(page, 0);
@@ -327,7 +326,7 @@ void ProtocolPageTest::searchNarrowsTheList() {
     Plant p(3);
     const fs::path folder = p.h.Ctx().paths.ProtocolFolder(5);
     std::ofstream(folder / "E5_111226_090000.XLS") << "x";
-    CSheet_1Tab_1 page(p.h.Ctx());
+    ProtocolPage page(p.h.Ctx(), ModelFamily::Toka4700);
     ChooseInstallation(page, 1);
     QTest::mouseClick(page.ShowAllButton(), Qt::LeftButton);
     QCOMPARE(page.Files()->count(), 2);
@@ -350,7 +349,7 @@ void ProtocolPageTest::printAndGridActOnTheShownProtocol() {
     Plant p(12);
     const fs::path other = p.h.Ctx().paths.ProtocolFolder(5) / "E5_121226_080000.XLS";
     fs::copy_file(p.protocol, other);
-    CSheet_1Tab_1 page(p.h.Ctx());
+    ProtocolPage page(p.h.Ctx(), ModelFamily::Toka4700);
     ChooseInstallation(page, 1);
     page.Date()->setDate(QDate(2026, 12, 12));
     QCOMPARE(Items(page.Files()), (QStringList{QString::fromStdString(p.protocol.filename().string()),
@@ -375,7 +374,7 @@ void ProtocolPageTest::printAndGridActOnTheShownProtocol() {
 
 void ProtocolPageTest::printWithoutDataLinesSaysSo() {
     Plant p(0);
-    CSheet_1Tab_1 page(p.h.Ctx());
+    ProtocolPage page(p.h.Ctx(), ModelFamily::Toka4700);
     ChooseInstallation(page, 1);
     page.Date()->setDate(QDate(2026, 12, 12));
     ChooseFile(page, 0);
@@ -406,7 +405,7 @@ void ProtocolPageTest::databaseSearchNeverBlocksTheWindow() {
     db.Find("0815", p.protocol.filename().string());
     p.h.Ctx().databaseWrite = true;
     p.h.Ctx().databaseAdmin = &db;
-    CSheet_1Tab_1 page(p.h.Ctx());
+    ProtocolPage page(p.h.Ctx(), ModelFamily::Toka4700);
     ChooseInstallation(page, 1);
     QTest::mouseClick(page.ShowAllButton(), Qt::LeftButton);
     QCOMPARE(page.Files()->count(), 2);
@@ -443,7 +442,7 @@ void ProtocolPageTest::unreachableDatabaseToldOnce() {
     db.SetDown();
     p.h.Ctx().databaseWrite = true;
     p.h.Ctx().databaseAdmin = &db;
-    CSheet_1Tab_1 page(p.h.Ctx());
+    ProtocolPage page(p.h.Ctx(), ModelFamily::Toka4700);
     ChooseInstallation(page, 1);
     QTest::mouseClick(page.ShowAllButton(), Qt::LeftButton);
     for (const char* text : {"1", "12", "121"}) {
@@ -463,7 +462,7 @@ void ProtocolPageTest::unreachableDatabaseToldOnce() {
 void ProtocolPageTest::reportToAChosenPdf() {
     Plant p(12);
     std::ofstream(CriteriaFilePath(p.h.Ctx().paths)) << "4 70 5\n";
-    CSheet_1Tab_1 page(p.h.Ctx());
+    ProtocolPage page(p.h.Ctx(), ModelFamily::Toka4700);
     ChooseInstallation(page, 1);
     page.Date()->setDate(QDate(2026, 12, 12));
     ChooseFile(page, 0);
@@ -491,7 +490,7 @@ void ProtocolPageTest::reportToAChosenPdf() {
 
 void ProtocolPageTest::unreadableProtocolIsTold() {
     Plant p(3);
-    CSheet_1Tab_1 page(p.h.Ctx());
+    ProtocolPage page(p.h.Ctx(), ModelFamily::Toka4700);
     ChooseInstallation(page, 1);
     page.Date()->setDate(QDate(2026, 12, 12));
     ChooseFile(page, 0);
@@ -525,7 +524,7 @@ void ProtocolPageTest::protocolRecordedAgainstTheSimulator() {
     QTRY_VERIFY_WITH_TIMEOUT(dataLines() >= 7, 30000);
     const fs::path protocol = plant.recorder->OpenProtocolPath(0);
 
-    CSheet_1Tab_1 page(plant.ctx);
+    ProtocolPage page(plant.ctx, ModelFamily::Toka4700);
     page.Date()->setDate(QDate(2026, 12, 12));  // the test clock names the protocol
     QCOMPARE(Items(page.Files()), QStringList{QString::fromStdString(protocol.filename().string())});
     ChooseFile(page, 0);
@@ -564,7 +563,7 @@ void ProtocolPageTest::sealMarkBesideEachFile() {
     const fs::path unfinishedSeal = SealPath(folder / unfinished.toStdString());
     test::WriteFileBytes(unfinishedSeal, test::ReadFileBytes(unfinishedSeal).substr(0, 2 * kSealRecordSize));
 
-    CSheet_1Tab_1 page(h.Ctx());
+    ProtocolPage page(h.Ctx(), ModelFamily::Toka4700);
     QTest::mouseClick(page.ShowAllButton(), Qt::LeftButton);
     QCOMPARE(page.Files()->count(), 4);
     const struct {

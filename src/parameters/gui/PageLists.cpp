@@ -7,8 +7,7 @@
 #include <QSignalBlocker>
 #include <QTableWidget>
 
-#include "gui/Fonts.h"
-#include "gui/ListColours.h"
+#include "gui/ListRows.h"
 #include "gui/QtText.h"
 #include "gui/TitleRow.h"
 
@@ -50,20 +49,7 @@ QTableWidget* MakePageList(QWidget* parent, std::span<const int> widths, const Q
     StyleTitleRow(list->horizontalHeader(), kHeadingHeight);
     list->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     list->horizontalHeader()->setMinimumSectionSize(0);
-    list->verticalHeader()->hide();
-    list->verticalHeader()->setMinimumSectionSize(kRowHeight);
-    list->verticalHeader()->setDefaultSectionSize(kRowHeight);
-    list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list->setShowGrid(true);
-    list->setWordWrap(false);
-    list->setFont(Fonts::Normal(11));
-    QPalette palette = list->palette();
-    palette.setColor(QPalette::Base, ListColours::Body());
-    palette.setColor(QPalette::Text, ListColours::Text());
-    list->setPalette(palette);
+    StyleListRows(list, kRowHeight);
     for (std::size_t c = 0; c < widths.size(); ++c) {
         list->setColumnWidth(static_cast<int>(c), widths[c]);
         if (widths[c] == 0)

@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,44 +14,14 @@
 #include <QTableWidget>
 #include <QTimer>
 
-#include "gui/Fonts.h"
 #include "gui/ListColours.h"
 #include "gui/PrinterDialogs.h"
 #include "gui/QtText.h"
-#include "gui/TitleRow.h"
 #include "print/PrintDocument.h"
 #include "programs/ProgramPageState.h"
-#include "programs/gui/ClickableLabel.h"
+#include "programs/gui/FileNameBox.h"
 
 namespace kalvent {
-
-// The file name list refreshes itself (and saves a pending change) each time it opens.
-//
-// The box also reports a name typed into it as "activated" when it equals an entry (on Return or
-// when the focus leaves it); that name is one to save under, and opening its file would drop the
-// unsaved edits. Only an entry chosen from the open list counts as a choice.
-class FileNameBox : public QComboBox {
-  public:
-    using QComboBox::QComboBox;
-    std::function<void()> aboutToOpen;
-
-    bool ChosenFromList() const { return listShown_; }
-
-    void showPopup() override {
-        if (aboutToOpen)
-            aboutToOpen();
-        listShown_ = true;
-        QComboBox::showPopup();
-    }
-    void hidePopup() override {
-        QComboBox::hidePopup();
-        // A choice is reported right after the list closes, in the same event.
-        QTimer::singleShot(0, this, [this] { listShown_ = false; });
-    }
-
-  private:
-    bool listShown_ = false;
-};
 
 namespace {
 
@@ -60,15 +29,6 @@ ProgramPage::MenuHook& MenuHookSlot() {
     static ProgramPage::MenuHook hook;
     return hook;
 }
-
-constexpr int kColumnWidths[kStepRowCells] = {45, 55, 55, 55, 55, 55, 150, 125, 120, 120, 120};
-constexpr int kRowHeight = 14;
-constexpr int kHeadingHeight = 17;
-constexpr int kListLeft = 8;
-constexpr int kListTop = 38;
-constexpr int kVisibleRows = 18;
-constexpr int kEditRowGap = 8;
-constexpr int kEditHeight = 22;
 
 bool Aligned(int column) {
     return column >= 1 && column <= 5;
@@ -107,178 +67,13 @@ QComboBox* ProgramPage::FileList() const {
 }
 
 void ProgramPage::BuildControls() {
-    const TextStore& t = texts_;
-    auto* installationLabel = new QLabel(Tx(t, Section::TxtMain, 34), this);
-    installationLabel->setGeometry(kListLeft, 8, 55, kEditHeight);
-    installations_ = new QComboBox(this);
-    installations_->setGeometry(kListLeft + 58, 8, 240, kEditHeight);
-    installations_->setAccessibleName(Tx(t, Section::TxtMain, 34));
-
-    deleteProgram_ = new ClickableLabel(Tx(t, Section::TxtMain, 29), this);
-    deleteProgram_->setGeometry(kListLeft + 315, 8, 150, kEditHeight);
-    programNumber_ = new QLabel(this);
-    programNumber_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    programNumber_->setAlignment(Qt::AlignCenter);
-    programNumber_->setGeometry(kListLeft + 470, 8, 32, kEditHeight);
-    programs_ = new QComboBox(this);
-    programs_->setEditable(true);
-    programs_->setInsertPolicy(QComboBox::NoInsert);
-    programs_->setMaxVisibleItems(20);
-    programs_->lineEdit()->setMaxLength(kNameChars);
-    programs_->setGeometry(kListLeft + 507, 8, 270, kEditHeight);
-    programs_->setAccessibleName(Tx(t, Section::TxtMain, 29));
-    print_ = new ClickableLabel(Tx(t, Section::TxtMain, 36), this);
-    print_->setGeometry(kListLeft + 845, 8, 110, kEditHeight);
-
-    steps_ = new QTableWidget(0, kStepRowCells, this);
-    QStringList headings;
-    for (int c = 0; c < kStepRowCells; ++c)
-        headings << Tx(t, Section::TxtProgHead_1, c);
-    steps_->setHorizontalHeaderLabels(headings);
-    StyleTitleRow(steps_->horizontalHeader(), kHeadingHeight);
-    steps_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    steps_->verticalHeader()->hide();
-    steps_->verticalHeader()->setMinimumSectionSize(kRowHeight);
-    steps_->verticalHeader()->setDefaultSectionSize(kRowHeight);
-    steps_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    steps_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    steps_->setSelectionMode(QAbstractItemView::SingleSelection);
-    steps_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    steps_->setShowGrid(true);
-    steps_->setWordWrap(false);
-    steps_->setFont(Fonts::Normal(11));
-    steps_->setAccessibleName(Tx(t, Section::TxtTab, 0));
-    QPalette palette = steps_->palette();
-    palette.setColor(QPalette::Base, ListColours::Body());
-    palette.setColor(QPalette::Text, ListColours::Text());
-    steps_->setPalette(palette);
-    int width = 2 * steps_->frameWidth() + 18;  // room for the scroll bar
-    for (int c = 0; c < kStepRowCells; ++c) {
-        steps_->setColumnWidth(c, kColumnWidths[c]);
-        width += kColumnWidths[c];
-    }
-    steps_->setGeometry(kListLeft, kListTop, width,
-                        kHeadingHeight + kVisibleRows * kRowHeight + 2 * steps_->frameWidth());
-    steps_->viewport()->installEventFilter(this);
-    steps_->installEventFilter(this);
-
-    // The edit row under the columns it edits.
-    const int y = steps_->geometry().bottom() + kEditRowGap;
-    std::array<int, kStepRowCells> left{};
-    int x = kListLeft + steps_->frameWidth();
-    for (int c = 0; c < kStepRowCells; ++c) {
-        left[static_cast<std::size_t>(c)] = x;
-        x += kColumnWidths[c];
-    }
-    stepNumber_ = new QLabel(this);
-    stepNumber_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    stepNumber_->setGeometry(left[0], y, kColumnWidths[0] - 2, kEditHeight);
-    const int fieldColumns[kEditFields] = {1, 2, 3, 4, 4, 5};
-    for (int k = 0; k < kEditFields; ++k) {
-        auto* edit = new QLineEdit(this);
-        const int column = fieldColumns[k];
-        int fieldLeft = left[static_cast<std::size_t>(column)];
-        int fieldWidth = kColumnWidths[column] - 2;
-        if (k == 3 || k == 4) {  // hours ":" minutes share the time column
-            fieldWidth = (kColumnWidths[column] - 8) / 2;
-            if (k == 4)
-                fieldLeft += fieldWidth + 8;
-        }
-        edit->setGeometry(fieldLeft, y, fieldWidth, kEditHeight);
-        if (k != 4)
-            edit->setAlignment(Qt::AlignRight);
-        edit->setAccessibleName(Tx(t, Section::TxtProgHead_1, column) +
-                                (k == 4 ? QStringLiteral(" min") : QString()));
-        connect(edit, &QLineEdit::textEdited, this, [this, k](const QString& text) {
-            page_->SetField(k, ToU16(text));
-            Mirror();
-        });
-        fields_[static_cast<std::size_t>(k)] = edit;
-    }
-    auto* colon = new QLabel(QStringLiteral(":"), this);
-    colon->setAlignment(Qt::AlignCenter);
-    colon->setGeometry(left[4] + (kColumnWidths[4] - 8) / 2, y, 8, kEditHeight);
-    for (int k = 0; k < kOptionLists; ++k) {
-        auto* box = new QComboBox(this);
-        const int column = 6 + k;
-        box->setGeometry(left[static_cast<std::size_t>(column)], y, kColumnWidths[column] - 2, kEditHeight);
-        box->setAccessibleName(Tx(t, Section::TxtProgHead_1, column));
-        connect(box, &QComboBox::activated, this, [this, k](int index) {
-            if (k == 0)
-                page_->SelectFunction(index);
-            else
-                page_->SelectOption(k, index);
-            Mirror();
-        });
-        options_[static_cast<std::size_t>(k)] = box;
-    }
-
-    const int bottom = y + kEditHeight + 14;
-    apply_ = new QPushButton(Tx(t, Section::TxtMain, 35), this);
-    apply_->setGeometry(kListLeft, bottom, 270, 30);
-    upDown_ = new QPushButton(Tx(t, Section::TxtMain, 33), this);
-    upDown_->setGeometry(kListLeft + 280, bottom, 120, 30);
-    initialiseFile_ = new ClickableLabel(Tx(t, Section::TxtMain, 30), this);
-    initialiseFile_->setGeometry(kListLeft + 420, bottom + 4, 170, kEditHeight);
-    files_ = new FileNameBox(this);
-    files_->setEditable(true);
-    files_->setInsertPolicy(QComboBox::NoInsert);
-    files_->setGeometry(kListLeft + 595, bottom + 4, 220, kEditHeight);
-    files_->setAccessibleName(Tx(t, Section::TxtMain, 30));
-    save_ = new QPushButton(Tx(t, Section::TxtMain, 32), this);
-    save_->setGeometry(kListLeft + 825, bottom, 130, 30);
-
-    connect(installations_, &QComboBox::currentIndexChanged, this, [this](int index) {
-        page_->SelectInstallation(index);
-        Mirror();
-    });
-    connect(programs_, &QComboBox::activated, this, [this](int index) {
-        page_->SelectProgram(index);
-        Mirror();
-        // The list puts its entry text into the edit field afterwards; the bare name follows it.
-        QTimer::singleShot(0, this, &ProgramPage::ShowProgramName);
-    });
-    connect(programs_->lineEdit(), &QLineEdit::textEdited, this, [this] { page_->ProgramNameTyped(); });
-    programs_->installEventFilter(this);
-    programs_->lineEdit()->installEventFilter(this);
-    connect(steps_, &QTableWidget::cellClicked, this, [this](int row, int) { RowClicked(row, false); });
-    connect(apply_, &QPushButton::clicked, this, [this] {
-        page_->Apply();
-        Mirror();
-    });
-    connect(deleteProgram_, &ClickableLabel::clicked, this, [this] {
-        page_->DeleteProgram();
-        Mirror();
-    });
-    connect(initialiseFile_, &ClickableLabel::clicked, this, [this] {
-        page_->InitialiseFile();
-        Mirror();
-    });
-    connect(files_->lineEdit(), &QLineEdit::textEdited, this, &ProgramPage::FileNameEdited);
-    files_->aboutToOpen = [this] {
-        page_->OpenFileList();
-        Mirror();
-    };
-    connect(files_, &QComboBox::activated, this, [this](int index) {
-        if (!files_->ChosenFromList())
-            return;
-        page_->OpenFile(ToU16(files_->itemText(index)));
-        Mirror();
-        QTimer::singleShot(0, this, &ProgramPage::ShowProgramName);
-    });
-    connect(save_, &QPushButton::clicked, this, [this] {
-        page_->Save();
-        Mirror();
-    });
-    connect(upDown_, &QPushButton::clicked, this, [this] {
-        if (page_->UpDownAllowed())
-            emit UpDownRequested(page_->Model().transferOrigin, page_->PageInstallationIndex());
-    });
-    connect(print_, &ClickableLabel::clicked, this, &ProgramPage::Print);
+    BuildHeadRow();
+    BuildStepList();
+    BuildButtonRow(BuildEditRow());
+    ConnectControls();
 }
 
 void ProgramPage::Print() {
-    emit PrintRequested();
     const PrintEnvironment env{ctx_.texts, ctx_.op, ctx_.paths, ctx_.lastStatus.HeaderText()};
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(QStringLiteral("Kalvent2 Program"));

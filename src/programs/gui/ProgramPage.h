@@ -68,8 +68,6 @@ class ProgramPage : public QWidget {
   signals:
     // "Up/Download" at a permitted level: the transfer dialog for this page's installation.
     void UpDownRequested(int origin, int installation);
-    // "Drucken": the program as shown goes to the printer chosen in the print dialog.
-    void PrintRequested();
 
   public slots:
     // A transfer filled the image: the program list and the steps show it again.
@@ -82,7 +80,16 @@ class ProgramPage : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // The controls, row by row from the top, each row in a file of its own; the focus goes
+    // through them in the order they are made in.
     void BuildControls();
+    void BuildHeadRow();
+    void BuildStepList();
+    // Returns the edit row's lower edge, which the button row keeps its distance from.
+    int BuildEditRow();
+    void BuildButtonRow(int editRowBottom);
+    // Widget events to page events, each followed by mirroring the page's state.
+    void ConnectControls();
     void Print();
     void Mirror();
     void MirrorRows();

@@ -88,8 +88,8 @@ void ProtocolPage::SetStarterForTests(ProgramStarter starter) {
     Starter() = starter ? std::move(starter) : real;
 }
 
-ProtocolPage::ProtocolPage(Context& ctx, int model, QWidget* parent)
-    : QWidget(parent), ctx_(ctx), model_(model), folder_path_(ctx.paths.ProtocolFolder(1)) {
+ProtocolPage::ProtocolPage(Context& ctx, ModelFamily family, QWidget* parent)
+    : QWidget(parent), ctx_(ctx), family_(family), folder_path_(ctx.paths.ProtocolFolder(1)) {
     const TextStore& t = ctx_.texts;
     auto* panel = new QWidget(this);
     panel->setFixedWidth(kPanelWidth);
@@ -196,7 +196,7 @@ ProtocolPage::~ProtocolPage() = default;
 
 void ProtocolPage::FillInstallations() {
     installations_->clear();
-    desk_ = DeskInstallations(ctx_.table, ctx_.texts, model_);
+    desk_ = DeskInstallations(ctx_.table, ctx_.texts, static_cast<int>(family_));
     for (const auto& d : desk_)
         installations_->addItem(ToQString(d.text));
     if (!desk_.empty()) {
@@ -210,7 +210,7 @@ void ProtocolPage::FillInstallations() {
 void ProtocolPage::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // The installation table may have changed on the system sheet meanwhile.
-    const auto now = DeskInstallations(ctx_.table, ctx_.texts, model_);
+    const auto now = DeskInstallations(ctx_.table, ctx_.texts, static_cast<int>(family_));
     const bool same =
         std::equal(now.begin(), now.end(), desk_.begin(), desk_.end(),
                    [](const auto& a, const auto& b) { return a.index == b.index && a.text == b.text; });

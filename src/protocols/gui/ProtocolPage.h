@@ -39,8 +39,7 @@ class ProtocolPage : public QWidget {
     // The search asks the database this long after the last keystroke.
     static constexpr int kSearchPauseMillis = 300;
 
-    // model: 1 Toka 4700, 2 Toka 4700 Klima, 3 Toka 2700.
-    ProtocolPage(Context& ctx, int model, QWidget* parent = nullptr);
+    ProtocolPage(Context& ctx, ModelFamily family, QWidget* parent = nullptr);
     ~ProtocolPage() override;
 
     // After a change of the installation table: the installations of the model afresh.
@@ -48,6 +47,8 @@ class ProtocolPage : public QWidget {
     // Shows the chosen file again, on the grid now set, when one is shown.
     void Redisplay();
 
+    // The model whose installations the page lists.
+    ModelFamily Family() const { return family_; }
     QComboBox* Installations() const { return installations_; }
     QLineEdit* Folder() const { return folder_; }
     QLabel* Count() const { return count_; }
@@ -91,7 +92,7 @@ class ProtocolPage : public QWidget {
     void Report();
 
     Context& ctx_;
-    int model_;
+    const ModelFamily family_;
     std::vector<DeskInstallation> desk_;
     std::filesystem::path folder_path_;
     ProtocolPageState state_;

@@ -5,26 +5,20 @@
 #include <QContextMenuEvent>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QShortcut>
 #include <QStyle>
 #include <QStyleOptionComboBox>
-#include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <cstdio>
 
-#include "gui/CellText.h"
 #include "gui/Fonts.h"
 #include "gui/GuiLinkEvents.h"
-#include "gui/GuiOperator.h"
 #include "gui/ModalRunner.h"
 #include "gui/QtText.h"
 #include "gui/ShownTextLabel.h"
-#include "plant/SettingsFiles.h"
 #include "programs/ProgramImages.h"
 #include "programs/gui/ProgramPage.h"
 #include "programs/gui/TransferDialog.h"
@@ -45,9 +39,6 @@ namespace {
 
 constexpr int kDisplayY[5] = {5, 40, 75, 110, 145};
 constexpr int kDisplayLabel[5] = {0, 1, 2, 3, 4};
-const QString kOverviewLook = QStringLiteral("QTableWidget { background: rgb(255,200,150); }");
-const QString kOverviewGreyLook = QStringLiteral("QTableWidget { background: rgb(215,215,215); }");
-const QColor kGreyText(110, 110, 110);
 // The right end of the row below the graph (selector, unit, caption of the curves).
 constexpr int kSelectorRowRight = 1009;
 // At most this many missed seconds are caught up after the window was busy; the graph takes one
@@ -82,31 +73,9 @@ MainWindow::MainWindow(Context& ctx, GuiLinkEvents& events, QWidget* parent)
         displays_[static_cast<std::size_t>(k)] = display;
     }
 
-    // Overview list: no header, full-row selection, grid lines.
-    overview_ = new QTableWidget(kOverviewRows, 3, this);
-    overview_->horizontalHeader()->hide();
-    overview_->verticalHeader()->hide();
-    overview_->verticalHeader()->setMinimumSectionSize(16);
-    overview_->verticalHeader()->setDefaultSectionSize(16);
-    overview_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    overview_->setColumnHidden(0, true);
-    overview_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    overview_->setSelectionMode(QAbstractItemView::SingleSelection);
-    overview_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    overview_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    overview_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    overview_->setStyleSheet(kOverviewLook);
     // The whole room between the number displays and the graph.
-    overview_->setGeometry(246, 5, 465 - 3 - 246, kOverviewRows * 16 + 2);
-    FitOverviewColumns();
-    const auto labels = OverviewLabels(t);
-    for (int r = 0; r < kOverviewRows; ++r) {
-        overview_->setItem(r, 1, new QTableWidgetItem(ToQString(labels[static_cast<std::size_t>(r)])));
-        auto* value = new QTableWidgetItem;
-        value->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        overview_->setItem(r, 2, value);
-    }
-    UpdateCellToolTips(overview_);
+    overview_ = new OverviewList(t, 465 - 3 - 246, this);
+    overview_->move(246, 5);
 
     // Live graph.
     graph_ = new TrendGraph(ctx_, this);
@@ -132,11 +101,10 @@ MainWindow::MainWindow(Context& ctx, GuiLinkEvents& events, QWidget* parent)
         sheet->setGeometry(2, 190, 1008, 485);
         sheet->setVisible(s == 4);
         sheets_[static_cast<std::size_t>(s - 1)] = sheet;
-        connect(this, &MainWindow::InstallationsChanged, sheet, &PageSheet::RefillPages);
+        connect(this, &MainWindow::InstallationsChanged, sheet, &PageSheet::InstallationsChanged);
     }
     for (int family = 1; family <= 3; ++family) {
         PageSheet* sheet = sheets_[static_cast<std::size_t>(family - 1)];
-        SetProgramEditorLeave(family, [sheet] { return sheet->LeaveProgramEditor(); });
         connect(this, &MainWindow::TemperatureUnitChanged, sheet->ProgramEditor(), &ProgramPage::UnitChanged);
         connect(sheet->ProgramEditor(), &ProgramPage::UpDownRequested, this, &MainWindow::OpenTransfer);
     }
@@ -146,7 +114,7 @@ MainWindow::MainWindow(Context& ctx, GuiLinkEvents& events, QWidget* parent)
         if (origin >= 1 && origin <= 3)
             Sheet(origin)->ProgramEditor()->RefreshAfterUpload();
     });
-    systemPage_ = qobject_cast<SystemPage*>(sheets_[3]->widget(0));
+    systemPage_ = sheets_[3]->FirstPage<SystemPage>();
     connect(systemPage_, &SystemPage::TableChanged, this, &MainWindow::RefreshAfterSetup);
 
     // Buttons.
@@ -167,7 +135,10 @@ MainWindow::MainWindow(Context& ctx, GuiLinkEvents& events, QWidget* parent)
     banner_->hide();
     end_ = new QPushButton(Tx(t, Section::TxtTasten, 0), this);
     end_->setGeometry(860, 680, 150, 32);
-    connect(end_, &QPushButton::clicked, this, &MainWindow::EndClicked);
+    orderlyEnd_ = new OrderlyEnd(ctx_, *this, [this] { return LeaveProgramEditor(); });
+    connect(end_, &QPushButton::clicked, orderlyEnd_, &OrderlyEnd::Ask);
+    connect(orderlyEnd_, &OrderlyEnd::Stopping, end_, [this] { end_->setEnabled(false); });
+    connect(orderlyEnd_, &OrderlyEnd::Finishing, &poll_, &QTimer::stop);
 
     auto* about = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(about, &QShortcut::activated, this, &MainWindow::ShowAbout);
@@ -176,8 +147,6 @@ MainWindow::MainWindow(Context& ctx, GuiLinkEvents& events, QWidget* parent)
     RefreshOverview();
     RefreshAfterSetup();
 
-    endTimer_.setInterval(kEndTimerMs);
-    connect(&endTimer_, &QTimer::timeout, this, [this] { EndMessage(true); });
     poll_.setInterval(kPollMs);
     connect(&poll_, &QTimer::timeout, this, &MainWindow::PollLinkEvents);
     secondsSeen_ = events_.seconds.load();
@@ -198,31 +167,6 @@ void MainWindow::SetButtonFace(QPushButton* button, const QColor& colour) {
                        " QPushButton:pressed { border: 2px solid rgb(80,80,80); }"
                        " QPushButton:disabled { color: gray; }")
             .arg(colour.name()));
-}
-
-void MainWindow::FitOverviewColumns() {
-    // The labels and every step function name whole; a smaller type only where a translation
-    // would not fit otherwise, and what still does not fit shows its whole text as a tool tip.
-    QStringList labels;
-    for (const auto& label : OverviewLabels(ctx_.texts))
-        labels << ToQString(label);
-    labels << QStringLiteral("BNr: 999") << QStringLiteral("BNr: -1");
-    QStringList values;
-    for (const auto& name : AllStepFunctionNames(ctx_.texts))
-        values << ToQString(name);
-    values << QStringLiteral("PNr: 65535");
-    const int room = overview_->width() - 2 * overview_->frameWidth();
-    QFont font;
-    int labelWidth = 0;
-    for (int pixels : {13, 12, 11}) {
-        font = Fonts::Normal(pixels);
-        labelWidth = ColumnWidthFor(overview_, font, labels);
-        if (labelWidth + ColumnWidthFor(overview_, font, values) <= room)
-            break;
-    }
-    overview_->setFont(font);
-    overview_->setColumnWidth(1, labelWidth);
-    overview_->setColumnWidth(2, room - labelWidth);
 }
 
 void MainWindow::LayoutSelectorRow() {
@@ -271,16 +215,10 @@ void MainWindow::ShowSheet(int sheet) {
     }
 }
 
-void MainWindow::SetProgramEditorLeave(int family, std::function<bool()> leave) {
-    if (family >= 1 && family <= 3)
-        leaveEditor_[static_cast<std::size_t>(family - 1)] = std::move(leave);
-}
-
 bool MainWindow::LeaveProgramEditor() {
     if (desk_.programModified == 0 || currentFamily_ < 1 || currentFamily_ > 3)
         return true;
-    auto& leave = leaveEditor_[static_cast<std::size_t>(currentFamily_ - 1)];
-    return !leave || leave();
+    return Sheet(currentFamily_)->LeaveProgramEditor();
 }
 
 void MainWindow::OpenTransfer(int origin, int installation) {
@@ -360,18 +298,7 @@ void MainWindow::ShowLinkState() {
     note_ = note;
     for (auto* display : displays_)
         display->SetNote(note_);
-    overview_->setStyleSheet(stale ? kOverviewGreyLook : kOverviewLook);
-    for (int r = 0; r < kOverviewRows; ++r) {
-        for (int c = 1; c <= 2; ++c) {
-            QTableWidgetItem* item = overview_->item(r, c);
-            if (stale)
-                item->setForeground(kGreyText);
-            else
-                item->setData(Qt::ForegroundRole, QVariant());
-        }
-    }
-    overview_->setToolTip(note_);
-    overview_->setAccessibleDescription(note_);
+    overview_->ShowNote(note_);
     // The note needs more room than the unit: it takes the caption's place while it shows.
     if (stale) {
         unit_->setGeometry(unitRect_.left(), unitRect_.top(), kSelectorRowRight - unitRect_.left(),
@@ -394,27 +321,12 @@ void MainWindow::RefreshOverview() {
     const int i = ctx_.selectedInstallation.load();
     if (i < 0 || i >= kInstallations)
         return;
-    const OverviewRows rows =
-        MakeOverviewRows(ctx_.Record(i).status.Load(), ctx_.table.InstallationKind(i), ctx_.texts);
-    // Only the cells whose text changed are repainted (Qt joins them into one paint); switching
-    // updates off and on again would repaint the whole list at every poll.
-    for (int r = 0; r < kOverviewRows; ++r) {
-        QString value = ToQString(rows.values[static_cast<std::size_t>(r)]);
-        QTableWidgetItem* item = overview_->item(r, 2);
-        if (item->text() != value) {
-            item->setText(value);
-            UpdateCellToolTip(overview_, item);
-        }
-    }
+    overview_->Show(
+        MakeOverviewRows(ctx_.Record(i).status.Load(), ctx_.table.InstallationKind(i), ctx_.texts));
     // An answer turns a stale installation live at once: the overview follows it without waiting
     // for the next second.
     if (!note_.isEmpty())
         ShowLinkState();
-    QString batch = ToQString(rows.labels[7]);
-    if (overview_->item(7, 1)->text() != batch) {
-        overview_->item(7, 1)->setText(batch);
-        UpdateCellToolTip(overview_, overview_->item(7, 1));
-    }
 }
 
 void MainWindow::RefreshSecond() {
@@ -448,66 +360,22 @@ void MainWindow::PollLinkEvents() {
         systemPage_->RefreshIndicators();
     if (events_.installationList.exchange(false, std::memory_order_acq_rel))
         systemPage_->BuildTable();
-    if (stopping_ && events_.allEnded.load(std::memory_order_acquire))
-        EndMessage(false);
-}
-
-void MainWindow::EndClicked() {
-    if (stopping_)
-        return;
-    // Unsaved program changes the operator chose to keep ("Nein" to overwriting, a refused or
-    // failed write) hold the program open on the editor: ending would drop them unasked.
-    if (!LeaveProgramEditor())
-        return;
-    const bool yes = GuiOperator::Run({Tx(ctx_.texts, Section::TxtMain, 18),
-                                       Tx(ctx_.texts, Section::TxtMain, 19), MessageIcon::Question, true});
-    if (!yes)
-        return;
-    BeginStop();
+    if (events_.allEnded.load(std::memory_order_acquire))
+        orderlyEnd_->ThreadsEnded();
 }
 
 void MainWindow::RequestOrderlyEnd() {
-    if (stopping_)
-        return;
-    bySignal_ = true;
-    // Ended from outside: the end is not held up, whatever the save's outcome.
-    LeaveProgramEditor();
-    BeginStop();
-}
-
-void MainWindow::BeginStop() {
-    stopping_ = true;
-    ctx_.globals.stopAll = 1;
-    endTimer_.start();
-    end_->setEnabled(false);
-}
-
-void MainWindow::EndMessage(bool byTimer) {
-    if (finished_)
-        return;
-    finished_ = true;
-    endTimer_.stop();
-    if (byTimer && bySignal_) {
-        // Ended from outside: nobody may be at the screen to confirm a box, so the note goes to
-        // the log stream and the end is not held up.
-        std::fputs("Programm Ende mit Timer !\n", stderr);
-    } else if (byTimer) {
-        GuiOperator::Run({QString(), QStringLiteral("Programm Ende mit Timer !"), MessageIcon::None, false});
-    }
-    poll_.stop();
-    SaveLastStatus(ctx_);
-    close();
-    emit Ended();
+    orderlyEnd_->Unasked();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (finished_) {
+    if (orderlyEnd_->Finished()) {
         event->accept();
         return;
     }
     // Closing the window is "ENDE": the same question and the same orderly end.
     event->ignore();
-    EndClicked();
+    orderlyEnd_->Ask();
 }
 
 void MainWindow::contextMenuEvent(QContextMenuEvent* event) {

@@ -4,16 +4,16 @@
 #include <QTimer>
 #include <QWidget>
 #include <array>
-#include <functional>
 #include <memory>
 
 #include "plant/Context.h"
 #include "programs/ProgramDesk.h"
+#include "shell/gui/OrderlyEnd.h"
+#include "shell/gui/OverviewList.h"
 
 class QComboBox;
 class QLabel;
 class QPushButton;
-class QTableWidget;
 
 namespace kalvent {
 
@@ -26,17 +26,15 @@ class GuiLinkEvents;
 class ShownTextLabel;
 
 // The main window: the four property sheets, the overview list and the five number displays of
-// the selected installation, the live graph, the installation selector and "ENDE".
+// the selected installation, the live graph, the installation selector and "ENDE" (OrderlyEnd).
 //
 // It follows the link only through the marks of GuiLinkEvents, taken by a short poll timer on
-// the user-interface thread; it never waits for a worker. Ending is two-stage: "ENDE" sets
-// stopAll and a 3-second timer; the window closes when the link reports all threads ended or
-// when the timer runs out, and writes LASTSTATUS_S before it closes.
+// the user-interface thread; it never waits for a worker.
 class MainWindow : public QWidget {
     Q_OBJECT
   public:
     static constexpr int kPollMs = 150;
-    static constexpr int kEndTimerMs = 3000;
+    static constexpr int kEndTimerMs = OrderlyEnd::kTimerMs;
     static const QColor kLitButton;
     static const QColor kUnlitButton;
 
@@ -58,14 +56,11 @@ class MainWindow : public QWidget {
     // An orderly end without the question (a termination signal, see TerminationWatch): as
     // "ENDE" answered Yes.
     void RequestOrderlyEnd();
-    // The "leave" operation of a program editor (family 1..3) for unsaved program changes; it
-    // returns false when the change was kept unsaved and the editor must stay.
-    void SetProgramEditorLeave(int family, std::function<bool()> leave);
     void ShowAbout();
 
     int CurrentFamily() const { return currentFamily_; }
     int TemperatureLimit() const { return temperatureLimit_; }
-    bool Finished() const { return finished_; }
+    bool Finished() const { return orderlyEnd_->Finished(); }
     // The program images the editors edit and their shared program-modified flag.
     ProgramDesk& Desk() { return desk_; }
 
@@ -77,7 +72,7 @@ class MainWindow : public QWidget {
     QComboBox* Selector() const { return selector_; }
     ShownTextLabel* UnitLabel() const { return unit_; }
     ShownTextLabel* CaptionLabel() const { return caption_; }
-    QTableWidget* Overview() const { return overview_; }
+    OverviewList* Overview() const { return overview_; }
     NumberDisplay* Display(int k) const { return displays_[static_cast<std::size_t>(k)]; }
     TrendGraph* Graph() const { return graph_; }
     // Names the installations that run a program without connection; hidden when there are none.
@@ -87,23 +82,12 @@ class MainWindow : public QWidget {
     void TemperatureUnitChanged(int unit);
     // After every change of the installation table: the pages refill their installation lists.
     void InstallationsChanged();
-    // Coalesced link marks for the pages of later parts (calibration values, input/output
-    // states, arrived parameter sets, transfer progress); emitted on the user-interface thread.
-    void CalibrationInputsDue();
-    void InputOutputStatesDue();
-    void ParameterSetsDue();
-    void TransferProgressDue();
-    // LASTSTATUS_S is written and the window closed.
-    void Ended();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
   private:
-    void EndClicked();
-    void BeginStop();
-    void EndMessage(bool byTimer);
     // False when the program editor shown keeps an unsaved change: nothing may take over.
     bool LeaveProgramEditor();
     void FillSelector();
@@ -113,7 +97,6 @@ class MainWindow : public QWidget {
     // with the note in place of the unit, and updates the banner.
     void ShowLinkState();
     void SetButtonFace(QPushButton* button, const QColor& colour);
-    void FitOverviewColumns();
     void LayoutSelectorRow();
 
     Context& ctx_;
@@ -126,7 +109,6 @@ class MainWindow : public QWidget {
     std::array<QPushButton*, 4> sheetButtons_{};
     std::array<PageSheet*, 4> sheets_{};
     std::array<NumberDisplay*, 5> displays_{};
-    std::array<std::function<bool()>, 3> leaveEditor_{};
     SystemPage* systemPage_ = nullptr;
     TransferDialog* transfer_ = nullptr;
     QPushButton* end_ = nullptr;
@@ -136,14 +118,11 @@ class MainWindow : public QWidget {
     QLabel* banner_ = nullptr;
     QRect unitRect_;
     QString note_;  // the lost-connection note of the selected installation, empty while live
-    QTableWidget* overview_ = nullptr;
+    OverviewList* overview_ = nullptr;
     TrendGraph* graph_ = nullptr;
     QTimer poll_;
-    QTimer endTimer_;
     std::uint64_t secondsSeen_ = 0;
-    bool stopping_ = false;
-    bool bySignal_ = false;
-    bool finished_ = false;
+    OrderlyEnd* orderlyEnd_ = nullptr;
 };
 
 }  // namespace kalvent
