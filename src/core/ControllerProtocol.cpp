@@ -1,5 +1,6 @@
 #include "core/ControllerProtocol.h"
 
+#include <array>
 #include <numeric>
 
 namespace kalvent {

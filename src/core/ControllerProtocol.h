@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <span>
 
@@ -60,14 +59,15 @@ inline constexpr AreaBlocks4700 kBlocks4700{.headers = 10, .stepOrder = 81, .ste
 inline constexpr AreaBlocks2700 kBlocks2700{.headers = 4, .steps = 90};
 
 // The block counts of the groups a whole-memory transfer moves for a controller variant, in the
-// order they are sent.
+// order they are sent (TransferPhase).
 std::span<const int> TransferGroups(int variant);
 // Blocks of the whole transfer: 94 for a Toka 2700, 516 for a 4700 that keeps names, 496 else.
 int TransferBlocks(int variant);
 
 // Addresses on the plant network, <network>.<octet>: the controllers reached directly have
 // octets RuntimeSettings::kFirstControllerOctet .. kLastDirectOctet, installation i the i-th of
-// them; the gateway reaches the others by their ARCNET address, installation i at 253 - i.
+// them; the gateway reaches the others by their ARCNET address, counting down from the first
+// installation's.
 inline constexpr int kLastDirectOctet = 124;
 inline constexpr int kGatewayOctet = 125;
 inline constexpr int kFirstArcnetAddress = 253;
