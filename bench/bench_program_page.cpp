@@ -4,6 +4,7 @@
 //
 //   bench_program_page [--seconds N]
 #include "DemoPrograms.h"
+#include "core/ProgramFolders.h"
 #include "plant/SettingsFiles.h"
 #include "programs/ProgramDesk.h"
 #include "support/TestContext.h"
@@ -60,7 +61,7 @@ int main(int argc, char** argv) {
     const StepTexts texts = StepTexts::Toka4700(ctx.texts, 0);
     bench::FillLarge(images.cmod1, 1, bench::CookedHam(), 99, texts, u"Kochschinken");
     bench::FillLarge(images.cmod1, 2, bench::CookedHam(), 99, texts, u"Kochschinken gross");
-    const auto file = ctx.paths.ProgFiles(ModelFamily::Toka4700) / "BENCH.PRG";
+    const auto file = ProgramFolder(ctx.paths, ModelFamily::Toka4700) / "BENCH.PRG";
     images.cmod1.WriteProgramFile(file);
     ctx.lastStatus.SetProgramFile(1, file.u16string());
 

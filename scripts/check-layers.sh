@@ -60,4 +60,27 @@ done < <(find . -name '*.h' -o -name '*.cpp' | sed 's|^\./||' | sort)
 if [[ $failed -eq 0 ]]; then
     echo "layers: every include points down"
 fi
-exit $failed
+
+# Controller facts and the change level are named once (core/ControllerProtocol.h,
+# core/UserLevels.h). A second spelling of one of these numbers in a comparison or an assignment is
+# a copy that can drift from the first: use the name. Each pattern may match one line of src/ at
+# the most, the definition; numbers that only look alike (a column of 125 pixels, a command code)
+# stand in no comparison and are not matched.
+facts_failed=0
+spelt_once() {  # what, extended regular expression (case-insensitive)
+    local places
+    places=$(grep -rnEi --include='*.h' --include='*.cpp' -e "$2" . | sed 's|^\./||')
+    if [[ $(grep -c . <<<"$places") -gt 1 ]]; then
+        echo "$1 is spelt out in more than one place; use its name:"
+        sed 's/^/    /' <<<"$places"
+        facts_failed=1
+    fi
+}
+spelt_once "the Toka 2700 variant code 5" 'variant\)? *[=!]= *5\b|kVariantToka2700 *= *5\b'
+spelt_once "the automatic operating mode 0x50" '[=!]= *0x50\b|= *0x50;|\? *0x50\b'
+spelt_once "the gateway octet 125" '[=!]= *125\b|= *125;|\? *125\b|"\.125"'
+spelt_once "the user level 3 needed for changes" 'level[a-z_.()]* *([=!]=|[<>]=?) *3\b|level *= *3;'
+if [[ $facts_failed -eq 0 ]]; then
+    echo "facts: the variant code, the automatic mode, the gateway octet and the change level are named once"
+fi
+[[ $failed -eq 0 && $facts_failed -eq 0 ]]

@@ -7,7 +7,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include "platform/DataPaths.h"
+#include "core/ModelFamily.h"
 #include "platform/RuntimeSettings.h"
 
 namespace kalvent::cli {

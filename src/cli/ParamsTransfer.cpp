@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "core/ControllerProtocol.h"
 #include "core/TextCodec.h"
 #include "link/Channel.h"
 #include "link/LinkShared.h"
@@ -132,7 +133,7 @@ TransferResult TransferParameterSet(ParamsPlant& p, ParameterSet set, bool write
                            fmt::format("{:g}", timeoutSeconds) + " s; nothing was written"};
     }
     StatusRecord status = ctx.Record(i).status.Load();
-    bool answers2700 = status.controllerVariant == 5;
+    bool answers2700 = IsToka2700(status.controllerVariant);
     if (answers2700 != (p.model == ModelFamily::Toka2700)) {
         // The request codes follow the controller, the image follows the table: never mix them.
         return {false, "installation " + std::to_string(number) + " is a " + ModelName(p.model) +

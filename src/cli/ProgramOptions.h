@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/DataPaths.h"
+#include "core/ModelFamily.h"
 
 namespace kalvent::cli {
 

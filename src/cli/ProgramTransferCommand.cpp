@@ -7,11 +7,13 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <span>
 #include <thread>
 
 #include "cli/JournalledChange.h"
 #include "cli/ProgramStoreGuard.h"
 #include "cli/TerminalText.h"
+#include "core/ControllerProtocol.h"
 #include "core/TextCodec.h"
 #include "link/Channel.h"
 #include "link/LinkShared.h"
@@ -41,25 +43,6 @@ class AnswerCounter final : public LinkEvents {
   private:
     const int installation_;
 };
-
-std::vector<int> PhaseSizes(int variant) {
-    if (variant == 5)
-        return {4, 90};
-    if (variant == 2 || variant == 6)
-        return {10, 81, 405, 20};
-    return {10, 81, 405};
-}
-
-TransferOrigin OriginOf(ModelFamily model) {
-    switch (model) {
-        case ModelFamily::Toka4700Klima:
-            return TransferOrigin::Toka4700Klima;
-        case ModelFamily::Toka2700:
-            return TransferOrigin::Toka2700;
-        default:
-            return TransferOrigin::Toka4700;
-    }
-}
 
 // The single channel of this command, stopped and joined on every way out.
 class OneChannel {
@@ -185,7 +168,7 @@ int Transfer(Context& ctx, const ProgramOptions& o, bool upload, int& blocks,
         Sleep20ms();
     }
     const int variant = ctx.Record(i).status.Load().controllerVariant;
-    if ((variant == 5) != small) {
+    if (IsToka2700(variant) != small) {
         Err("kalventctl: installation %d reports controller variant %d, %s\n", n, variant,
             small ? "not a Toka 2700" : "a Toka 2700");
         return 1;
@@ -197,15 +180,13 @@ int Transfer(Context& ctx, const ProgramOptions& o, bool upload, int& blocks,
         images.cmod3.ReadProgramFile(ctx.paths.ProgramStore(n, true));
     }
     ProgramTransfer transfer(ctx, images);
-    const TransferOrigin origin = OriginOf(model);
+    const TransferOrigin origin = model;
     if (!(upload ? transfer.StartUpload(i, origin) : transfer.StartDownload(i, origin)))
         return 1;
     Err("%s %d\n", ToUtf8(transfer.StatusLine()), n);
 
-    const std::vector<int> sizes = PhaseSizes(variant);
-    int total = 0;
-    for (int s : sizes)
-        total += s;
+    const std::span<const int> sizes = TransferGroups(variant);
+    const int total = TransferBlocks(variant);
     blocks = total;
     int shownPhase = -1;
     int shownBlock = -1;
@@ -226,7 +207,8 @@ int Transfer(Context& ctx, const ProgramOptions& o, bool upload, int& blocks,
             }
             return 1;
         }
-        int phase = transfer.Phase();
+        // The progress line numbers the block groups as they are sent.
+        int phase = static_cast<int>(transfer.Phase());
         int block = transfer.BlocksShown();
         if (phase >= 0 && phase < static_cast<int>(sizes.size()) &&
             (phase != shownPhase || block != shownBlock)) {

@@ -1,5 +1,7 @@
 #include "core/InstallationTable.h"
 
+#include "core/ControllerProtocol.h"
+
 namespace kalvent {
 
 InstallationEntry DeriveEntry(InstallationEntry e, int i) {
@@ -8,15 +10,15 @@ InstallationEntry DeriveEntry(InstallationEntry e, int i) {
     }
     e.activeFlag = 1;
     e.releasedFlag = 1;
-    const auto direct = static_cast<std::uint8_t>(101 + i);
-    const auto arcnet = static_cast<std::uint8_t>(253 - i);
+    const auto direct = static_cast<std::uint8_t>(DirectOctet(i));
+    const auto arcnet = static_cast<std::uint8_t>(ArcnetAddress(i));
     switch (e.interfaceType) {
         case kArcnetSingle:
             e.ipOctet = direct;
             e.controllerAddress = arcnet;
             break;
         case kArcnetGateway:
-            e.ipOctet = 125;
+            e.ipOctet = kGatewayOctet;
             e.controllerAddress = arcnet;
             break;
         default:  // 0, 1 and anything above 3 (old files) reach the controller directly

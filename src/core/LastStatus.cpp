@@ -1,5 +1,6 @@
 #include "core/LastStatus.h"
 
+#include "core/ProgramFolders.h"
 #include "core/TextCodec.h"
 
 namespace kalvent {
@@ -19,9 +20,9 @@ int ProgramFileOffset(int family) {
 
 void LastStatus::SetDefaults(const DataPaths& paths) {
     block_.fill(0);
-    SetProgramFile(1, PathText(paths.ProgFiles(ModelFamily::Toka4700) / "$$$$$$.PRG"));
-    SetProgramFile(2, PathText(paths.ProgFiles(ModelFamily::Toka4700Klima) / "$$$$$$.PRGk"));
-    SetProgramFile(3, PathText(paths.ProgFiles(ModelFamily::Toka2700) / "$$$$$$.PG1"));
+    SetProgramFile(1, PathText(ProgramFolder(paths, ModelFamily::Toka4700) / "$$$$$$.PRG"));
+    SetProgramFile(2, PathText(ProgramFolder(paths, ModelFamily::Toka4700Klima) / "$$$$$$.PRGk"));
+    SetProgramFile(3, PathText(ProgramFolder(paths, ModelFamily::Toka2700) / "$$$$$$.PG1"));
     SetText(kLanguageName, kLanguageChars, u"GERMAN");
     SetInt(kColourChamber, 0x0000FF);
     SetInt(kColourCore, 0x00FF00);

@@ -4,11 +4,26 @@
 #include <atomic>
 #include <cstdint>
 
+#include "core/ModelFamily.h"
+
 namespace kalvent {
 
 inline constexpr int kThreadSlots = 36;
 inline constexpr int kGatewaySlot = 24;
 inline constexpr int kSupervisorSlot = 27;
+
+// The supervisor's start-up state machine, one step a second: every channel told to end, the
+// channels of the table started, running. A channel that gives up sets it back to StartChannels,
+// "Connect" to Initialise.
+enum class LinkState : std::int32_t { Initialise, StartChannels, Running };
+
+// Which way a program transfer moves the blocks: PC to controller, controller to PC.
+enum class TransferDirection : std::int8_t { None = -1, Download = 0, Upload = 1 };
+
+// The block group a program transfer moves, in the order they are sent, then Finished. The second
+// group is the step order on the 4700 family and the whole steps on the Toka 2700; the Toka 2700
+// has only the first two, a 4700 without program names no Names.
+enum class TransferPhase : std::int8_t { Headers, Steps, StepSlots, Names, Finished };
 
 // Link and transfer control shared by the user-interface thread, the supervisor and the channels.
 // Every field is atomic: flags and counters are set and cleared with single atomic operations.
@@ -17,16 +32,16 @@ struct LinkControl {
     std::atomic<std::int32_t> transferDone{0};
     std::atomic<std::int32_t> transferActive{0};
     std::atomic<std::int8_t> transferInstallation{-1};
-    std::atomic<std::int8_t> transferDirection{-1};  // 0 download, 1 upload
-    std::atomic<std::int8_t> transferPhase{0};
-    std::atomic<std::int8_t> transferOrigin{0};  // 1 Toka 4700, 2 Klima, 3 Toka 2700 editor
+    std::atomic<TransferDirection> transferDirection{TransferDirection::None};
+    std::atomic<TransferPhase> transferPhase{TransferPhase::Headers};
+    std::atomic<ModelFamily> transferOrigin{};  // the editor of the last transfer; none (0) before
     std::atomic<std::int16_t> nextBlock{0};
     std::atomic<std::int32_t> blocksShown{0};
 
     std::atomic<std::int32_t> stopAll{0};
     std::array<std::atomic<std::int32_t>, kThreadSlots> threadRunning{};
     std::array<std::atomic<std::int32_t>, kThreadSlots> threadStop{};
-    std::atomic<std::int32_t> linkState{0};  // 0 initialise, 1 start channels, 2 running
+    std::atomic<LinkState> linkState{LinkState::Initialise};
     std::atomic<std::uint8_t> userLevel{0};  // 0 nobody, 1..8 pass codes, 9 and 10 service codes
 
     static constexpr std::array<std::int32_t, 8> kDecimalWeights{1,     10,     100,     1000,

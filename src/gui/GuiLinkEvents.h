@@ -22,7 +22,9 @@ class GuiLinkEvents final : public LinkEvents {
     void ChannelIndicatorChanged(int installation, bool on) override;
     void InstallationListChanged() override { installationList.store(true, std::memory_order_release); }
     void SecondElapsed() override { seconds.fetch_add(1, std::memory_order_acq_rel); }
-    void TransferProgress(int, int, int) override { transfer.store(true, std::memory_order_release); }
+    void TransferProgress(int, TransferPhase, int) override {
+        transfer.store(true, std::memory_order_release);
+    }
     void AllThreadsEnded() override { allEnded.store(true, std::memory_order_release); }
 
     // Marks, taken (exchanged to false) by the user-interface thread.

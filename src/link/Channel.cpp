@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "core/ControllerProtocol.h"
 #include "link/AnswerMatch.h"
 #include "link/BuildRequest.h"
 #include "link/DispatchParameterRequest.h"
@@ -17,8 +18,6 @@ long long NowMs() {
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
-
-constexpr int kGatewayOctet = 125;
 
 }  // namespace
 
@@ -168,7 +167,7 @@ void Channel::GiveUp() {
     g.threadStop[static_cast<std::size_t>(slot_)].store(1);
     active_.store(0);
     phase_ = 0;
-    g.linkState.store(1);
+    g.linkState.store(LinkState::StartChannels);
     shared_.restartRequests.fetch_add(1);
 }
 

@@ -1,11 +1,13 @@
 #include "link/Connect.h"
 
+#include "core/ControllerProtocol.h"
+
 namespace kalvent {
 
 void Connect(Context& ctx) {
     for (int slot = 0; slot <= 34; ++slot)
         ctx.globals.threadStop[slot] = 1;
-    ctx.globals.linkState = 0;
+    ctx.globals.linkState = LinkState::Initialise;
     for (int i = 0; i < kInstallations; ++i)
         ctx.table.SetReleasedFlag(i, 0);
 }
@@ -16,7 +18,7 @@ void StopChannelOf(Context& ctx, int installation) {
     ctx.globals.threadStop[installation] = 1;
     // The gateway channel serves whoever is left behind it; with nobody left it ends as well.
     for (int i = 0; i < kInstallations; ++i) {
-        if (i != installation && ctx.table.IpOctet(i) == 125)
+        if (i != installation && ctx.table.IpOctet(i) == kGatewayOctet)
             return;
     }
     ctx.globals.threadStop[kGatewaySlot] = 1;

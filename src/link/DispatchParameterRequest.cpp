@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/ControllerProtocol.h"
 #include "link/Frame.h"
 
 namespace kalvent {
@@ -32,7 +33,7 @@ void DispatchParameterRequest(InstallationRecord& r) {
         return;
     if ((r.parameterRequest.load() & kAllBits) == 0)
         return;
-    const bool toka2700 = r.status.Load().controllerVariant == 5;
+    const bool toka2700 = IsToka2700(r.status.Load().controllerVariant);
     // One atomic clear of all request bits: a bit a page sets after this is kept for the next answer.
     const std::uint8_t taken = r.parameterRequest.fetch_and(static_cast<std::uint8_t>(~kAllBits));
     std::uint8_t command = 0;

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/ControllerProtocol.h"
 #include "core/InstallationRecord.h"
 
 namespace kalvent {
@@ -45,17 +46,17 @@ constexpr std::array<CommandInfo, 25> kCommands{{
 AreaLayout LayoutOf(ProgramArea area) {
     switch (area) {
         case ProgramArea::Headers4700:
-            return {80, 10, 80};
+            return {80, kBlocks4700.headers, 80};
         case ProgramArea::StepOrder4700:
-            return {50, 81, 50};
+            return {50, kBlocks4700.stepOrder, 50};
         case ProgramArea::StepSlots4700:
-            return {60, 405, 60};
+            return {60, kBlocks4700.stepSlots, 60};
         case ProgramArea::Names4700:
-            return {kNamesPerBlock * kNameImageLength, 20, kNamesPerBlock * kNameWireLength};
+            return {kNamesPerBlock * kNameImageLength, kBlocks4700.names, kNamesPerBlock * kNameWireLength};
         case ProgramArea::Headers2700:
-            return {100, 4, 100};
+            return {100, kBlocks2700.headers, 100};
         case ProgramArea::Steps2700:
-            return {80, 90, 80};
+            return {80, kBlocks2700.steps, 80};
     }
     return {0, 0, 0};
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/LinkControl.h"
+
 namespace kalvent {
 
 enum class ParameterSet { Installation, Calibration, Relay };
@@ -25,7 +27,7 @@ class LinkEvents {
     // The supervisor's one-second beat: number displays, live graph and indicator repaint.
     virtual void SecondElapsed() {}
     // A program transfer step ran (phase, block shown); the transfer dialog follows it.
-    virtual void TransferProgress(int /*installation*/, int /*phase*/, int /*blocksShown*/) {}
+    virtual void TransferProgress(int /*installation*/, TransferPhase /*phase*/, int /*blocksShown*/) {}
     // The supervisor saw every thread end after stopAll (the orderly-end message).
     virtual void AllThreadsEnded() {}
 };

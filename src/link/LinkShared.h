@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "core/ControllerProtocol.h"
 #include "link/ChannelTransport.h"
 #include "link/LinkEvents.h"
 #include "plant/Context.h"
@@ -39,7 +40,8 @@ struct LinkShared {
 
 // A gateway installation: reached through the 24-channel gateway with an ARCNET address.
 inline bool IsGatewayInstallation(const Context& ctx, int i) {
-    return ctx.table.IpOctet(i) == 125 && ctx.table.ControllerAddress(i) > 229;
+    return ctx.table.IpOctet(i) == kGatewayOctet &&
+           ctx.table.ControllerAddress(i) >= ArcnetAddress(kInstallations - 1);
 }
 
 }  // namespace kalvent

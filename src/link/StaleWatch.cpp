@@ -4,15 +4,13 @@
 
 #include <fmt/format.h>
 
+#include "core/ControllerProtocol.h"
 #include "core/LocalTimeShift.h"
 #include "plant/JournalSetup.h"
 
 namespace kalvent {
 
 namespace {
-
-constexpr int kFirstDirectOctet = 101;
-constexpr int kLastDirectOctet = 124;
 
 std::string RecordTime(const LocalTime& t) {
     return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}", t.year, t.month, t.day, t.hour, t.minute,
@@ -33,7 +31,8 @@ long long RetryCycleMs(const LinkTiming& timing) {
 
 bool StaleWatch::Served(int i) const {
     const int octet = ctx_.table.IpOctet(i);
-    return (octet >= kFirstDirectOctet && octet <= kLastDirectOctet) || IsGatewayInstallation(ctx_, i);
+    return (octet >= RuntimeSettings::kFirstControllerOctet && octet <= kLastDirectOctet) ||
+           IsGatewayInstallation(ctx_, i);
 }
 
 long long StaleWatch::LimitMs(int installation) const {
@@ -48,7 +47,7 @@ long long StaleWatch::LimitMs(int installation) const {
 void StaleWatch::Check() {
     // Before the channels first ran there is nothing to judge: their start takes the link two
     // seconds, which must not count as silence.
-    if (!running_ && ctx_.globals.linkState.load() != 2)
+    if (!running_ && ctx_.globals.linkState.load() != LinkState::Running)
         return;
     running_ = true;
     const long long nowMs = ctx_.clock.SteadyMillis();

@@ -83,8 +83,4 @@ bool ParameterTransferRefused(ParameterSet set, std::uint8_t m) {
     return false;
 }
 
-bool ProgramDownloadRefused(std::uint8_t m) {
-    return m == mode::kProgramInput || m == mode::kAutomatic;
-}
-
 }  // namespace kalvent

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/ControllerProtocol.h"
 #include "core/StatusRecord.h"
 #include "link/LinkEvents.h"
 #include "texts/TextStore.h"
@@ -39,22 +40,9 @@ const std::u16string& FunctionName(const TextStore& texts, int kind, int functio
 // set is named by TxtTK4Fkt entry 130.
 const std::u16string& RecorderFunctionName(const TextStore& texts, int kind, const StatusRecord& s);
 
-// operatingMode values.
-namespace mode {
-inline constexpr std::uint8_t kInstallationInput = 0x11;
-inline constexpr std::uint8_t kRelayInput = 0x12;
-inline constexpr std::uint8_t kCalibrationInput = 0x13;
-inline constexpr std::uint8_t kCalibrationInput2 = 0x14;
-inline constexpr std::uint8_t kProgramInput = 0x20;
-inline constexpr std::uint8_t kAutomatic = 0x50;
-}  // namespace mode
-
 // A PC -> controller transfer of the set is refused ("Parametereingabe oder Automatik aktiv!",
 // TxtMain 80) while the controller edits that set itself or runs a program.
 bool ParameterTransferRefused(ParameterSet set, std::uint8_t operatingMode);
-// A program download is refused ("Programmeingabe oder Automatik aktiv!", TxtMain 79) during
-// program input or automatic operation.
-bool ProgramDownloadRefused(std::uint8_t operatingMode);
 
 inline constexpr int kTextParameterRefused = 80;  // TxtMain
 inline constexpr int kTextProgramRefused = 79;    // TxtMain

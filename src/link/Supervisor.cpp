@@ -3,6 +3,7 @@
 #include <chrono>
 #include <string>
 
+#include "core/ControllerProtocol.h"
 #include "texts/TextFormat.h"
 
 namespace kalvent {
@@ -68,7 +69,7 @@ void Supervisor::TellSetUpFailure(int slot, const Channel::SetUpFailure& failure
     } else {
         std::string numbers;
         for (int i = 0; i < kInstallations; ++i) {
-            if (ctx.table.IpOctet(i) == 125)
+            if (ctx.table.IpOctet(i) == kGatewayOctet)
                 numbers += (numbers.empty() ? "" : ", ") + std::to_string(i + 1);
         }
         text = FormatText(ctx.texts.Get(Section::TxtError, 32), numbers, failure.address, failure.reason);
@@ -83,19 +84,19 @@ bool Supervisor::StartChannels() {
     for (int i = 0; i < kInstallations; ++i) {
         const int octet = ctx.table.IpOctet(i);
         Channel& ch = ChannelAt(i);
-        if (ch.SocketState() == -1 && octet >= 1 && octet <= 124) {
+        if (ch.SocketState() == -1 && octet >= 1 && octet <= kLastDirectOctet) {
             if (StartChannel(i)) {
                 ctx.table.SetReleasedFlag(i, 1);
-            } else if (octet >= 101) {
+            } else if (octet >= RuntimeSettings::kFirstControllerOctet) {
                 complete = false;  // a valid address that could not be served yet: try again
             }
-        } else if (ch.SocketState() != -1 && octet > 124) {
+        } else if (ch.SocketState() != -1 && octet > kLastDirectOctet) {
             g.threadStop[static_cast<std::size_t>(i)].store(1);  // moved behind the gateway
         }
     }
     bool gateway = false;
     for (int i = 0; i < kInstallations; ++i) {
-        if (ctx.table.IpOctet(i) != 125)
+        if (ctx.table.IpOctet(i) != kGatewayOctet)
             continue;
         if (!gateway && ChannelAt(kGatewaySlot).SocketState() == -1 && !StartChannel(kGatewaySlot)) {
             complete = false;
@@ -111,28 +112,28 @@ bool Supervisor::StartChannels() {
 void Supervisor::LinkStep() {
     LinkControl& g = shared_.ctx.globals;
     switch (g.linkState.load()) {
-        case 0:
+        case LinkState::Initialise:
             // Tell every channel to end; the sockets are released by the threads themselves.
             for (int s = 0; s <= kGatewaySlot; ++s) {
                 ChannelAt(s).SetActive(false);
                 g.threadStop[static_cast<std::size_t>(s)].store(1);
             }
             retryPending_ = false;
-            g.linkState.store(1);
+            g.linkState.store(LinkState::StartChannels);
             break;
-        case 1: {
+        case LinkState::StartChannels: {
             const auto requests = shared_.restartRequests.load();
             retryPending_ = !StartChannels();
             if (shared_.events)
                 shared_.events->InstallationListChanged();
-            // A channel that gave up meanwhile keeps the state at 1 for the next second; "Connect"
-            // (state 0) is never overwritten.
-            int expected = 1;
+            // A channel that gave up meanwhile keeps the state at StartChannels for the next second;
+            // "Connect" (Initialise) is never overwritten.
+            LinkState expected = LinkState::StartChannels;
             if (shared_.restartRequests.load() == requests)
-                g.linkState.compare_exchange_strong(expected, 2);
+                g.linkState.compare_exchange_strong(expected, LinkState::Running);
             break;
         }
-        case 2:
+        case LinkState::Running:
             // A channel whose old thread was still closing, or whose socket could not be opened, is
             // tried again every second without holding the whole link in state 1.
             if (retryPending_) {
@@ -142,7 +143,7 @@ void Supervisor::LinkStep() {
             }
             break;
         default:
-            g.linkState.store(0);
+            g.linkState.store(LinkState::Initialise);
             break;
     }
 }
@@ -154,7 +155,7 @@ void Supervisor::Beat() {
     stale_.Check();
     if (shared_.events)
         shared_.events->SecondElapsed();
-    if (recorder_ != nullptr && ctx.globals.linkState.load() == 2) {
+    if (recorder_ != nullptr && ctx.globals.linkState.load() == LinkState::Running) {
         for (int i = 0; i < kInstallations; ++i) {
             if (ctx.table.ControllerAddress(i) != 0) {
                 recorder_->Tick(i);

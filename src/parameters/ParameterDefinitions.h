@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/ModelFamily.h"
 #include "link/LinkEvents.h"
-#include "platform/DataPaths.h"
 #include "texts/TextStore.h"
 
 namespace kalvent {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ModelFamily.h"
 #include "link/LinkEvents.h"
 #include "plant/Context.h"
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "link/StatusFormat.h"
 #include "parameters/ParameterText.h"
 
 namespace kalvent {
@@ -40,17 +41,7 @@ void CommitEntry(std::vector<std::string>& entries, ModelFamily model, Parameter
 }
 
 bool ParameterWriteRefused(ParameterSet set, std::uint8_t mode) {
-    if (mode == 0x50)
-        return true;  // automatic operation: a program runs
-    switch (set) {
-        case ParameterSet::Installation:
-            return mode == 0x11;
-        case ParameterSet::Calibration:
-            return mode == 0x13 || mode == 0x14;
-        case ParameterSet::Relay:
-            return mode == 0x12;
-    }
-    return false;
+    return ParameterTransferRefused(set, mode);
 }
 
 }  // namespace kalvent

@@ -1,6 +1,7 @@
 #include "parameters/ParameterPageState.h"
 
 #include "core/TextCodec.h"
+#include "core/UserLevels.h"
 #include "parameters/ParameterRecords.h"
 #include "parameters/ParameterText.h"
 #include "plant/JournalSetup.h"
@@ -10,9 +11,6 @@
 namespace kalvent {
 
 namespace {
-
-// Changing the plant's parameters or files needs a level above the operator's.
-constexpr int kParameterLevel = 3;
 
 struct InputChannel {
     int channel;
@@ -142,7 +140,7 @@ void ParameterPageState::Click(int row, int column) {
 }
 
 bool ParameterPageState::DoubleClick(int row, int column) {
-    if (!gate_.Permitted(kParameterLevel, false))
+    if (!gate_.Permitted(kChangeLevel, false))
         return false;
     CommitPending();
     clickedRow_ = row < 0 ? kNone : row;
@@ -162,7 +160,7 @@ void ParameterPageState::Press(ParameterButton button) {
     // A button is a click beside the box: the entry ends before the question, so that a list the
     // button rebuilds ("Initialisieren", "Laden") never takes a box typed into the list before.
     CommitPending();
-    if (!gate_.Passes(button, kParameterLevel, choice_.Current(), set_))
+    if (!gate_.Passes(button, kChangeLevel, choice_.Current(), set_))
         return;
     Act(button);
 }

@@ -1,5 +1,6 @@
 #include "parameters/RelayPageState.h"
 
+#include "core/UserLevels.h"
 #include "parameters/ParameterRecords.h"
 #include "plant/JournalSetup.h"
 #include "platform/Utf8Path.h"
@@ -9,7 +10,8 @@ namespace kalvent {
 
 namespace {
 
-constexpr int kParameterLevel = 3;
+// The shift foreman's level, one below kChangeLevel.
+constexpr int kShiftForemanLevel = 2;
 
 }  // namespace
 
@@ -19,7 +21,7 @@ RelayPageState::RelayPageState(Context& ctx, ParameterStore& store, const Parame
 
 int RelayPageState::InitialiseLevel(ModelFamily model) {
     // The Klima and Toka 2700 tables may be reset by the shift foreman as well.
-    return model == ModelFamily::Toka4700 ? kParameterLevel : 2;
+    return model == ModelFamily::Toka4700 ? kChangeLevel : kShiftForemanLevel;
 }
 
 void RelayPageState::Refill() {
@@ -51,7 +53,7 @@ void RelayPageState::Click(int row, int column) {
 }
 
 void RelayPageState::DoubleClick(int row, int column) {
-    if (!gate_.Permitted(kParameterLevel, false))
+    if (!gate_.Permitted(kChangeLevel, false))
         return;
     if (row >= 0 && row < Relays() && column >= kFirstFunctionColumn &&
         column < kFirstFunctionColumn + Functions()) {
@@ -68,7 +70,7 @@ void RelayPageState::DoubleClick(int row, int column) {
 void RelayPageState::Press(ParameterButton button) {
     if (button == ParameterButton::Apply)
         return;  // the matrix edits the store directly
-    const int level = button == ParameterButton::Initialise ? InitialiseLevel(model_) : kParameterLevel;
+    const int level = button == ParameterButton::Initialise ? InitialiseLevel(model_) : kChangeLevel;
     if (!gate_.Passes(button, level, choice_.Current(), ParameterSet::Relay))
         return;
     Act(button);

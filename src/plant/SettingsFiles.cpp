@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "core/ProgramFolders.h"
 #include "core/TextCodec.h"
 #include "platform/FileIo.h"
 
@@ -29,7 +30,7 @@ void LoadOrCreate(Context& ctx, std::array<std::uint8_t, N>& block, const std::f
 void CreateFolderTree(const DataPaths& paths) {
     // CFG holds the journal key, the pass codes and the database password: no other user has any
     // business in it, not even to list it.
-    for (const auto& folder : paths.FolderTree()) {
+    for (const auto& folder : PlantFolderTree(paths)) {
         if (folder == paths.Cfg())
             MakeOwnerOnlyFolder(folder);
         else

@@ -4,18 +4,6 @@
 
 namespace kalvent {
 
-std::filesystem::path DataPaths::ProgFiles(ModelFamily family) const {
-    switch (family) {
-        case ModelFamily::Toka4700:
-            return ProgFiles() / "4700";
-        case ModelFamily::Toka4700Klima:
-            return ProgFiles() / "4700KLIMA";
-        case ModelFamily::Toka2700:
-            return ProgFiles() / "2700";
-    }
-    return ProgFiles();
-}
-
 std::filesystem::path DataPaths::ProtocolFolder(int n) const {
     return Logs() / ("E" + std::to_string(n));
 }
@@ -29,16 +17,7 @@ std::filesystem::path DataPaths::ProgramStore(int n, bool toka2700) const {
 }
 
 std::vector<std::filesystem::path> DataPaths::FolderTree() const {
-    std::vector<std::filesystem::path> tree{root_,
-                                            Status(),
-                                            Logs(),
-                                            Cfg(),
-                                            SqlDatabase(),
-                                            ProgFiles(),
-                                            ProgFiles(ModelFamily::Toka4700),
-                                            ProgFiles(ModelFamily::Toka4700Klima),
-                                            ProgFiles(ModelFamily::Toka2700),
-                                            lab_};
+    std::vector<std::filesystem::path> tree{root_, Status(), Logs(), Cfg(), SqlDatabase(), ProgFiles(), lab_};
     for (int n = 1; n <= 24; ++n) {
         tree.push_back(SpareFolder(n));
         tree.push_back(ProtocolFolder(n));

@@ -5,8 +5,6 @@
 
 namespace kalvent {
 
-enum class ModelFamily { Toka4700 = 1, Toka4700Klima = 2, Toka2700 = 3 };
-
 // Every file and folder of the plant PC, built from the data root and the laboratory folder.
 // On Windows with the default roots the results are the classic paths (C:\Kalvent\CFG\...).
 class DataPaths {
@@ -23,7 +21,6 @@ class DataPaths {
     std::filesystem::path Cfg() const { return root_ / "CFG"; }
     std::filesystem::path SqlDatabase() const { return root_ / "SQLDatabase"; }
     std::filesystem::path ProgFiles() const { return root_ / "PROGFILES"; }
-    std::filesystem::path ProgFiles(ModelFamily family) const;
     // LOGS/E<n>, n = installation number 1..24: the batch protocols.
     std::filesystem::path ProtocolFolder(int installationNumber) const;
     // LOGS/P<n>: kept empty.
@@ -44,8 +41,9 @@ class DataPaths {
     std::filesystem::path ProgramStore(int installationNumber, bool toka2700) const;
     std::filesystem::path LabOpenFile() const { return lab_ / "LabOpen"; }
 
-    // The folder tree in creation order: root, STATUS, LOGS, CFG, SQLDatabase, PROGFILES and its
-    // three model folders, the laboratory folder, then P1, E1, P2, E2, ... P24, E24.
+    // The folder tree in creation order: root, STATUS, LOGS, CFG, SQLDatabase, PROGFILES, the
+    // laboratory folder, then P1, E1, P2, E2, ... P24, E24. The model folders below PROGFILES are
+    // the core's (PlantFolderTree), which knows the models.
     std::vector<std::filesystem::path> FolderTree() const;
 
   private:

@@ -1,5 +1,6 @@
 #include "programs/ProgramFileNames.h"
 
+#include "core/ProgramFolders.h"
 #include "core/TextCodec.h"
 #include "texts/TextStore.h"
 
@@ -18,7 +19,7 @@ std::u16string ProgramFileExtension(ModelFamily family) {
 }
 
 std::filesystem::path DefaultProgramFile(const DataPaths& paths, ModelFamily family) {
-    return paths.ProgFiles(family) / ToUtf8(u"$$$$$$" + ProgramFileExtension(family));
+    return ProgramFolder(paths, family) / ToUtf8(u"$$$$$$" + ProgramFileExtension(family));
 }
 
 bool IsReservedProgramFileName(ModelFamily family, std::u16string_view fileName) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/ModelFamily.h"
 #include "platform/DataPaths.h"
 
 namespace kalvent {

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "platform/DataPaths.h"
+#include "core/ModelFamily.h"
 #include "programs/ProgramFileCodec.h"
 #include "programs/ProgramImages.h"
 #include "programs/StepRows.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/DataPaths.h"
+#include "core/ModelFamily.h"
 #include "texts/Section.h"
 
 namespace kalvent {

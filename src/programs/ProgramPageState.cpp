@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <system_error>
 
+#include "core/ProgramFolders.h"
+#include "core/UserLevels.h"
 #include "plant/JournalSetup.h"
 #include "platform/Utf8Path.h"
 #include "programs/ProgramFields.h"
@@ -15,8 +17,6 @@ namespace {
 
 constexpr int kTemperatureLimitCelsius = 250;
 constexpr int kTemperatureLimitFahrenheit = 482;
-// A transfer overwrites a controller's programs or the page's image: the level of plant changes.
-constexpr int kTransferLevel = 3;
 
 std::u16string Numbered(int n) {
     return FormatText(n < 10 ? u"%3d   " : u"%2d   ", n);
@@ -204,7 +204,7 @@ void ProgramPageState::FillFileEntries() {
     const std::u16string extension = ProgramFileExtension(model_.family);
     fileEntries_.clear();
     std::error_code ec;
-    for (std::filesystem::directory_iterator it(ctx_.paths.ProgFiles(model_.family), ec), end;
+    for (std::filesystem::directory_iterator it(ProgramFolder(ctx_.paths, model_.family), ec), end;
          !ec && it != end; it.increment(ec)) {
         if (!it->is_regular_file(ec))
             continue;
@@ -620,7 +620,8 @@ void ProgramPageState::OpenFileList() {
 
 void ProgramPageState::OpenFile(std::u16string_view name) {
     const std::u16string fileName = std::u16string(name) + ProgramFileExtension(model_.family);
-    const std::filesystem::path path = ctx_.paths.ProgFiles(model_.family) / std::filesystem::path(fileName);
+    const std::filesystem::path path =
+        ProgramFolder(ctx_.paths, model_.family) / std::filesystem::path(fileName);
     reservedFile_ = IsReservedProgramFileName(model_.family, fileName);
     SetCurrentFile(path);
     if (image_.Read(path))
@@ -659,7 +660,7 @@ bool ProgramPageState::Save() {
     if (extension.empty())
         extension = ProgramFileExtension(model_.family);
     const std::filesystem::path folder =
-        current.has_parent_path() ? current.parent_path() : ctx_.paths.ProgFiles(model_.family);
+        current.has_parent_path() ? current.parent_path() : ProgramFolder(ctx_.paths, model_.family);
     const std::filesystem::path path = folder / std::filesystem::path(name + extension);
 
     // The current file changes only with a written file: until then the image belongs to the
@@ -697,7 +698,7 @@ bool ProgramPageState::Leave() {
 }
 
 bool ProgramPageState::UpDownAllowed() {
-    if (ctx_.globals.userLevel.load() >= kTransferLevel)
+    if (ctx_.globals.userLevel.load() >= kChangeLevel)
         return true;
     ctx_.op.ShowMessage(ctx_.texts.Get(Section::TxtSystem, 77), Main(96), MessageIcon::None);
     return false;

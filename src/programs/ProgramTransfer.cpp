@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/ControllerProtocol.h"
 #include "core/TextCodec.h"
 #include "plant/Context.h"
 #include "plant/JournalSetup.h"
@@ -23,17 +24,13 @@ constexpr int kTxtDownloadDone = 77;
 constexpr int kTxtUploadDone = 78;
 constexpr int kTxtModeActive = 79;
 constexpr int kTxtSystemEmptyCaption = 77;
-constexpr std::uint8_t kModeProgramEntry = 0x20;
-constexpr std::uint8_t kModeAutomatic = 0x50;
 }  // namespace
 
 int ProgramTransfer::TotalBlocks(int controllerVariant) {
-    if (controllerVariant == 5)
-        return 4 + 90;
-    return 10 + 81 + 405 + (controllerVariant == 2 || controllerVariant == 6 ? 20 : 0);
+    return TransferBlocks(controllerVariant);
 }
 
-int ProgramTransfer::Phase() const {
+TransferPhase ProgramTransfer::Phase() const {
     return ctx_.globals.transferPhase.load();
 }
 int ProgramTransfer::BlocksShown() const {
@@ -44,11 +41,12 @@ bool ProgramTransfer::StartDownload(int installation, TransferOrigin origin) {
     if (running_ || ctx_.globals.transferInstallation.load() >= 0)
         return false;
     std::uint8_t mode = ctx_.Record(installation).status.Load().operatingMode;
-    if (mode == kModeProgramEntry || mode == kModeAutomatic) {
+    if (ProgramDownloadRefused(mode)) {
         ctx_.op.ShowMessage(ctx_.texts.Get(Section::TxtSystem, kTxtSystemEmptyCaption),
                             ctx_.texts.Get(Section::TxtMain, kTxtModeActive), MessageIcon::None);
         origin_ = origin;
-        NoteEnd(installation, 0, "refused: program entry or automatic operation active");
+        NoteEnd(installation, TransferDirection::Download,
+                "refused: program entry or automatic operation active");
         return false;
     }
     // The record's areas are filled before the channel can see the transfer armed, so that no
@@ -66,7 +64,7 @@ bool ProgramTransfer::StartDownload(int installation, TransferOrigin origin) {
             break;
     }
     statusLine_ = ctx_.texts.Get(Section::TxtMain, kTxtDownloadTo);
-    return Arm(installation, origin, 0);
+    return Arm(installation, origin, TransferDirection::Download);
 }
 
 void ProgramTransfer::PrepareNamesForUpload(int installation) {
@@ -74,8 +72,7 @@ void ProgramTransfer::PrepareNamesForUpload(int installation) {
     // takes the names from the record's name area. Fill that area with the names of what the
     // controller holds, as the installation program store recorded them at the last download,
     // so that an upload never turns the names into empty or stale ones.
-    std::uint8_t variant = ctx_.Record(installation).status.Load().controllerVariant;
-    if (variant == 2 || variant == 6)
+    if (KeepsProgramNames(ctx_.Record(installation).status.Load().controllerVariant))
         return;
     auto& area = ctx_.Record(installation).program4700.programNames;
     std::vector<std::byte> store;
@@ -105,21 +102,21 @@ bool ProgramTransfer::StartUpload(int installation, TransferOrigin origin) {
     if (origin != TransferOrigin::Toka2700)
         PrepareNamesForUpload(installation);
     statusLine_ = ctx_.texts.Get(Section::TxtMain, kTxtUploadFrom);
-    return Arm(installation, origin, 1);
+    return Arm(installation, origin, TransferDirection::Upload);
 }
 
-bool ProgramTransfer::Arm(int installation, TransferOrigin origin, int direction) {
+bool ProgramTransfer::Arm(int installation, TransferOrigin origin, TransferDirection direction) {
     LinkControl& g = ctx_.globals;
     installation_ = installation;
     direction_ = direction;
     origin_ = origin;
-    g.transferOrigin = static_cast<std::int8_t>(origin);
+    g.transferOrigin = origin;
     g.transferDone = 0;
     g.transferActive = 0;
     g.blocksShown = 0;
     g.nextBlock = 0;
-    g.transferPhase = 0;
-    g.transferDirection = static_cast<std::int8_t>(direction);
+    g.transferPhase = TransferPhase::Headers;
+    g.transferDirection = direction;
     // Last: the channel starts the sequence as soon as it sees its installation named.
     g.transferInstallation = static_cast<std::int8_t>(installation);
     running_ = true;
@@ -130,7 +127,7 @@ bool ProgramTransfer::Poll() {
     if (!running_ || ctx_.globals.transferDone.load() == 0)
         return false;
     ProgramImages& images = images_;
-    if (direction_ == 0) {
+    if (direction_ == TransferDirection::Download) {
         statusLine_ = ctx_.texts.Get(Section::TxtMain, kTxtDownloadDone);
         // What the controller now holds; the batch recorder reads program names from it. A
         // failed write is reported by the image, the transfer itself is complete.
@@ -143,7 +140,7 @@ bool ProgramTransfer::Poll() {
         } else {
             images.cmod1.WriteProgramFile(store);
         }
-        NoteEnd(installation_, 0, "complete");
+        NoteEnd(installation_, TransferDirection::Download, "complete");
     } else {
         statusLine_ = ctx_.texts.Get(Section::TxtMain, kTxtUploadDone);
         switch (origin_) {
@@ -159,7 +156,7 @@ bool ProgramTransfer::Poll() {
                 images.cmod3.currentStep = 1;
                 break;
         }
-        NoteEnd(installation_, 1, "complete");
+        NoteEnd(installation_, TransferDirection::Upload, "complete");
     }
     Reset();
     return true;
@@ -173,29 +170,30 @@ void ProgramTransfer::Abort() {
     Reset();
 }
 
-void ProgramTransfer::NoteEnd(int installation, int direction, const char* outcome) {
+void ProgramTransfer::NoteEnd(int installation, TransferDirection direction, const char* outcome) {
     if (!journalled_)
         return;
     const bool complete = std::string_view(outcome) == "complete";
     const int variant = ctx_.Record(installation).status.Load().controllerVariant;
-    JournalEvent e(direction == 1 ? "program upload" : "program download", installation + 1, UserLevel(ctx_));
+    JournalEvent e(direction == TransferDirection::Upload ? "program upload" : "program download",
+                   installation + 1, UserLevel(ctx_));
     // A download writes what the controller now holds to the installation's program store; an
     // upload goes into the editor's image of the model, written only when the operator saves it.
-    if (direction == 1)
+    if (direction == TransferDirection::Upload)
         e.Set("image", ToUtf8(ctx_.texts.Get(Section::TxtTasten, static_cast<int>(origin_))));
     else
         e.Set("file",
               PathToUtf8(ctx_.paths.ProgramStore(installation + 1, origin_ == TransferOrigin::Toka2700)));
     e.Set("blocks", complete ? TotalBlocks(variant) : 0);
     if (!complete && running_)
-        e.Set("phase", Phase()).Set("phase block", BlocksShown());
+        e.Set("phase", static_cast<int>(Phase())).Set("phase block", BlocksShown());
     Note(ctx_, std::move(e.Set("outcome", outcome)));
 }
 
 void ProgramTransfer::Reset() {
     LinkControl& g = ctx_.globals;
     g.transferInstallation = -1;
-    g.transferDirection = -1;
+    g.transferDirection = TransferDirection::None;
     g.blocksShown = 0;
     g.transferDone = 0;
     running_ = false;

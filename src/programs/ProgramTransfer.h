@@ -2,13 +2,15 @@
 
 #include <string>
 
+#include "core/LinkControl.h"
+
 namespace kalvent {
 
 class Context;
 struct ProgramImages;
 
-// Which editor image a transfer serves (the transfer fields' `transferOrigin`).
-enum class TransferOrigin : int { Toka4700 = 1, Toka4700Klima = 2, Toka2700 = 3 };
+// Which editor image a transfer serves (the transfer fields' `transferOrigin`): the model's.
+using TransferOrigin = ModelFamily;
 
 // Start, watch, completion and abort of a whole-memory program transfer between one editor image
 // and one controller. The blocks themselves are moved by the channel of the installation through
@@ -27,7 +29,7 @@ class ProgramTransfer {
 
     // Copies the origin image into the installation record and arms the download. Refused with
     // "Programmeingabe oder Automatik aktiv!" while the controller is in program entry or
-    // automatic operation (operating mode 0x20 or 0x50); also refused (without a message) while
+    // automatic operation (ProgramDownloadRefused); also refused (without a message) while
     // another transfer runs. True when started.
     bool StartDownload(int installation, TransferOrigin origin);
     bool StartUpload(int installation, TransferOrigin origin);
@@ -41,27 +43,27 @@ class ProgramTransfer {
     void Abort();
 
     bool Running() const { return running_; }
-    // Download (0) or upload (1) of the transfer running or last run.
-    int Direction() const { return direction_; }
+    // Of the transfer running or last run; None before the first.
+    TransferDirection Direction() const { return direction_; }
     // Status line of the dialog: start, completion or abort text.
     const std::u16string& StatusLine() const { return statusLine_; }
-    int Phase() const;
+    TransferPhase Phase() const;
     int BlocksShown() const;
     // Blocks a complete transfer takes for the installation's controller variant: 94, 496 or 516.
     static int TotalBlocks(int controllerVariant);
 
   private:
-    bool Arm(int installation, TransferOrigin origin, int direction);
+    bool Arm(int installation, TransferOrigin origin, TransferDirection direction);
     void Reset();
     void PrepareNamesForUpload(int installation);
-    void NoteEnd(int installation, int direction, const char* outcome);
+    void NoteEnd(int installation, TransferDirection direction, const char* outcome);
 
     Context& ctx_;
     ProgramImages& images_;
     const bool journalled_;
     bool running_ = false;
     int installation_ = -1;
-    int direction_ = -1;
+    TransferDirection direction_ = TransferDirection::None;
     TransferOrigin origin_ = TransferOrigin::Toka4700;
     std::u16string statusLine_;
 };

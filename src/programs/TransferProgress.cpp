@@ -1,30 +1,27 @@
 #include "programs/TransferProgress.h"
 
 #include <algorithm>
-#include <array>
 
+#include "core/ControllerProtocol.h"
 #include "programs/ProgramTransfer.h"
 
 namespace kalvent {
 
 namespace {
-constexpr int kFinishedPhase = 4;
-// Blocks per phase, as the sequence serves them.
-constexpr std::array<int, 4> kLargePhases{10, 81, 405, 20};
-constexpr std::array<int, 2> kSmallPhases{4, 90};
 // Blocks of progress before a rate is trusted for the time left.
 constexpr int kBlocksForRate = 5;
 }  // namespace
 
-int TransferProgress::BlocksDone(int controllerVariant, int phase, int blocksShown) {
+int TransferProgress::BlocksDone(int controllerVariant, TransferPhase phase, int blocksShown) {
     const int total = ProgramTransfer::TotalBlocks(controllerVariant);
-    if (phase >= kFinishedPhase)
+    if (phase >= TransferPhase::Finished)
         return total;
+    // A phase beyond the variant's last (the variant changed under the transfer) counts as the
+    // last group again.
+    const auto groups = TransferGroups(controllerVariant);
     int done = 0;
-    for (int p = 0; p < phase; ++p) {
-        done += controllerVariant == 5 ? kSmallPhases[static_cast<std::size_t>(std::min(p, 1))]
-                                       : kLargePhases[static_cast<std::size_t>(p)];
-    }
+    for (int p = 0; p < static_cast<int>(phase); ++p)
+        done += groups[std::min(static_cast<std::size_t>(p), groups.size() - 1)];
     // The block just queued is not answered yet.
     return std::clamp(done + std::max(0, blocksShown - 1), 0, total);
 }
@@ -35,7 +32,7 @@ void TransferProgress::Start(long long nowMs) {
     lastProgressMs_ = nowMs;
 }
 
-bool TransferProgress::Update(long long nowMs, int controllerVariant, int phase, int blocksShown,
+bool TransferProgress::Update(long long nowMs, int controllerVariant, TransferPhase phase, int blocksShown,
                               bool channelServing) {
     total_ = ProgramTransfer::TotalBlocks(controllerVariant);
     const int done = BlocksDone(controllerVariant, phase, blocksShown);

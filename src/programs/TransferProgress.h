@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/LinkControl.h"
+
 namespace kalvent {
 
 // How far a whole-memory program transfer has come, for the progress bar of the transfer dialog:
@@ -16,7 +18,8 @@ class TransferProgress {
     void Start(long long nowMs);
     // `phase` and `blocksShown` as the sequence left them; `channelServing` is false while the
     // installation's channel is down. True when a block was answered since the last update.
-    bool Update(long long nowMs, int controllerVariant, int phase, int blocksShown, bool channelServing);
+    bool Update(long long nowMs, int controllerVariant, TransferPhase phase, int blocksShown,
+                bool channelServing);
 
     int Done() const { return done_; }
     int Total() const { return total_; }
@@ -28,7 +31,7 @@ class TransferProgress {
     long long LastProgressMs() const { return lastProgressMs_; }
 
     // Blocks answered by the time the sequence queues `blocksShown` (block number + 1) of `phase`.
-    static int BlocksDone(int controllerVariant, int phase, int blocksShown);
+    static int BlocksDone(int controllerVariant, TransferPhase phase, int blocksShown);
 
   private:
     int done_ = 0;

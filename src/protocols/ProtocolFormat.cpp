@@ -4,6 +4,8 @@
 
 #include <fmt/printf.h>
 
+#include "core/ControllerProtocol.h"
+
 namespace kalvent {
 
 namespace {
@@ -17,11 +19,6 @@ char ProtocolChar(unsigned unit) {
     if (byte < 0x20 || byte == 0x7F)
         byte = ' ';
     return static_cast<char>(byte);
-}
-
-// Variants that take core, second smoke generator and catalyst values from other channels.
-bool AlternateChannels(std::uint8_t variant) {
-    return variant == 2 || variant == 4 || variant == 5 || variant == 6;
 }
 
 // TxtTK4Frt entry of the step advance condition (low nibble of advanceFlags).

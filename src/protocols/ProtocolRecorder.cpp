@@ -4,6 +4,7 @@
 #include <limits>
 #include <system_error>
 
+#include "core/ControllerProtocol.h"
 #include "plant/JournalSetup.h"
 #include "platform/FileIo.h"
 #include "platform/Utf8Path.h"
@@ -192,7 +193,7 @@ bool ProtocolRecorder::OpenProtocol(int i, const StatusRecord& s) {
     const std::string columns = TitleLine(ctx_.texts.Get(Section::TxtDiag1, 1));
 
     std::string programName = DefaultProgramName();
-    const auto store = ctx_.paths.ProgramStore(n, s.controllerVariant == 5);
+    const auto store = ctx_.paths.ProgramStore(n, IsToka2700(s.controllerVariant));
     std::error_code ec;
     if (std::filesystem::exists(store, ec))
         ReadProgramName(s.programNumber, i, programName, store);

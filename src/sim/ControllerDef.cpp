@@ -1,5 +1,7 @@
 #include "sim/ControllerDef.h"
 
+#include "core/ControllerProtocol.h"
+
 namespace kalvent {
 
 std::uint8_t DefaultVariant(SimModel model) {
@@ -9,7 +11,7 @@ std::uint8_t DefaultVariant(SimModel model) {
         case SimModel::Toka4700Klima:
             return 6;
         case SimModel::Toka2700:
-            return 5;
+            return kVariantToka2700;
     }
     return 1;
 }

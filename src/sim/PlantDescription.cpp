@@ -5,6 +5,7 @@
 #include <charconv>
 #include <sstream>
 
+#include "core/ControllerProtocol.h"
 #include "platform/FileIo.h"
 
 namespace kalvent {
@@ -151,7 +152,7 @@ bool ParseControllerDef(std::string_view line, ControllerDef& out, std::string& 
     }
     // The PC tells the two program layouts apart by variant 5 alone, so a model and a variant
     // that contradict each other would make every transfer go wrong.
-    if (variantGiven && def.Toka2700() != (def.variant == 5)) {
+    if (variantGiven && def.Toka2700() != IsToka2700(def.variant)) {
         error = def.Toka2700() ? "a Toka 2700 reports variant 5" : "variant 5 is reserved for the Toka 2700";
         return false;
     }

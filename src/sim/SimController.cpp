@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/ControllerProtocol.h"
 #include "link/Frame.h"
 #include "parameters/ParameterDefinitions.h"
 
@@ -86,7 +87,7 @@ SimController::SimController(const ControllerDef& def)
 
 std::uint8_t SimController::Address() const {
     int i = def_.Index();
-    return static_cast<std::uint8_t>(def_.reach == SimReach::Gateway ? 253 - i : 101 + i);
+    return static_cast<std::uint8_t>(def_.reach == SimReach::Gateway ? ArcnetAddress(i) : DirectOctet(i));
 }
 
 void SimController::SetDefaultParameters() {
@@ -332,7 +333,7 @@ StatusRecord SimController::Status() const {
     StatusRecord s;
     s.controllerVariant = def_.variant;
     s.programState = programState_;
-    s.operatingMode = running_ ? 0x50 : manualMode_;
+    s.operatingMode = running_ ? mode::kAutomatic : manualMode_;
     s.batchNumber = batch_;
     if (programState_ != 0) {
         const SimStep& step = steps_[stepIndex_];

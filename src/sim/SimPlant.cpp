@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "core/ControllerProtocol.h"
+#include "core/LinkControl.h"
 #include "link/Frame.h"
 
 namespace kalvent {
@@ -10,8 +12,6 @@ namespace kalvent {
 namespace {
 
 constexpr std::size_t kLogLimit = 8192;
-constexpr int kGatewaySlot = 24;
-constexpr int kGatewayOctet = 125;
 // The "answer from another port" fault sends from the channel's port plus this, on the same
 // address: a fixed port, not one the system picks. A picked port comes from the range the tests'
 // and other simulators' fixed ports lie in, and would take one of theirs away at random.
@@ -73,7 +73,7 @@ bool SimPlant::Start(std::string& error) {
         const ControllerDef& def = unit.controller->Def();
         if (def.reach == SimReach::Gateway) {
             gateway = true;
-        } else if (!open(def.Index(), 101 + def.Index())) {
+        } else if (!open(def.Index(), DirectOctet(def.Index()))) {
             return false;
         }
     }

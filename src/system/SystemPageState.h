@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "core/UserLevels.h"
 #include "plant/Context.h"
 
 namespace kalvent {
@@ -37,10 +38,6 @@ bool LoadSystemTable(Context& ctx);
 
 // "Connect": every channel started again for the table as it is; journalled.
 void ReconnectAll(Context& ctx);
-
-// Actions that change a controller, a parameter set, the plant table, the link or what every
-// printed page says need this level.
-inline constexpr int kChangeLevel = 3;
 
 // The protocol header text; a change is journalled with the old and the new text. Below
 // kChangeLevel nothing changes and the answer is false: the line stands on every printed

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/ProgramFolders.h"
 #include "gui/ListColours.h"
 #include "programs/gui/ClickableLabel.h"
 #include "programs/gui/ProgramPage.h"
@@ -37,9 +38,10 @@ std::filesystem::path PreparePlant(GuiHarness& h, ModelFamily family) {
     h.Configure(2, first);
     h.Configure(6, first + 1);
     const bool small = family == ModelFamily::Toka2700;
-    const auto file = h.Ctx().paths.ProgFiles(family) / (small                             ? "TEST.PG1"
-                                                         : family == ModelFamily::Toka4700 ? "TEST.PRG"
-                                                                                           : "TEST.PRGk");
+    const auto file =
+        ProgramFolder(h.Ctx().paths, family) / (small                             ? "TEST.PG1"
+                                                : family == ModelFamily::Toka4700 ? "TEST.PRG"
+                                                                                  : "TEST.PRGk");
     std::ofstream(file, std::ios::binary) << (small ? test::FreshSmallFile(16) : test::FreshLargeFile());
     h.Ctx().lastStatus.SetProgramFile(static_cast<int>(family), file.u16string());
     return file;

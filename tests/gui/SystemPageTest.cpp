@@ -143,7 +143,7 @@ void SystemPageTest::refusalBelowLevel3() {
     SaveInstallationTable(h.Ctx());
     const auto before = h.Ctx().table.ToBlock();
     h.Configure(1, 3);  // in memory only
-    h.Ctx().globals.linkState = 2;
+    h.Ctx().globals.linkState = LinkState::Running;
     SystemPage page(h.Ctx(), h.events);
     h.Ctx().globals.userLevel = static_cast<std::uint8_t>(level);
     h.answer = true;
@@ -158,7 +158,7 @@ void SystemPageTest::refusalBelowLevel3() {
     QVERIFY(h.Ctx().Template().Load(file, h.Ctx().paths.SysParameterFile(), kMsgReadSysParameter));
     QVERIFY(file == before);
     QCOMPARE(int(h.Ctx().table.InstallationType(1)), 4);
-    QCOMPARE(h.Ctx().globals.linkState.load(), 2);
+    QCOMPARE(h.Ctx().globals.linkState.load(), LinkState::Running);
     QCOMPARE(h.Ctx().globals.threadStop[0].load(), 0);
 }
 
@@ -254,7 +254,7 @@ void SystemPageTest::connectRestartsLink() {
     GuiHarness h;
     h.Configure(0, 0);
     h.Configure(9, 16, 3);
-    h.Ctx().globals.linkState = 2;
+    h.Ctx().globals.linkState = LinkState::Running;
     h.events.ChannelIndicatorChanged(0, true);
     SystemPage page(h.Ctx(), h.events);
     QCOMPARE(page.IndicatorColour(0), QColor(19, 207, 14));
@@ -263,7 +263,7 @@ void SystemPageTest::connectRestartsLink() {
     h.answer = true;
     QTest::mouseClick(page.ConnectButton(), Qt::LeftButton);
     QCOMPARE(h.boxes.back().text, h.T(Section::TxtSystem, 52));
-    QCOMPARE(h.Ctx().globals.linkState.load(), 0);
+    QCOMPARE(h.Ctx().globals.linkState.load(), LinkState::Initialise);
     for (int slot = 0; slot <= 34; ++slot)
         QCOMPARE(h.Ctx().globals.threadStop[slot].load(), 1);
     QCOMPARE(page.Table()->item(0, 6)->text(), h.T(Section::TxtAnlage, 41));

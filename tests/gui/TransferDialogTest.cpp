@@ -3,6 +3,7 @@
 // leaves image and files as they were, a refused download changes nothing, and a transfer whose
 // controller stopped answering says that it stands still and since when.
 
+#include "core/ControllerProtocol.h"
 #include "programs/ProgramImages.h"
 #include "support/GuiHarness.h"
 #include "support/SimEnginePlant.h"
@@ -249,7 +250,8 @@ void TransferDialogTest::abortInPhaseTwoOfAnUploadChangesNothing() {
     dialog.Prepare(0, TransferOrigin::Toka4700);
     dialog.show();
     QTest::mouseClick(dialog.UploadButton(), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(p.ctx.globals.transferPhase.load() == 2 && p.ctx.globals.blocksShown.load() > 30,
+    QTRY_VERIFY_WITH_TIMEOUT(p.ctx.globals.transferPhase.load() == TransferPhase::StepSlots &&
+                                 p.ctx.globals.blocksShown.load() > 30,
                              30000);
     // Escape is "Abbruch": the transfer ends, the dialog stays.
     QTest::keyClick(&dialog, Qt::Key_Escape);
@@ -290,9 +292,12 @@ void TransferDialogTest::downloadRefusedInAutomatic() {
     SimEnginePlant p(kRefusalPorts, "1 4700 direct variant=1\n2 2700 direct mode=0x20\n");
     QVERIFY2(p.Ready(), p.error.c_str());
     CreateFolderTree(p.ctx.paths);
-    QTRY_VERIFY_WITH_TIMEOUT(p.Record(2).controllerVariant == 5 && p.Record(1).controllerVariant == 1, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(IsToka2700(p.Record(2).controllerVariant) && p.Record(1).controllerVariant == 1,
+                             5000);
     QVERIFY(p.Do("start 1 3") == "ok");
-    QTRY_VERIFY_WITH_TIMEOUT(p.Record(1).operatingMode == 0x50 && p.Record(2).operatingMode == 0x20, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        p.Record(1).operatingMode == mode::kAutomatic && p.Record(2).operatingMode == mode::kProgramInput,
+        5000);
     ProgramImages& images = p.t.Programs();
     const auto files = FilesBelow(p.ctx.paths.Root());
     TransferDialog dialog(p.ctx, images);
@@ -320,7 +325,7 @@ void TransferDialogTest::stalledTransferSaysSinceWhenAndAborts() {
     SimEnginePlant p(kStillPorts, "1 2700 direct\n");
     QVERIFY2(p.Ready(), p.error.c_str());
     CreateFolderTree(p.ctx.paths);
-    QTRY_VERIFY_WITH_TIMEOUT(p.Record(1).controllerVariant == 5, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(IsToka2700(p.Record(1).controllerVariant), 5000);
     ProgramImages& images = p.t.Programs();
     TransferDialog dialog(p.ctx, images);
     dialog.Prepare(0, TransferOrigin::Toka2700);
@@ -328,8 +333,9 @@ void TransferDialogTest::stalledTransferSaysSinceWhenAndAborts() {
     test::FakeClock& clock = p.t.clock;
     clock.now = {2026, 12, 12, 10, 15, 7};
     QTest::mouseClick(dialog.DownloadButton(), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(p.ctx.globals.transferPhase.load() == 1 && p.ctx.globals.blocksShown.load() > 10,
-                             10000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        p.ctx.globals.transferPhase.load() == TransferPhase::Steps && p.ctx.globals.blocksShown.load() > 10,
+        10000);
     QVERIFY(p.Do("silent 1") == "ok");
     // Until the controller's silence has lasted a while, the transfer is only slow.
     QTest::qWait(300);

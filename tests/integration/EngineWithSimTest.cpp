@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "core/ControllerProtocol.h"
 #include "link/Frame.h"
 #include "support/SimEnginePlant.h"
 
@@ -31,14 +32,14 @@ TEST(EngineWithSim, RecordsFollowTheSimulatedControllers) {
         [&] {
             return p.Record(1).programState == 3 && p.Record(4).programState == 3 &&
                    p.Record(3).controllerVariant == 6 && p.Record(5).controllerVariant == 1 &&
-                   p.Record(2).controllerVariant == 5;
+                   IsToka2700(p.Record(2).controllerVariant);
         },
         5000ms));
     EXPECT_EQ(p.Record(1).controllerVariant, 2);
     EXPECT_EQ(p.Record(4).controllerVariant, 5);
     EXPECT_EQ(p.Record(1).programNumber, 3);
     EXPECT_EQ(p.Record(4).programNumber, 7);
-    EXPECT_EQ(p.Record(1).operatingMode, 0x50);
+    EXPECT_EQ(p.Record(1).operatingMode, mode::kAutomatic);
 
     // A second later (a program minute) the record has moved on with the controller.
     StatusRecord before = p.Record(1);
@@ -120,7 +121,7 @@ TEST(EngineWithSim, WrongHeadAndForeignPortAnswersChangeNothing) {
 TEST(EngineWithSim, TruncatedAndDelayedAnswers) {
     SimEnginePlant p(27800, "1 4700 direct\n2 2700 direct\n");
     ASSERT_TRUE(p.Ready()) << p.error;
-    ASSERT_TRUE(WaitUntil([&] { return p.Record(2).controllerVariant == 5; }, 4000ms));
+    ASSERT_TRUE(WaitUntil([&] { return IsToka2700(p.Record(2).controllerVariant); }, 4000ms));
 
     // Header only: the status is taken, the calibration image is not overwritten.
     InstallationRecord& r = p.ctx.Record(1);
@@ -201,7 +202,7 @@ TEST(EngineWithSim, LateAnswersThroughTheGatewayStayWithTheirInstallation) {
 TEST(EngineWithSim, UploadThroughTheGatewayReadsTheControllerAndHoldsTheGateway) {
     SimEnginePlant p(27900, "2 2700 gateway\n3 4700 gateway\n5 2700 gateway\n");
     ASSERT_TRUE(p.Ready()) << p.error;
-    ASSERT_TRUE(WaitUntil([&] { return p.Record(5).controllerVariant == 5; }, 4000ms));
+    ASSERT_TRUE(WaitUntil([&] { return IsToka2700(p.Record(5).controllerVariant); }, 4000ms));
     p.sim->WithController(5, [](SimController& c) {
         for (std::size_t k = 0; k < c.Memory().steps2700.size(); ++k) {
             c.Memory().steps2700[k] = static_cast<std::uint8_t>(k * 13 + 7);
@@ -209,8 +210,8 @@ TEST(EngineWithSim, UploadThroughTheGatewayReadsTheControllerAndHoldsTheGateway)
         c.Memory().headers2700[399] = 0x99;
     });
     LinkControl& g = p.ctx.globals;
-    g.transferDirection = 1;
-    g.transferPhase = 0;
+    g.transferDirection = TransferDirection::Upload;
+    g.transferPhase = TransferPhase::Headers;
     g.nextBlock = 0;
     g.transferDone = 0;
     auto from = Clock::now();
@@ -218,7 +219,7 @@ TEST(EngineWithSim, UploadThroughTheGatewayReadsTheControllerAndHoldsTheGateway)
     ASSERT_TRUE(WaitUntil([&] { return g.transferDone == 1; }, 15000ms));
     auto until = Clock::now();
     g.transferInstallation = -1;
-    g.transferDirection = -1;
+    g.transferDirection = TransferDirection::None;
 
     SimMemory truth;
     p.sim->WithController(5, [&](SimController& c) { truth = c.Memory(); });

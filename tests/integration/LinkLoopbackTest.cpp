@@ -8,6 +8,7 @@
 #include <set>
 #include <thread>
 
+#include "core/ControllerProtocol.h"
 #include "link/Connect.h"
 #include "link/Supervisor.h"
 #include "support/FakeController.h"
@@ -66,13 +67,13 @@ struct Plant {
         for (int i : direct) {
             ctx.table.SetEntry(i, DeriveEntry({1, 0, 0, kEthernetDirect, 0, 0}, i));
             controllers[static_cast<std::size_t>(i)] = std::make_unique<FakeController>(
-                ctx.settings.Address(101 + i), static_cast<std::uint16_t>(portBase + i));
+                ctx.settings.Address(DirectOctet(i)), static_cast<std::uint16_t>(portBase + i));
         }
         for (int i : behindGateway)
             ctx.table.SetEntry(i, DeriveEntry({1, 0, 0, kArcnetGateway, 0, 0}, i));
         if (!behindGateway.empty()) {
-            gateway = std::make_unique<FakeController>(ctx.settings.Address(125),
-                                                       static_cast<std::uint16_t>(portBase + 24));
+            gateway = std::make_unique<FakeController>(ctx.settings.Address(kGatewayOctet),
+                                                       static_cast<std::uint16_t>(portBase + kGatewaySlot));
         }
         ctx.table.DeriveInstallationKinds();
         supervisor = std::make_unique<Supervisor>(ctx, nullptr, &recorder, transports);
@@ -116,7 +117,7 @@ TEST(LinkLoopback, DirectAndGatewayChannelsServeEveryInstallation) {
         EXPECT_EQ(p.ctx.table.ReleasedFlag(i), 1) << i;
 
     // A transfer to installation 4 holds the gateway on it.
-    p.ctx.globals.transferDirection = 1;
+    p.ctx.globals.transferDirection = TransferDirection::Upload;
     p.ctx.globals.transferInstallation = 3;
     const std::size_t from = p.gateway->RequestCount();
     ASSERT_TRUE(WaitFor([&] { return p.gateway->RequestCount() >= from + 12; }, 2000ms));
@@ -256,7 +257,7 @@ TEST(LinkLoopback, ConnectRestartsEveryChannelWithinTwoSeconds) {
                    p.gateway->RequestCount() > counts[2];
         },
         500ms));
-    EXPECT_EQ(p.ctx.globals.linkState.load(), 2);
+    EXPECT_EQ(p.ctx.globals.linkState.load(), LinkState::Running);
     EXPECT_EQ(p.ctx.table.ReleasedFlag(3), 1);
 }
 

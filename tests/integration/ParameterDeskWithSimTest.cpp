@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/CellEdit.h"
+#include "core/ControllerProtocol.h"
 #include "link/Frame.h"
 #include "parameters/ParameterPageState.h"
 #include "parameters/ParameterText.h"
@@ -179,7 +180,7 @@ TEST_P(ParameterDeskWithSim, SentSetComesBackAndAutomaticOperationRefusesIt) {
 
     // In automatic operation the page refuses, and the controller's set stays as it is.
     ASSERT_EQ(p.Do("mode " + std::to_string(n) + " 0x50"), "ok");
-    ASSERT_TRUE(WaitUntil([&] { return p.Record(n).operatingMode == 0x50; }, 5000ms));
+    ASSERT_TRUE(WaitUntil([&] { return p.Record(n).operatingMode == mode::kAutomatic; }, 5000ms));
     desk.Change();
     const Bytes held = test::SimSetImage(*p.sim, n, c.set);
     p.t.op.Clear();

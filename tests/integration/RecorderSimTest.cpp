@@ -8,6 +8,7 @@
 #include <fstream>
 #include <thread>
 
+#include "core/ProgramFolders.h"
 #include "journal/JournalChain.h"
 #include "journal/KeyFile.h"
 #include "journal/ProtocolSeal.h"
@@ -281,7 +282,7 @@ TEST_F(RecorderSimTest, TwoStartsInOneSecondGiveTwoProtocols) {
 struct LongBatch {
     explicit LongBatch(int ports, double timeScale = 600.0)
         : portBase(ports), plant(Plant(ports, timeScale)) {
-        for (const auto& folder : paths.FolderTree())
+        for (const auto& folder : PlantFolderTree(paths))
             MakeFolder(folder);
         InstallationTable table;
         InstallationEntry e;

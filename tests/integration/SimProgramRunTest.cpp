@@ -3,6 +3,7 @@
 
 #include <set>
 
+#include "core/ControllerProtocol.h"
 #include "sim/SimController.h"
 
 namespace kalvent {
@@ -56,7 +57,7 @@ TEST(SimProgramRun, Toka4700RunsItsStepsWithSetpointsTimesRelaysAndEnds) {
     ASSERT_TRUE(c.StartProgram(5, error)) << error;
     StatusRecord s = c.Status();
     EXPECT_EQ(s.programState, 3);
-    EXPECT_EQ(s.operatingMode, 0x50);
+    EXPECT_EQ(s.operatingMode, mode::kAutomatic);
     EXPECT_EQ(s.programNumber, 5);
     EXPECT_EQ(s.stepNumber, 1);
     EXPECT_EQ(s.stepFunction, 3);
@@ -170,7 +171,7 @@ TEST(SimProgramRun, StopEndsTheProgramAndTheManualModeReturns) {
     SimController c(def);
     std::string error;
     ASSERT_TRUE(c.StartProgram(1, error));
-    EXPECT_EQ(c.Status().operatingMode, 0x50);
+    EXPECT_EQ(c.Status().operatingMode, mode::kAutomatic);
     c.Advance(300);
     c.StopProgram();
     StatusRecord s = c.Status();

@@ -15,12 +15,12 @@ namespace kalvent {
 namespace {
 
 // Drives one transfer to its end as a channel would; returns the number of block commands sent.
-int RunTransfer(Context& ctx, int i, SimController& sim, int direction) {
+int RunTransfer(Context& ctx, int i, SimController& sim, TransferDirection direction) {
     LinkControl& g = ctx.globals;
     InstallationRecord& r = ctx.Record(i);
     g.transferInstallation = static_cast<std::int8_t>(i);
-    g.transferDirection = static_cast<std::int8_t>(direction);
-    g.transferPhase = 0;
+    g.transferDirection = direction;
+    g.transferPhase = TransferPhase::Headers;
     g.nextBlock = 0;
     g.blocksShown = 0;
     g.transferDone = 0;
@@ -39,7 +39,7 @@ int RunTransfer(Context& ctx, int i, SimController& sim, int direction) {
     }
     EXPECT_EQ(g.transferDone, 1);
     g.transferInstallation = -1;
-    g.transferDirection = -1;
+    g.transferDirection = TransferDirection::None;
     return blocks;
 }
 
@@ -81,10 +81,10 @@ TEST_P(SimTransfer, DownloadThenUploadGivesTheImageBack) {
     const ProgramImage4700 sent4700 = r.program4700;
     const ProgramImage2700 sent2700 = r.program2700;
 
-    EXPECT_EQ(RunTransfer(ctx, i, sim, 0), p.blocks);
+    EXPECT_EQ(RunTransfer(ctx, i, sim, TransferDirection::Download), p.blocks);
     r.program4700 = {};
     r.program2700 = {};
-    EXPECT_EQ(RunTransfer(ctx, i, sim, 1), p.blocks);
+    EXPECT_EQ(RunTransfer(ctx, i, sim, TransferDirection::Upload), p.blocks);
 
     if (p.model == SimModel::Toka2700) {
         EXPECT_EQ(r.program2700.programHeaders, sent2700.programHeaders);

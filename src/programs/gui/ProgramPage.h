@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "platform/DataPaths.h"
+#include "core/ModelFamily.h"
 #include "programs/ShownProgram.h"
 
 class QComboBox;

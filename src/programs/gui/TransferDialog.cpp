@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/ControllerProtocol.h"
 #include "gui/Fonts.h"
 #include "gui/ModalRunner.h"
 #include "gui/QtText.h"
@@ -19,7 +20,6 @@ namespace kalvent {
 
 namespace {
 constexpr int kTickMs = 20;
-constexpr int kGatewayOctet = 125;
 constexpr int kTxtUpload = 71;
 constexpr int kTxtAbort = 72;
 constexpr int kTxtDownload = 73;
@@ -175,7 +175,7 @@ void TransferDialog::Started() {
 void TransferDialog::Tick() {
     const LinkControl& g = ctx_.globals;
     if (g.transferActive.load() != 0) {
-        const bool upload = transfer_.Direction() == 1;
+        const bool upload = transfer_.Direction() == TransferDirection::Upload;
         if (!arrowShown_) {
             arrow_->Begin(upload, Tx(ctx_.texts, Section::TxtMain, upload ? kTxtUpload : kTxtDownload));
             arrowShown_ = true;
@@ -191,7 +191,7 @@ void TransferDialog::Tick() {
     // Completed here, on the user-interface thread: file written or image imported by Poll.
     progress_->setValue(progress_->maximum());
     status_->SetFullText(ToQString(transfer_.StatusLine()));
-    if (transfer_.Direction() == 1)
+    if (transfer_.Direction() == TransferDirection::Upload)
         emit UploadFinished(static_cast<int>(origin_));
     Finished();
 }

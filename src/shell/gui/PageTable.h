@@ -4,7 +4,7 @@
 #include <optional>
 #include <span>
 
-#include "platform/DataPaths.h"
+#include "core/ModelFamily.h"
 
 class QWidget;
 

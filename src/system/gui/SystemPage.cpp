@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "core/ControllerProtocol.h"
 #include "gui/CellText.h"
 #include "gui/GuiLinkEvents.h"
 #include "gui/GuiOperator.h"
@@ -164,7 +165,7 @@ void SystemPage::FitColumns(const QStringList& titles) {
     QStringList names{titles[3], Tx(t, Section::TxtAnlage, kUnconfiguredKind)};
     for (int type = 0; type < kUnconfiguredKind; ++type)
         names << Tx(t, Section::TxtAnlage, type);
-    QStringList addresses{titles[4], QString::fromStdString(ctx_.settings.network) + QStringLiteral(".125")};
+    QStringList addresses{titles[4], QString::fromStdString(ctx_.settings.Address(kGatewayOctet))};
     QStringList interfaces{titles[7]};
     for (int k = 0; k < 4; ++k)
         interfaces << Tx(t, Section::TxtAnlage, 30 + k);

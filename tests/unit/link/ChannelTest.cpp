@@ -147,7 +147,7 @@ TEST_F(ChannelFixture, WrongHeadIsNoAnswer) {
 
 TEST_F(ChannelFixture, FourthMissedAnswerGivesUp) {
     auto ch = Make(3);
-    ctx.globals.linkState = 2;
+    ctx.globals.linkState = LinkState::Running;
     ctx.Record(3).pendingCommand = cmd::kReadRelay4700;
     for (int n = 0; n < 3; ++n) {
         Exchange(*ch);
@@ -159,13 +159,13 @@ TEST_F(ChannelFixture, FourthMissedAnswerGivesUp) {
     for (const auto& f : script.sent)
         EXPECT_EQ(f[2], cmd::kReadRelay4700);  // the same request each time
     EXPECT_EQ(ctx.globals.threadStop[3].load(), 1);
-    EXPECT_EQ(ctx.globals.linkState.load(), 1);
+    EXPECT_EQ(ctx.globals.linkState.load(), LinkState::StartChannels);
     EXPECT_FALSE(ch->Active());
     EXPECT_EQ(shared.restartRequests.load(), 1u);
 }
 
 TEST_F(ChannelFixture, GivingUpDropsAParameterRequestButKeepsAProgramBlock) {
-    ctx.globals.linkState = 2;
+    ctx.globals.linkState = LinkState::Running;
     for (std::uint8_t command : {cmd::kReadRelay4700, cmd::kReadStepSlots4700}) {
         ctx.globals.threadStop[0] = 0;
         auto ch = Make(0);
@@ -241,7 +241,7 @@ TEST_F(GatewayFixture, ServesOnlyTheTransferringInstallation) {
     auto gw = Make(kGatewaySlot);
     gw->SetGatewayIndex(23);
     ctx.globals.transferInstallation = 3;
-    ctx.globals.transferDirection = 1;
+    ctx.globals.transferDirection = TransferDirection::Upload;
     auto served = Served(*gw, 6);
     EXPECT_EQ(served, (std::vector<std::uint8_t>{251, 250, 250, 250, 250, 250}));
     // The sequencer ran on each answer of installation 4 and asked for header blocks in order.
@@ -275,7 +275,7 @@ TEST_F(GatewayFixture, UploadStoresOnlyWholeAnswersToTheBlockAsked) {
     auto gw = Make(kGatewaySlot);
     gw->SetGatewayIndex(2);  // installation 4 (index 3) comes next
     ctx.globals.transferInstallation = 3;
-    ctx.globals.transferDirection = 1;
+    ctx.globals.transferDirection = TransferDirection::Upload;
     script.incoming.push_back({Answer(0, 1), kPeer, true});
     Exchange(*gw);  // the poll's answer starts the sequence: header block 0 is asked next
     auto block = [&](std::uint16_t b, std::size_t length) {

@@ -13,7 +13,7 @@ using Request = std::pair<std::uint8_t, std::uint16_t>;
 
 // Runs the sequencer as the channel does (one step per answer) until it reports done; returns the
 // requested (command, block) pairs.
-std::vector<Request> RunTransfer(std::uint8_t variant, int direction, int* steps = nullptr) {
+std::vector<Request> RunTransfer(std::uint8_t variant, TransferDirection direction, int* steps = nullptr) {
     test::TestContext t;
     Context& ctx = *t.ctx;
     constexpr int kI = 6;
@@ -22,8 +22,8 @@ std::vector<Request> RunTransfer(std::uint8_t variant, int direction, int* steps
     ctx.Record(kI).status.Store(s);
     LinkControl& g = ctx.globals;
     g.transferInstallation = kI;
-    g.transferDirection = static_cast<std::int8_t>(direction);
-    g.transferPhase = 0;
+    g.transferDirection = direction;
+    g.transferPhase = TransferPhase::Headers;
     g.nextBlock = 0;
     std::vector<Request> sent;
     int n = 0;
@@ -38,7 +38,7 @@ std::vector<Request> RunTransfer(std::uint8_t variant, int direction, int* steps
             EXPECT_EQ(g.blocksShown.load(), r.pendingBlock.load() + 1);
         }
     }
-    EXPECT_EQ(g.transferPhase.load(), 4);
+    EXPECT_EQ(g.transferPhase.load(), TransferPhase::Finished);
     EXPECT_EQ(g.nextBlock.load(), 0);
     // Further steps change nothing.
     ctx.Record(kI).pendingCommand = 0;
@@ -60,27 +60,29 @@ std::vector<Request> Expected(std::initializer_list<std::pair<std::uint8_t, int>
 
 TEST(StepTransfer, Upload4700Variant1SendsNoNames) {
     int steps = 0;
-    EXPECT_EQ(RunTransfer(1, 1, &steps), Expected({{0x24, 10}, {0x25, 81}, {0x26, 405}}));
+    EXPECT_EQ(RunTransfer(1, TransferDirection::Upload, &steps),
+              Expected({{0x24, 10}, {0x25, 81}, {0x26, 405}}));
     EXPECT_EQ(steps, 497);  // 496 blocks and the step on the last answer
 }
 
 TEST(StepTransfer, Download4700Variant6SendsNames) {
-    EXPECT_EQ(RunTransfer(6, 0), Expected({{0x21, 10}, {0x22, 81}, {0x23, 405}, {0x27, 20}}));
+    EXPECT_EQ(RunTransfer(6, TransferDirection::Download),
+              Expected({{0x21, 10}, {0x22, 81}, {0x23, 405}, {0x27, 20}}));
 }
 
 TEST(StepTransfer, Upload4700Variant2ReadsNames) {
-    EXPECT_EQ(RunTransfer(2, 1).size(), 516u);
+    EXPECT_EQ(RunTransfer(2, TransferDirection::Upload).size(), 516u);
 }
 
 TEST(StepTransfer, Toka2700BothDirections) {
-    EXPECT_EQ(RunTransfer(5, 1), Expected({{0x44, 4}, {0x46, 90}}));
-    EXPECT_EQ(RunTransfer(5, 0), Expected({{0x41, 4}, {0x43, 90}}));
+    EXPECT_EQ(RunTransfer(5, TransferDirection::Upload), Expected({{0x44, 4}, {0x46, 90}}));
+    EXPECT_EQ(RunTransfer(5, TransferDirection::Download), Expected({{0x41, 4}, {0x43, 90}}));
 }
 
 TEST(StepTransfer, NoDirectionOnlyMarksActive) {
     test::TestContext t;
     Context& ctx = *t.ctx;
-    ctx.globals.transferDirection = -1;
+    ctx.globals.transferDirection = TransferDirection::None;
     StepTransfer(ctx, 0);
     EXPECT_EQ(ctx.globals.transferActive.load(), 1);
     EXPECT_EQ(ctx.Record(0).pendingCommand.load(), 0);

@@ -91,7 +91,7 @@ TEST_F(SupervisorSetUp, FailureAfterTheChannelHadOpenedIsToldAgain) {
 
     // "Connect": every channel ends and is opened afresh, but now the ports are taken.
     transports.refuse = true;
-    ctx.globals.linkState = 0;
+    ctx.globals.linkState = LinkState::Initialise;
     supervisor->LinkStep();
     for (int slot : {2, kGatewaySlot}) {
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);

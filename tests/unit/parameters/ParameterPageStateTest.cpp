@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "core/ControllerProtocol.h"
 #include "core/TextCodec.h"
 #include "parameters/ParameterPageState.h"
 #include "parameters/ParameterText.h"
@@ -131,7 +132,7 @@ TEST(ParameterPageState, ModeFiftyHexRefusesSendingOnEveryPage) {
             PageFixture f;
             const int i = ParameterPlant::InstallationOf(model);
             StatusRecord s;
-            s.operatingMode = 0x50;
+            s.operatingMode = mode::kAutomatic;
             f.SetStatus(i, s);
             auto page = f.Page(model, set);
             page.Press(ParameterButton::Send);

@@ -2,6 +2,7 @@
 // which value to which.
 #include <gtest/gtest.h>
 
+#include "core/ProgramFolders.h"
 #include "core/TextCodec.h"
 #include "parameters/ParameterPageState.h"
 #include "parameters/RelayPageState.h"
@@ -182,7 +183,7 @@ TEST(DesktopRecords, ProgramFileInitialisedThenSavedNamesTheFile) {
     page.InitialiseFile();
     page.TypeFileName(u"NEU");
     page.Save();
-    const auto path = ctx.paths.ProgFiles(ModelFamily::Toka4700) / "NEU.PRG";
+    const auto path = ProgramFolder(ctx.paths, ModelFamily::Toka4700) / "NEU.PRG";
     ASSERT_TRUE(std::filesystem::exists(path));
 
     const auto initialised = RecordsOf(ctx, "program file initialised");

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "core/ProgramFolders.h"
 #include "plant/SettingsFiles.h"
 #include "support/TestContext.h"
 
@@ -24,7 +25,7 @@ TEST(SettingsFiles, FirstStartOnEmptyRootCreatesTreeAndZeroFiles) {
     LoadLastStatus(ctx);
     LoadSettingsAtStart(ctx);
 
-    for (const auto& folder : ctx.paths.FolderTree())
+    for (const auto& folder : PlantFolderTree(ctx.paths))
         EXPECT_TRUE(std::filesystem::is_directory(folder)) << folder;
     EXPECT_TRUE(std::filesystem::is_directory(ctx.paths.Logs() / "E24"));
     EXPECT_TRUE(std::filesystem::is_directory(ctx.paths.Logs() / "P1"));
@@ -77,9 +78,9 @@ TEST(SettingsFiles, LastStatusDefaultsAtTheirOffsets) {
     };
     EXPECT_EQ(u32At(0), 0);
     EXPECT_EQ(u32At(4), 0);
-    EXPECT_EQ(u16At(20), PathText(ctx.paths.ProgFiles(ModelFamily::Toka4700) / "$$$$$$.PRG"));
-    EXPECT_EQ(u16At(540), PathText(ctx.paths.ProgFiles(ModelFamily::Toka4700Klima) / "$$$$$$.PRGk"));
-    EXPECT_EQ(u16At(1060), PathText(ctx.paths.ProgFiles(ModelFamily::Toka2700) / "$$$$$$.PG1"));
+    EXPECT_EQ(u16At(20), PathText(ProgramFolder(ctx.paths, ModelFamily::Toka4700) / "$$$$$$.PRG"));
+    EXPECT_EQ(u16At(540), PathText(ProgramFolder(ctx.paths, ModelFamily::Toka4700Klima) / "$$$$$$.PRGk"));
+    EXPECT_EQ(u16At(1060), PathText(ProgramFolder(ctx.paths, ModelFamily::Toka2700) / "$$$$$$.PG1"));
     EXPECT_EQ(u16At(1580), u"GERMAN");
     EXPECT_EQ(u16At(1622), u"");
     EXPECT_EQ((std::vector<unsigned char>(bytes.begin() + 1788, bytes.begin() + 1800)),

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "core/ProgramFolders.h"
 #include "programs/ProgramFileCodec.h"
 #include "programs/ProgramFileNames.h"
 #include "programs/ProgramImages.h"
@@ -172,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Reserved,
 
 TEST_F(ProgramFile, DefaultFilesLiveInTheModelFolders) {
     EXPECT_EQ(DefaultProgramFile(tc.ctx->paths, ModelFamily::Toka4700Klima),
-              tc.ctx->paths.ProgFiles(ModelFamily::Toka4700Klima) / "$$$$$$.PRGk");
+              ProgramFolder(tc.ctx->paths, ModelFamily::Toka4700Klima) / "$$$$$$.PRGk");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/ProgramFolders.h"
 #include "core/TextCodec.h"
 #include "plant/SettingsFiles.h"
 #include "programs/ProgramFields.h"
@@ -44,9 +45,9 @@ struct PageFixture {
         ctx.table.SetEntry(2, DeriveEntry(e, 2));
         ctx.table.DeriveInstallationKinds();
         const bool small = f == ModelFamily::Toka2700;
-        file = ctx.paths.ProgFiles(f) / (small                        ? "TEST.PG1"
-                                         : f == ModelFamily::Toka4700 ? "TEST.PRG"
-                                                                      : "TEST.PRGk");
+        file = ProgramFolder(ctx.paths, f) / (small                        ? "TEST.PG1"
+                                              : f == ModelFamily::Toka4700 ? "TEST.PRG"
+                                                                           : "TEST.PRGk");
         WriteText(file, small ? test::FreshSmallFile(16) : test::FreshLargeFile());
         ctx.lastStatus.SetProgramFile(static_cast<int>(f), file.u16string());
     }
@@ -383,7 +384,7 @@ TEST(ProgramPageState, SaveUnderNewNameWritesTheFileAndReopens) {
     f.page.SetField(0, u"123");
     f.page.TypeFileName(u"NEU");
     f.page.Save();  // applies the open row first
-    const auto written = f.Ctx().paths.ProgFiles(ModelFamily::Toka4700) / "NEU.PRG";
+    const auto written = ProgramFolder(f.Ctx().paths, ModelFamily::Toka4700) / "NEU.PRG";
     EXPECT_EQ(f.Messages(), std::vector<std::string>{"Neue Programm-Datei ist erstellt worden"});
     ASSERT_TRUE(std::filesystem::exists(written));
     EXPECT_EQ(f.Ctx().lastStatus.ProgramFile(1), written.u16string());
@@ -441,7 +442,7 @@ TEST(ProgramPageState, OverwriteAnsweredNoKeepsTheEdits) {
 TEST(ProgramPageState, FailedWriteIsReportedAndKeepsTheProgramModified) {
     PageFixture f(ModelFamily::Toka4700);
     f.page.Initialise();
-    const auto gone = f.Ctx().paths.ProgFiles(ModelFamily::Toka4700) / "gone" / "TEST.PRG";
+    const auto gone = ProgramFolder(f.Ctx().paths, ModelFamily::Toka4700) / "gone" / "TEST.PRG";
     f.Ctx().lastStatus.SetProgramFile(1, gone.u16string());
     f.EditStep1();
     f.page.TypeFileName(u"NEU");

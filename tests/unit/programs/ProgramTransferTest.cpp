@@ -6,6 +6,7 @@
 #include <random>
 #include <vector>
 
+#include "core/ControllerProtocol.h"
 #include "link/BuildRequest.h"
 #include "link/Frame.h"
 #include "link/ParseAnswer.h"
@@ -157,7 +158,7 @@ TEST_P(LargeRoundTrip, DownloadThenUploadReproducesTheFile) {
     EXPECT_TRUE(store == std::string(file.begin(), file.end()));
     // The global fields are back at rest.
     EXPECT_EQ(ctx.globals.transferInstallation.load(), -1);
-    EXPECT_EQ(ctx.globals.transferDirection.load(), -1);
+    EXPECT_EQ(ctx.globals.transferDirection.load(), TransferDirection::None);
     EXPECT_EQ(ctx.globals.blocksShown.load(), 0);
 
     controller.requests.clear();
@@ -207,7 +208,7 @@ TEST_F(Transfer, JournalledTransfersRecordTheirEnd) {
     Run(journalled, controller);
     ASSERT_TRUE(journalled.StartUpload(kI, TransferOrigin::Toka2700));
     journalled.Abort();
-    controller.status.operatingMode = 0x50;
+    controller.status.operatingMode = mode::kAutomatic;
     ctx.Record(kI).status.Store(controller.status);
     EXPECT_FALSE(journalled.StartDownload(kI, TransferOrigin::Toka2700));
 
@@ -231,9 +232,9 @@ TEST_F(Transfer, JournalledTransfersRecordTheirEnd) {
 }
 
 TEST_F(Transfer, DownloadRefusedInProgramEntryOrAutomatic) {
-    for (std::uint8_t mode : {std::uint8_t{0x20}, std::uint8_t{0x50}}) {
+    for (std::uint8_t m : {mode::kProgramInput, mode::kAutomatic}) {
         StatusRecord s;
-        s.operatingMode = mode;
+        s.operatingMode = m;
         ctx.Record(kI).status.Store(s);
         ctx.Record(kI).program4700.programHeaders[0] = 0xEE;
         EXPECT_FALSE(transfer.StartDownload(kI, TransferOrigin::Toka4700));
@@ -258,7 +259,7 @@ TEST_F(Transfer, AbortDuringUploadChangesNothingAndTheNextStartsAtTheBeginning) 
     controller.requests.clear();
     ASSERT_TRUE(transfer.StartUpload(kI, TransferOrigin::Toka4700));
     Run(controller, 200);  // into phase 2
-    EXPECT_EQ(transfer.Phase(), 2);
+    EXPECT_EQ(transfer.Phase(), TransferPhase::StepSlots);
     EXPECT_GT(transfer.BlocksShown(), 0);
     transfer.Abort();
     EXPECT_EQ(ToUtf8(transfer.StatusLine()), ToUtf8(ctx.texts.Get(Section::TxtMain, 68)));

@@ -6,9 +6,11 @@
 namespace kalvent {
 namespace {
 
+using P = TransferPhase;
+
 struct DoneCase {
     int variant;
-    int phase;
+    TransferPhase phase;
     int blocksShown;
     int done;
 };
@@ -21,29 +23,31 @@ TEST_P(BlocksDone, CountsTheAnsweredBlocksOfEveryPhase) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, BlocksDone,
-                         ::testing::Values(DoneCase{2, 0, 0, 0}, DoneCase{2, 0, 1, 0}, DoneCase{2, 0, 10, 9},
-                                           DoneCase{2, 1, 1, 10}, DoneCase{2, 1, 81, 90},
-                                           DoneCase{2, 2, 1, 91}, DoneCase{2, 3, 1, 496},
-                                           DoneCase{2, 3, 20, 515}, DoneCase{2, 4, 0, 516},
-                                           DoneCase{1, 2, 405, 495}, DoneCase{1, 4, 0, 496},
-                                           DoneCase{5, 0, 4, 3}, DoneCase{5, 1, 1, 4}, DoneCase{5, 1, 90, 93},
-                                           DoneCase{5, 4, 0, 94},
+                         ::testing::Values(DoneCase{2, P::Headers, 0, 0}, DoneCase{2, P::Headers, 1, 0},
+                                           DoneCase{2, P::Headers, 10, 9}, DoneCase{2, P::Steps, 1, 10},
+                                           DoneCase{2, P::Steps, 81, 90}, DoneCase{2, P::StepSlots, 1, 91},
+                                           DoneCase{2, P::Names, 1, 496}, DoneCase{2, P::Names, 20, 515},
+                                           DoneCase{2, P::Finished, 0, 516},
+                                           DoneCase{1, P::StepSlots, 405, 495},
+                                           DoneCase{1, P::Finished, 0, 496}, DoneCase{5, P::Headers, 4, 3},
+                                           DoneCase{5, P::Steps, 1, 4}, DoneCase{5, P::Steps, 90, 93},
+                                           DoneCase{5, P::Finished, 0, 94},
                                            // What a sequence never reports must not leave the bar's range.
-                                           DoneCase{5, 3, 200, 94}, DoneCase{6, 0, -3, 0}));
+                                           DoneCase{5, P::Names, 200, 94}, DoneCase{6, P::Headers, -3, 0}));
 
 TEST(TransferProgress, TimeLeftFollowsTheRateSoFar) {
     TransferProgress p;
     p.Start(1000);
-    EXPECT_FALSE(p.Update(1500, 2, 0, 0, true));
+    EXPECT_FALSE(p.Update(1500, 2, P::Headers, 0, true));
     EXPECT_EQ(p.MillisLeft(), -1);
     // The first answered block starts the clock: the wait before it is no measure of the rate.
-    EXPECT_TRUE(p.Update(2000, 2, 0, 2, true));
+    EXPECT_TRUE(p.Update(2000, 2, P::Headers, 2, true));
     EXPECT_EQ(p.Done(), 1);
     EXPECT_EQ(p.Total(), 516);
-    EXPECT_TRUE(p.Update(2200, 2, 0, 5, true));
+    EXPECT_TRUE(p.Update(2200, 2, P::Headers, 5, true));
     EXPECT_EQ(p.MillisLeft(), -1) << "four blocks are too few for a rate";
     // 10 blocks in 500 ms: the remaining 505 take 25250 ms.
-    EXPECT_TRUE(p.Update(2500, 2, 1, 2, true));
+    EXPECT_TRUE(p.Update(2500, 2, P::Steps, 2, true));
     EXPECT_EQ(p.Done(), 11);
     EXPECT_EQ(p.MillisLeft(), 25250);
     EXPECT_FALSE(p.StandsStill());
@@ -53,21 +57,21 @@ TEST(TransferProgress, StandsStillWithoutAnswersOrWithoutItsChannel) {
     TransferProgress p;
     p.Start(0);
     EXPECT_FALSE(p.StandsStill());
-    p.Update(2999, 1, 0, 0, true);
+    p.Update(2999, 1, P::Headers, 0, true);
     EXPECT_FALSE(p.StandsStill()) << "a slow start is no stand-still yet";
-    p.Update(3000, 1, 0, 0, true);
+    p.Update(3000, 1, P::Headers, 0, true);
     EXPECT_TRUE(p.StandsStill());
     EXPECT_EQ(p.LastProgressMs(), 0);
     for (int b = 2; b <= 10; ++b)
-        p.Update(3000 + 20 * b, 1, 0, b, true);
+        p.Update(3000 + 20 * b, 1, P::Headers, b, true);
     EXPECT_FALSE(p.StandsStill()) << "moving again";
     EXPECT_GE(p.MillisLeft(), 0);
-    p.Update(3210, 1, 0, 10, false);
+    p.Update(3210, 1, P::Headers, 10, false);
     EXPECT_TRUE(p.StandsStill()) << "the channel gave up";
     EXPECT_EQ(p.MillisLeft(), -1);
-    p.Update(6199, 1, 0, 10, true);
+    p.Update(6199, 1, P::Headers, 10, true);
     EXPECT_FALSE(p.StandsStill());
-    p.Update(6200, 1, 0, 10, true);
+    p.Update(6200, 1, P::Headers, 10, true);
     EXPECT_TRUE(p.StandsStill());
     EXPECT_EQ(p.LastProgressMs(), 3200);
     // A new transfer starts afresh.
