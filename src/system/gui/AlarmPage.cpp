@@ -148,7 +148,7 @@ void AlarmPage::ShowOffers() {
     };
     offer(acknowledge_, state_.AcknowledgeOffer(level));
     offer(shelve_, state_.ShelveOffer(level));
-    rules_->setEnabled(level >= kRulesLevel);
+    rules_->setEnabled(level >= kChangeLevel);
     details_->setText(SelectedAlarm(QStringLiteral("  |  ")));
 }
 
@@ -195,7 +195,7 @@ void AlarmPage::Apply(const AlarmRequest& request) {
 }
 
 void AlarmPage::EditRules() {
-    if (ctx_.globals.userLevel.load() < kRulesLevel)
+    if (ctx_.globals.userLevel.load() < kChangeLevel)
         return;
     std::string before;
     if (!LoadAlarmRulesText(AlarmRulesPath(ctx_.paths), before)) {

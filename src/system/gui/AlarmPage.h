@@ -7,6 +7,7 @@
 #include "alarms/AlarmPageState.h"
 #include "alarms/AlarmService.h"
 #include "core/Operator.h"
+#include "core/UserLevels.h"
 #include "plant/Context.h"
 
 class QLabel;
@@ -25,7 +26,6 @@ class AlarmPage : public QWidget {
     Q_OBJECT
   public:
     static constexpr int kRefreshMs = 250;
-    static constexpr int kRulesLevel = 3;
 
     AlarmPage(Context& ctx, AlarmService* alarms, QWidget* parent = nullptr);
 
