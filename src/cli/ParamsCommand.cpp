@@ -15,6 +15,8 @@
 #include "parameters/ParameterText.h"
 #include "plant/JournalSetup.h"
 #include "platform/InstanceLock.h"
+#include "texts/InstallationTexts.h"
+#include "texts/SystemTexts.h"
 
 namespace kalvent::cli {
 
@@ -41,22 +43,22 @@ std::string PadLeft(const std::string& text, std::size_t width) {
 
 void PrintHeadLine(const ParamsPlant& p, int number) {
     Out("%d  %s  (%s, sub-type %d)\n", number,
-        ToUtf8(p.ctx.texts.Get(Section::TxtAnlage, p.ctx.table.InstallationKind(p.index))),
+        ToUtf8(p.ctx.texts.Get(InstallationTypeText(p.ctx.table.InstallationKind(p.index)))),
         ModelName(p.model), p.subType);
 }
 
 void PrintValueRows(const ParamsPlant& p, ParameterSet set) {
     auto rows = FillParameterRows(p.store, p.defs, p.index, p.model, set, p.subType);
-    std::size_t nameWidth = p.ctx.texts.Get(Section::TxtSystem, 0).size(), spanWidth = 0;
+    std::size_t nameWidth = p.ctx.texts.Get(SystemText::InstallationParameters).size(), spanWidth = 0;
     for (const auto& r : rows) {
         nameWidth = std::max(nameWidth, r.name.size());
         spanWidth = std::max(spanWidth, r.span.size());
     }
-    spanWidth = std::max(spanWidth, p.ctx.texts.Get(Section::TxtSystem, 4).size());
+    spanWidth = std::max(spanWidth, p.ctx.texts.Get(SystemText::Range).size());
     const auto& t = p.ctx.texts;
-    Out("%s  %s  %s  %s\n", Pad(t.Get(Section::TxtSystem, 3), 3),
-        Pad(t.Get(Section::TxtSystem, 0), nameWidth), Pad(t.Get(Section::TxtSystem, 4), spanWidth),
-        PadLeft(ToUtf8(t.Get(Section::TxtSystem, 5)), 8));
+    Out("%s  %s  %s  %s\n", Pad(t.Get(SystemText::Number), 3),
+        Pad(t.Get(SystemText::InstallationParameters), nameWidth), Pad(t.Get(SystemText::Range), spanWidth),
+        PadLeft(ToUtf8(t.Get(SystemText::Value)), 8));
     for (const auto& r : rows) {
         Out("%-3d  %s  %s  %s\n", r.nr, Pad(r.name, nameWidth), Pad(r.span, spanWidth), PadLeft(r.value, 8));
     }
@@ -66,10 +68,10 @@ void PrintRelayMatrix(const ParamsPlant& p) {
     const auto& t = p.ctx.texts;
     int relays = ParameterDefinitions::RowCount(p.model, ParameterSet::Relay);
     int functions = ParameterDefinitions::StepFunctionCount(p.model);
-    std::size_t nameWidth = t.Get(Section::TxtSystem, 1).size();
+    std::size_t nameWidth = t.Get(SystemText::RelayTable).size();
     for (int r = 0; r < relays; ++r)
         nameWidth = std::max(nameWidth, p.defs.RelayPageRowName(p.model, r).size());
-    std::string line = Pad(t.Get(Section::TxtSystem, 1), nameWidth);
+    std::string line = Pad(t.Get(SystemText::RelayTable), nameWidth);
     for (int f = 0; f < functions; ++f)
         line += PadLeft(std::to_string(f + 1), 3);
     Out("%s\n", line);
@@ -79,7 +81,7 @@ void PrintRelayMatrix(const ParamsPlant& p) {
             line += p.store.RelayOn(p.index, f, r) ? "  X" : "  -";
         Out("%s\n", line);
     }
-    Out("\n%s  %s\n", Pad(t.Get(Section::TxtSystem, 3), 3), ToUtf8(t.Get(Section::TxtSystem, 48)));
+    Out("\n%s  %s\n", Pad(t.Get(SystemText::Number), 3), ToUtf8(t.Get(SystemText::Function)));
     for (int f = 0; f < functions; ++f) {
         Out("%-3d  %s\n", f + 1, ToUtf8(p.defs.StepFunctionName(p.model, p.subType, f)));
     }

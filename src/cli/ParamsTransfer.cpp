@@ -12,6 +12,7 @@
 #include "link/LinkShared.h"
 #include "parameters/ParameterPageRules.h"
 #include "parameters/ParameterText.h"
+#include "texts/MainTexts.h"
 
 namespace kalvent::cli {
 
@@ -141,7 +142,7 @@ TransferResult TransferParameterSet(ParamsPlant& p, ParameterSet set, bool write
                            (answers2700 ? "a Toka 2700" : "a Toka 4700 family controller")};
     }
     if (write && ParameterWriteRefused(set, status.operatingMode)) {
-        return {false, ToUtf8(ctx.texts.Get(Section::TxtMain, 80)) + " (operating mode " +
+        return {false, ToUtf8(ctx.texts.Get(MainText::ParameterEntryOrAutomatic)) + " (operating mode " +
                            fmt::format("0x{:02X}", status.operatingMode) + ")"};
     }
     events.ForgetArrivals();

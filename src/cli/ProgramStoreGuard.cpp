@@ -1,13 +1,9 @@
 #include "cli/ProgramStoreGuard.h"
 
 #include "programs/ProgramFileNames.h"
+#include "texts/MainTexts.h"
 
 namespace kalvent::cli {
-
-namespace {
-constexpr int kTxtWarningCaption = 11;
-constexpr int kTxtReservedName = 21;
-}  // namespace
 
 bool RefuseProgramStoreName(Context& ctx, const std::filesystem::path& path) {
     const std::u16string name = path.filename().u16string();
@@ -16,8 +12,8 @@ bool RefuseProgramStoreName(Context& ctx, const std::filesystem::path& path) {
         !IsReservedProgramFileName(ModelFamily::Toka2700, name)) {
         return false;
     }
-    ctx.op.ShowMessage(ctx.texts.Get(Section::TxtMain, kTxtWarningCaption),
-                       ctx.texts.Get(Section::TxtMain, kTxtReservedName), MessageIcon::Warning);
+    ctx.op.ShowMessage(ctx.texts.Get(MainText::WarningCaption), ctx.texts.Get(MainText::ReservedFileName),
+                       MessageIcon::Warning);
     return true;
 }
 

@@ -20,6 +20,7 @@
 #include "plant/JournalSetup.h"
 #include "programs/ProgramImages.h"
 #include "programs/ProgramTransfer.h"
+#include "texts/ErrorTexts.h"
 
 namespace kalvent::cli {
 
@@ -116,7 +117,7 @@ int Transfer(Context& ctx, const ProgramOptions& o, bool upload, int& blocks,
     }
 
     std::array<std::uint8_t, kSysParameterSize> sys{};
-    if (!ctx.Template().Load(sys, ctx.paths.SysParameterFile(), kMsgReadSysParameter))
+    if (!ctx.Template().Load(sys, ctx.paths.SysParameterFile(), ErrorText::ConfigurationUnreadable))
         return 1;
     ctx.table.FromBlock(sys);
     ctx.table.DeriveInstallationKinds();

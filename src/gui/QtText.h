@@ -18,5 +18,9 @@ inline std::u16string ToU16(const QString& text) {
 inline QString Tx(const TextStore& texts, Section section, int entry) {
     return ToQString(texts.Get(section, entry));
 }
+template <NamedText Entry>
+QString Tx(const TextStore& texts, Entry entry) {
+    return ToQString(texts.Get(entry));
+}
 
 }  // namespace kalvent

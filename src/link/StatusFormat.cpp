@@ -2,6 +2,8 @@
 
 #include <fmt/printf.h>
 
+#include "texts/StepFunctionTexts.h"
+
 namespace kalvent {
 
 namespace {
@@ -11,7 +13,6 @@ const std::u16string& Empty() {
     return empty;
 }
 
-constexpr int kIntervalShowerEntry = 130;
 constexpr int kShowerFunction = 12;
 
 }  // namespace
@@ -54,17 +55,17 @@ const std::u16string& FunctionName(const TextStore& texts, int kind, int functio
     if (function < 0)
         return Empty();
     if (kind >= 0 && kind <= 7 && function < 16)
-        return texts.Get(Section::TxtTK4Fkt, kind * 16 + function);
+        return FunctionRowText(texts, kToka4700Functions, kind, function);
     if (kind >= 8 && kind <= 15 && function < 16)
-        return texts.Get(Section::TxtTKKFkt, (kind - 8) * 16 + function);
+        return FunctionRowText(texts, kToka4700KlimaFunctions, kind - 8, function);
     if (kind >= 16 && kind <= 23 && function < 10)
-        return texts.Get(Section::TxtTK2Fkt, (kind - 16) * 10 + function);
+        return FunctionRowText(texts, kToka2700Functions, kind - 16, function);
     return Empty();
 }
 
 const std::u16string& RecorderFunctionName(const TextStore& texts, int kind, const StatusRecord& s) {
     if (kind >= 0 && kind <= 7 && s.stepFunction == kShowerFunction && (s.stepFlags & 0x01) != 0) {
-        return texts.Get(Section::TxtTK4Fkt, kIntervalShowerEntry);
+        return texts.Get(Toka4700FunctionText::IntervalShower);
     }
     return FunctionName(texts, kind, s.stepFunction);
 }

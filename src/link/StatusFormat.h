@@ -32,20 +32,18 @@ std::string WaitTimeText(const StatusRecord& s);
 std::string BatchNumberText(std::int32_t batch);      // "BNr: %d"
 std::string ProductNumberText(std::int32_t product);  // "PNr: %d"
 
-// Name of step function `function` for an installation of kind 0..23 (TxtTK4Fkt rows of 16 for
-// kinds 0..7, TxtTKKFkt rows of 16 for 8..15, TxtTK2Fkt rows of 10 for 16..23). A kind that is not
+// Name of step function `function` for an installation of kind 0..23 (kToka4700Functions for
+// kinds 0..7, kToka4700KlimaFunctions for 8..15, kToka2700Functions for 16..23). A kind that is not
 // configured, or a code beyond the row, has no name: the empty text, never another type's entry.
 const std::u16string& FunctionName(const TextStore& texts, int kind, int function);
 // The recorder's variant: on the Toka 4700 the shower step (12) with the interval bit of stepFlags
-// set is named by TxtTK4Fkt entry 130.
+// set is named Toka4700FunctionText::IntervalShower.
 const std::u16string& RecorderFunctionName(const TextStore& texts, int kind, const StatusRecord& s);
 
 // A PC -> controller transfer of the set is refused ("Parametereingabe oder Automatik aktiv!",
-// TxtMain 80) while the controller edits that set itself or runs a program.
+// MainText::ParameterEntryOrAutomatic) while the controller edits that set itself or runs a
+// program.
 bool ParameterTransferRefused(ParameterSet set, std::uint8_t operatingMode);
-
-inline constexpr int kTextParameterRefused = 80;  // TxtMain
-inline constexpr int kTextProgramRefused = 79;    // TxtMain
 
 // programState 3 = a program runs; 0 or 9 = none / ended.
 inline bool ProgramRunning(const StatusRecord& s) {

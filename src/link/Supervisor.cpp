@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/ControllerProtocol.h"
+#include "texts/ErrorTexts.h"
 #include "texts/TextFormat.h"
 
 namespace kalvent {
@@ -65,16 +66,18 @@ void Supervisor::TellSetUpFailure(int slot, const Channel::SetUpFailure& failure
     const Context& ctx = shared_.ctx;
     std::u16string text;
     if (slot < kGatewaySlot) {
-        text = FormatText(ctx.texts.Get(Section::TxtError, 31), slot + 1, failure.address, failure.reason);
+        text = FormatText(ctx.texts.Get(ErrorText::InstallationUnreachable), slot + 1, failure.address,
+                          failure.reason);
     } else {
         std::string numbers;
         for (int i = 0; i < kInstallations; ++i) {
             if (ctx.table.IpOctet(i) == kGatewayOctet)
                 numbers += (numbers.empty() ? "" : ", ") + std::to_string(i + 1);
         }
-        text = FormatText(ctx.texts.Get(Section::TxtError, 32), numbers, failure.address, failure.reason);
+        text = FormatText(ctx.texts.Get(ErrorText::GatewayUnreachable), numbers, failure.address,
+                          failure.reason);
     }
-    shared_.ctx.op.ShowMessage(ctx.texts.Get(Section::TxtError, 10), text, MessageIcon::Error);
+    shared_.ctx.op.ShowMessage(ctx.texts.Get(ErrorText::ErrorCaption), text, MessageIcon::Error);
 }
 
 bool Supervisor::StartChannels() {

@@ -1,19 +1,24 @@
 #include "parameters/IoPageState.h"
 
+#include "texts/SystemTexts.h"
+
 namespace kalvent {
 
 namespace {
 
 struct ListShape {
-    int titleEntry;  // TxtSystem
+    SystemText title;
     bool inputs;
     int first;
     int count;
 };
 
 // Outputs 36..40 exist in the status but drive nothing that is shown.
-constexpr ListShape k4700Lists[] = {{54, false, 0, 24}, {55, false, 24, 11}, {56, true, 0, 10}};
-constexpr ListShape k2700Lists[] = {{58, false, 0, 14}, {59, true, 0, 2}};
+constexpr ListShape k4700Lists[] = {{SystemText::Outputs1To24, false, 0, 24},
+                                    {SystemText::Outputs25To35, false, 24, 11},
+                                    {SystemText::Inputs1To10, true, 0, 10}};
+constexpr ListShape k2700Lists[] = {{SystemText::Outputs1To14, false, 0, 14},
+                                    {SystemText::Inputs1And2, true, 0, 2}};
 
 }  // namespace
 
@@ -39,7 +44,7 @@ void IoPageState::FillLists() {
         shapes = k2700Lists;
     lists_.clear();
     for (const auto& s : shapes) {
-        IoList list{ctx_.texts.Get(Section::TxtSystem, s.titleEntry), s.inputs, s.first, {}, {}};
+        IoList list{ctx_.texts.Get(s.title), s.inputs, s.first, {}, {}};
         for (int k = s.first; k < s.first + s.count; ++k) {
             list.names.push_back(s.inputs ? defs_.InputName(model_, subType, k)
                                           : defs_.RelayName(model_, subType, k));

@@ -5,6 +5,8 @@
 #include <string_view>
 
 #include "core/LinkControl.h"
+#include "texts/ControllerListTexts.h"
+#include "texts/StepFunctionTexts.h"
 
 namespace kalvent {
 
@@ -240,7 +242,7 @@ ParamDefinition ParameterDefinitions::Definition(ModelFamily model, ParameterSet
             d.scaleIndex = 0;
             d.nameSection = Section::TxtTK2Par;
             d.spanSection = Section::TxtTK2ParSpan;
-            d.textEntry = 20 * CheckedSubType(subType) + row;
+            d.textEntry = Toka2700ListEntry(CheckedSubType(subType), row);
             break;
     }
     return d;
@@ -299,19 +301,20 @@ const std::u16string& ParameterDefinitions::RelayName(ModelFamily model, int sub
         case ModelFamily::Toka2700:
             break;
     }
-    return texts_.Get(Section::TxtTK2Outs, 20 * CheckedSubType(subType) + relay);
+    return texts_.Get(Section::TxtTK2Outs, Toka2700ListEntry(CheckedSubType(subType), relay));
 }
 
 const std::u16string& ParameterDefinitions::InputName(ModelFamily model, int subType, int input) const {
     switch (model) {
         case ModelFamily::Toka4700:
-            return texts_.Get(Section::TxtTK4Outs, 40 + input);
+            return texts_.Get(Section::TxtTK4Outs, kToka4700FirstInputName + input);
         case ModelFamily::Toka4700Klima:
-            return texts_.Get(Section::TxtTKKOuts, 40 + input);
+            return texts_.Get(Section::TxtTKKOuts, kToka4700FirstInputName + input);
         case ModelFamily::Toka2700:
             break;
     }
-    return texts_.Get(Section::TxtTK2Outs, 20 * CheckedSubType(subType) + 16 + input);
+    return texts_.Get(Section::TxtTK2Outs,
+                      Toka2700ListEntry(CheckedSubType(subType), kToka2700FirstInputName + input));
 }
 
 const std::u16string& ParameterDefinitions::RelayPageRowName(ModelFamily model, int relay) const {
@@ -325,13 +328,13 @@ const std::u16string& ParameterDefinitions::StepFunctionName(ModelFamily model, 
     int t = CheckedSubType(subType);
     switch (model) {
         case ModelFamily::Toka4700:
-            return texts_.Get(Section::TxtTK4Fkt, 16 * t + function);
+            return FunctionRowText(texts_, kToka4700Functions, t, function);
         case ModelFamily::Toka4700Klima:
-            return texts_.Get(Section::TxtTKKFkt, 16 * t + function);
+            return FunctionRowText(texts_, kToka4700KlimaFunctions, t, function);
         case ModelFamily::Toka2700:
             break;
     }
-    return texts_.Get(Section::TxtTK2Fkt, 10 * t + function);
+    return FunctionRowText(texts_, kToka2700Functions, t, function);
 }
 
 }  // namespace kalvent

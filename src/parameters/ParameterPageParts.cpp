@@ -4,39 +4,34 @@
 #include "parameters/ParameterDefinitions.h"
 #include "parameters/ParameterPageRules.h"
 #include "parameters/ParameterStore.h"
+#include "texts/ErrorTexts.h"
+#include "texts/InstallationTexts.h"
+#include "texts/MainTexts.h"
+#include "texts/SystemTexts.h"
 #include "texts/TextFormat.h"
 
 namespace kalvent {
 
 namespace {
-constexpr int kTxtNoAnswer = 46;  // TxtError
-}  // namespace
-
-namespace {
 
 constexpr int kNotConfigured = 24;
-// Captions, questions and refusals of the pages (TxtSystem and TxtMain entries).
-constexpr int kQuestionCaption = 33;
-constexpr int kRefusalCaption = 77;
-constexpr int kNoPermission = 96;
-constexpr int kModeRefusal = 80;
 
-int QuestionEntry(ParameterButton button) {
+std::optional<SystemText> Question(ParameterButton button) {
     switch (button) {
         case ParameterButton::Initialise:
-            return 45;
+            return SystemText::InitialiseParametersQuestion;
         case ParameterButton::Load:
-            return 44;
+            return SystemText::LoadParametersQuestion;
         case ParameterButton::Save:
-            return 43;
+            return SystemText::SaveParametersQuestion;
         case ParameterButton::Send:
-            return 46;
+            return SystemText::SendParametersQuestion;
         case ParameterButton::Fetch:
-            return 47;
+            return SystemText::FetchParametersQuestion;
         case ParameterButton::Apply:
             break;
     }
-    return -1;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -50,7 +45,7 @@ void InstallationChoice::Fill(const Context& ctx) {
             continue;
         const int n = i + 1;
         entries_.push_back(FormatText(n < 10 ? u"%3d   " : u"%2d   ", n) +
-                           ctx.texts.Get(Section::TxtAnlage, kind));
+                           ctx.texts.Get(InstallationTypeText(kind)));
         installations_.push_back(i);
     }
     selected_ = -1;
@@ -68,25 +63,24 @@ bool InstallationChoice::Select(int entry) {
 bool ButtonGate::Permitted(int level, bool ownCaption) const {
     if (ctx_.globals.userLevel.load() >= level)
         return true;
-    std::u16string caption = ownCaption ? ctx_.texts.Get(Section::TxtSystem, kRefusalCaption) : u"";
-    ctx_.op.ShowMessage(caption, ctx_.texts.Get(Section::TxtMain, kNoPermission), MessageIcon::None);
+    std::u16string caption = ownCaption ? ctx_.texts.Get(SystemText::RefusalCaption) : u"";
+    ctx_.op.ShowMessage(caption, ctx_.texts.Get(MainText::NoPermission), MessageIcon::None);
     return false;
 }
 
 bool ButtonGate::ModeRefused(int i, ParameterSet set) const {
     if (!ParameterWriteRefused(set, ctx_.Record(i).status.Load().operatingMode))
         return false;
-    ctx_.op.ShowMessage(ctx_.texts.Get(Section::TxtSystem, kRefusalCaption),
-                        ctx_.texts.Get(Section::TxtMain, kModeRefusal), MessageIcon::None);
+    ctx_.op.ShowMessage(ctx_.texts.Get(SystemText::RefusalCaption),
+                        ctx_.texts.Get(MainText::ParameterEntryOrAutomatic), MessageIcon::None);
     return true;
 }
 
 bool ButtonGate::Confirmed(ParameterButton button) const {
-    const int entry = QuestionEntry(button);
-    if (entry < 0)
+    const std::optional<SystemText> question = Question(button);
+    if (!question)
         return true;
-    return ctx_.op.AskYesNo(ctx_.texts.Get(Section::TxtSystem, kQuestionCaption),
-                            ctx_.texts.Get(Section::TxtSystem, entry));
+    return ctx_.op.AskYesNo(ctx_.texts.Get(SystemText::QuestionCaption), ctx_.texts.Get(*question));
 }
 
 bool ButtonGate::Passes(ParameterButton button, int level, int i, ParameterSet set) const {
@@ -119,7 +113,7 @@ std::optional<int> TransferWatch::Overdue(Context& ctx, long long nowMillis) {
 }
 
 std::u16string NoAnswerText(const TextStore& texts, int installation) {
-    return FormatText(texts.Get(Section::TxtError, kTxtNoAnswer), installation + 1);
+    return FormatText(texts.Get(ErrorText::NoAnswer), installation + 1);
 }
 
 }  // namespace kalvent

@@ -30,8 +30,8 @@ std::vector<ParameterRow> FillParameterRows(const ParameterStore& store, const P
 void CommitEntry(std::vector<std::string>& entries, ModelFamily model, ParameterSet set, int row,
                  std::string_view entry);
 
-// "PC -> TOKA" is refused (TxtMain 80) while the controller's operatingMode is the set's own
-// input mode or automatic operation.
+// "PC -> TOKA" is refused (MainText::ParameterEntryOrAutomatic) while the controller's
+// operatingMode is the set's own input mode or automatic operation.
 bool ParameterWriteRefused(ParameterSet set, std::uint8_t operatingMode);
 
 }  // namespace kalvent

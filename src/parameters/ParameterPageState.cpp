@@ -6,6 +6,7 @@
 #include "parameters/ParameterText.h"
 #include "plant/JournalSetup.h"
 #include "platform/Utf8Path.h"
+#include "texts/SystemTexts.h"
 #include "texts/TextFormat.h"
 
 namespace kalvent {
@@ -14,11 +15,19 @@ namespace {
 
 struct InputChannel {
     int channel;
-    int nameEntry;  // TxtSystem
+    SystemText name;
 };
-constexpr std::array<InputChannel, 8> kInputs4700{
-    {{0, 63}, {1, 64}, {2, 65}, {3, 66}, {4, 67}, {5, 68}, {6, 69}, {7, 70}}};
-constexpr std::array<InputChannel, 3> kInputs2700{{{0, 63}, {2, 65}, {3, 66}}};
+constexpr std::array<InputChannel, 8> kInputs4700{{{0, SystemText::ChamberTemperature},
+                                                   {1, SystemText::HumidityTemperature},
+                                                   {2, SystemText::CoreTemperature},
+                                                   {3, SystemText::ReferenceChannel},
+                                                   {4, SystemText::SmokeTemperature1},
+                                                   {5, SystemText::SmokeTemperature2},
+                                                   {6, SystemText::CatalystTemperature},
+                                                   {7, SystemText::ReferenceChannelTenths}}};
+constexpr std::array<InputChannel, 3> kInputs2700{{{0, SystemText::ChamberTemperature},
+                                                   {2, SystemText::CoreTemperature},
+                                                   {3, SystemText::ReferenceChannel}}};
 
 // Channels 0..3 measure in hundredths, 4..7 in tenths.
 std::u16string ActualText(int channel, std::int16_t raw) {
@@ -75,8 +84,7 @@ void ParameterPageState::FillInputs() {
     if (model_ == ModelFamily::Toka2700)
         channels = kInputs2700;
     for (const auto& c : channels)
-        inputs_.push_back(
-            {c.channel, ctx_.texts.Get(Section::TxtSystem, c.nameEntry), u"0", ActualText(c.channel, 0)});
+        inputs_.push_back({c.channel, ctx_.texts.Get(c.name), u"0", ActualText(c.channel, 0)});
     ++inputsRevision;
 }
 

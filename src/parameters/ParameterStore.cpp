@@ -7,6 +7,7 @@
 #include "link/Frame.h"
 #include "link/ParseAnswer.h"
 #include "parameters/ParameterText.h"
+#include "texts/ErrorTexts.h"
 
 namespace kalvent {
 
@@ -134,10 +135,11 @@ void ParameterStore::ToggleRelay(int i, int function, int relay) {
 bool ParameterStore::LoadFile(ParameterFile file) {
     std::lock_guard lock(ctx_.blockLock);
     if (file == ParameterFile::Parameters) {
-        return ctx_.Template().Load(ctx_.parameterBlock, ctx_.paths.ParameterFile(), kMsgReadParameters);
+        return ctx_.Template().Load(ctx_.parameterBlock, ctx_.paths.ParameterFile(),
+                                    ErrorText::ParameterFileUnreadable);
     }
     return ctx_.Template().Load(ctx_.relayParameterBlock, ctx_.paths.RelayParameterFile(),
-                                kMsgReadParameters);
+                                ErrorText::ParameterFileUnreadable);
 }
 
 bool ParameterStore::SaveFile(ParameterFile file) {
@@ -147,14 +149,14 @@ bool ParameterStore::SaveFile(ParameterFile file) {
             std::lock_guard lock(ctx_.blockLock);
             copy = ctx_.parameterBlock;
         }
-        return ctx_.Template().Save(copy, ctx_.paths.ParameterFile(), kMsgWriteParameters);
+        return ctx_.Template().Save(copy, ctx_.paths.ParameterFile(), ErrorText::ParameterFileUnwritable);
     }
     std::array<std::uint8_t, kRelayParameterSize> copy;
     {
         std::lock_guard lock(ctx_.blockLock);
         copy = ctx_.relayParameterBlock;
     }
-    return ctx_.Template().Save(copy, ctx_.paths.RelayParameterFile(), kMsgWriteParameters);
+    return ctx_.Template().Save(copy, ctx_.paths.RelayParameterFile(), ErrorText::ParameterFileUnwritable);
 }
 
 void ParameterStore::Initialise(int i, ModelFamily model, ParameterSet set) {

@@ -43,7 +43,8 @@ class ParameterStore {
     void ToggleRelay(int i, int function, int relay);
 
     // Reads or writes the whole file (all installations). Errors are reported through the
-    // context's operator (TxtError 14 / 18); on failure the store keeps its content.
+    // context's operator (ErrorText::ParameterFileUnreadable / ParameterFileUnwritable); on
+    // failure the store keeps its content.
     bool LoadFile(ParameterFile file);
     bool SaveFile(ParameterFile file);
 

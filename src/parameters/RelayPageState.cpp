@@ -4,6 +4,7 @@
 #include "parameters/ParameterRecords.h"
 #include "plant/JournalSetup.h"
 #include "platform/Utf8Path.h"
+#include "texts/SystemTexts.h"
 #include "texts/TextFormat.h"
 
 namespace kalvent {
@@ -160,7 +161,7 @@ std::u16string RelayPageState::MatrixText(int row, int column) const {
 }
 
 std::vector<std::u16string> RelayPageState::HeaderTexts() const {
-    std::vector<std::u16string> texts{u"", ctx_.texts.Get(Section::TxtSystem, 1)};
+    std::vector<std::u16string> texts{u"", ctx_.texts.Get(SystemText::RelayTable)};
     for (int f = 1; f <= Functions(); ++f)
         texts.push_back(FormatText(u"%d", f));
     return texts;

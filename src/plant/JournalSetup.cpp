@@ -3,18 +3,11 @@
 #include "core/TextCodec.h"
 #include "journal/KeyFile.h"
 #include "platform/Utf8Path.h"
-#include "texts/AddedTexts.h"
+#include "texts/ErrorTexts.h"
+#include "texts/MainTexts.h"
 #include "texts/TextFormat.h"
 
 namespace kalvent {
-
-namespace {
-
-constexpr int kMsgCaption = 10;  // TxtError: the error caption
-constexpr int kTxtWarningCaption = 11;
-constexpr int kTxtInfoCaption = 25;
-
-}  // namespace
 
 std::filesystem::path JournalFolder(const DataPaths& paths) {
     return paths.Logs() / "JOURNAL";
@@ -26,13 +19,13 @@ void StartJournal(Context& ctx) {
     // A warning, not an error: the protocols are the record and go on being written, and the
     // journal keeps trying; the operator hears once that it fails and once that it works again.
     options.onFault = [&ctx](const std::filesystem::path& path) {
-        ctx.op.ShowMessage(ctx.texts.Get(Section::TxtMain, kTxtWarningCaption),
-                           FormatText(ctx.texts.Get(Section::TxtMain, kTxtJournalUnwritable), PathText(path)),
+        ctx.op.ShowMessage(ctx.texts.Get(MainText::WarningCaption),
+                           FormatText(ctx.texts.Get(MainText::JournalUnwritable), PathText(path)),
                            MessageIcon::Warning);
     };
     options.onRestored = [&ctx](const std::filesystem::path&) {
-        ctx.op.ShowMessage(ctx.texts.Get(Section::TxtMain, kTxtInfoCaption),
-                           ctx.texts.Get(Section::TxtMain, kTxtJournalWritten), MessageIcon::Information);
+        ctx.op.ShowMessage(ctx.texts.Get(MainText::InfoCaption), ctx.texts.Get(MainText::JournalWritten),
+                           MessageIcon::Information);
     };
     ctx.journal =
         std::make_unique<Journal>(JournalFolder(ctx.paths), KeyFilePath(ctx.paths.Cfg()), std::move(options));
@@ -40,8 +33,7 @@ void StartJournal(Context& ctx) {
     // error alone would not say why, nor how to put it right.
     std::string refusal;
     if (CheckKeyFile(KeyFilePath(ctx.paths.Cfg()), &refusal) == KeyStatus::Refused)
-        ctx.op.ShowMessage(ctx.texts.Get(Section::TxtError, kMsgCaption), FromUtf8(refusal),
-                           MessageIcon::Error);
+        ctx.op.ShowMessage(ctx.texts.Get(ErrorText::ErrorCaption), FromUtf8(refusal), MessageIcon::Error);
 }
 
 void Note(Context& ctx, JournalEvent event) {

@@ -5,6 +5,8 @@
 #include "core/ProgramFolders.h"
 #include "core/TextCodec.h"
 #include "platform/FileIo.h"
+#include "texts/ErrorTexts.h"
+#include "texts/MainTexts.h"
 
 namespace kalvent {
 
@@ -19,9 +21,9 @@ template <std::size_t N>
 void LoadOrCreate(Context& ctx, std::array<std::uint8_t, N>& block, const std::filesystem::path& path) {
     if (!Exists(path)) {
         block.fill(0);
-        ctx.Template().Save(block, path, kMsgWriteParameters);
+        ctx.Template().Save(block, path, ErrorText::ParameterFileUnwritable);
     } else {
-        ctx.Template().Load(block, path, kMsgReadParameters);
+        ctx.Template().Load(block, path, ErrorText::ParameterFileUnreadable);
     }
 }
 
@@ -43,10 +45,10 @@ void LoadSettingsAtStart(Context& ctx) {
     std::array<std::uint8_t, kSysParameterSize> sys{};
     if (!Exists(paths.SysParameterFile())) {
         ctx.table.FromBlock(sys);
-        ctx.Template().Save(sys, paths.SysParameterFile(), kMsgWriteSysParameter);
+        ctx.Template().Save(sys, paths.SysParameterFile(), ErrorText::ConfigurationUnwritable);
     } else {
         sys = ctx.table.ToBlock();
-        ctx.Template().Load(sys, paths.SysParameterFile(), kMsgReadSysParameter);
+        ctx.Template().Load(sys, paths.SysParameterFile(), ErrorText::ConfigurationUnreadable);
         ctx.table.FromBlock(sys);
         for (int i = 0; i < kInstallations; ++i) {
             if (ctx.table.IpOctet(i) != 0) {
@@ -63,9 +65,11 @@ void LoadSettingsAtStart(Context& ctx) {
             // Only the installation parameter sets (24 x 50 at offset 114) are cleared; the
             // calibration sets keep what the store put there.
             std::fill(ctx.parameterBlock.begin() + 114, ctx.parameterBlock.begin() + 114 + 1200, 0);
-            ctx.Template().Save(ctx.parameterBlock, paths.ParameterFile(), kMsgWriteParameters);
+            ctx.Template().Save(ctx.parameterBlock, paths.ParameterFile(),
+                                ErrorText::ParameterFileUnwritable);
         } else {
-            ctx.Template().Load(ctx.parameterBlock, paths.ParameterFile(), kMsgReadParameters);
+            ctx.Template().Load(ctx.parameterBlock, paths.ParameterFile(),
+                                ErrorText::ParameterFileUnreadable);
         }
         LoadOrCreate(ctx, ctx.batchNumberBlock, paths.BatchNumberFile());
     }
@@ -74,7 +78,7 @@ void LoadSettingsAtStart(Context& ctx) {
     std::string problem;
     ctx.passCodes = LoadPassCodes(paths.PassCodeFile(), &problem);
     if (!problem.empty()) {
-        ctx.op.ShowMessage(ctx.texts.Get(Section::TxtMain, 11), FromUtf8(problem), MessageIcon::Warning);
+        ctx.op.ShowMessage(ctx.texts.Get(MainText::WarningCaption), FromUtf8(problem), MessageIcon::Warning);
     }
     TakeUpLoginState(ctx);
 }
@@ -82,7 +86,7 @@ void LoadSettingsAtStart(Context& ctx) {
 void LoadLastStatus(Context& ctx) {
     ctx.lastStatus.SetDefaults(ctx.paths);
     if (Exists(ctx.paths.LastStatusFile())) {
-        ctx.Template().Load(ctx.lastStatus.Bytes(), ctx.paths.LastStatusFile(), kMsgReadLastStatus);
+        ctx.Template().Load(ctx.lastStatus.Bytes(), ctx.paths.LastStatusFile(), ErrorText::CannotReadFile);
     }
     ctx.temperatureUnit = ctx.lastStatus.TemperatureUnit() == 1 ? 1 : 0;
     std::int32_t selected = ctx.lastStatus.SelectedInstallation();
@@ -92,12 +96,13 @@ void LoadLastStatus(Context& ctx) {
 bool SaveLastStatus(Context& ctx) {
     ctx.lastStatus.SetTemperatureUnit(ctx.temperatureUnit.load());
     ctx.lastStatus.SetSelectedInstallation(ctx.selectedInstallation.load());
-    return ctx.Template().Save(ctx.lastStatus.Bytes(), ctx.paths.LastStatusFile(), kMsgWriteLastStatus);
+    return ctx.Template().Save(ctx.lastStatus.Bytes(), ctx.paths.LastStatusFile(),
+                               ErrorText::CannotWriteFile);
 }
 
 bool SaveInstallationTable(Context& ctx) {
     auto block = ctx.table.ToBlock();
-    return ctx.Template().Save(block, ctx.paths.SysParameterFile(), kMsgWriteSysParameter);
+    return ctx.Template().Save(block, ctx.paths.SysParameterFile(), ErrorText::ConfigurationUnwritable);
 }
 
 }  // namespace kalvent

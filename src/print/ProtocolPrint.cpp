@@ -9,6 +9,7 @@
 #include "print/PrintFont.h"
 #include "print/TabbedText.h"
 #include "protocols/ProtocolPaging.h"
+#include "texts/MainTexts.h"
 #include "texts/TextFormat.h"
 
 namespace kalvent {
@@ -17,7 +18,6 @@ namespace {
 
 // The font of the first measure; only the ratio of its width to the page matters.
 constexpr int kFontHeight = 100;
-constexpr int kPageLineEntry = 63;
 
 QString Latin1(const std::string& line) {
     return QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size()));
@@ -66,7 +66,7 @@ int RenderProtocol(QPagedPaintDevice& device, const ProtocolPrintJob& job, const
             device.newPage();
         std::vector<QString> lines{header,
                                    QString::fromStdU16String(FormatText(
-                                       texts.Get(Section::TxtMain, kPageLineEntry), u"\t\t", job.grid,
+                                       texts.Get(MainText::ProtocolPageLine), u"\t\t", job.grid,
                                        u"\t\t\t\t\t\t\t", static_cast<int>(page) + 1, paging.pages)),
                                    QString()};
         for (const auto& line : text.headBlock)

@@ -6,14 +6,10 @@
 #include "plant/Context.h"
 #include "platform/FileIo.h"
 #include "programs/ProgramFileFormat.h"
+#include "texts/ErrorTexts.h"
+#include "texts/MainTexts.h"
 
 namespace kalvent {
-
-namespace {
-constexpr int kTxtMainWriteFailed = 6;
-constexpr int kTxtMainError = 9;
-constexpr int kTxtErrorCannotRead = 9;
-}  // namespace
 
 ProgramFileRead ReadProgramFileBytes(Context& ctx, const std::filesystem::path& path,
                                      std::vector<std::uint8_t>& content) {
@@ -22,13 +18,13 @@ ProgramFileRead ReadProgramFileBytes(Context& ctx, const std::filesystem::path& 
     if (ReadFilePrefix(path, kProgramFileSize + 1, raw) != ReadStatus::Ok)
         return ProgramFileRead::Unreadable;
     if (raw.size() != kProgramFileSize) {
-        std::u16string text = ctx.Template().FileMessage(kTxtErrorCannotRead, path);
+        std::u16string text = ctx.Template().FileMessage(ErrorText::CannotReadFile, path);
         std::error_code ec;
         std::uintmax_t size = std::filesystem::file_size(path, ec);
         if (ec)
             size = raw.size();
         text += FromLatin1("\n\n" + std::to_string(size) + " Bytes <> " + std::to_string(kProgramFileSize));
-        ctx.op.ShowMessage(ctx.texts.Get(Section::TxtMain, kTxtMainError), text, MessageIcon::Error);
+        ctx.op.ShowMessage(ctx.texts.Get(MainText::ErrorCaption), text, MessageIcon::Error);
         return ProgramFileRead::WrongSize;
     }
     content.resize(raw.size());
@@ -42,8 +38,8 @@ bool WriteProgramFileBytes(Context& ctx, const std::filesystem::path& path,
     std::string error;
     if (WriteFileDurably(path, std::as_bytes(content), &error))
         return true;
-    ctx.op.ShowMessage(ctx.texts.Get(Section::TxtMain, kTxtMainError),
-                       ctx.texts.Get(Section::TxtMain, kTxtMainWriteFailed), MessageIcon::Error);
+    ctx.op.ShowMessage(ctx.texts.Get(MainText::ErrorCaption), ctx.texts.Get(MainText::ProgramFileNotSaved),
+                       MessageIcon::Error);
     return false;
 }
 

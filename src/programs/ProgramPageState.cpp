@@ -9,6 +9,9 @@
 #include "platform/Utf8Path.h"
 #include "programs/ProgramFields.h"
 #include "programs/ProgramFileNames.h"
+#include "texts/InstallationTexts.h"
+#include "texts/MainTexts.h"
+#include "texts/SystemTexts.h"
 #include "texts/TextFormat.h"
 
 namespace kalvent {
@@ -53,8 +56,8 @@ PageControl FieldControl(int field) {
 ProgramPageState::ProgramPageState(Context& ctx, ProgramDesk& desk, ModelFamily family)
     : ctx_(ctx), desk_(desk), model_(ProgramPageModel::Of(family)), image_(desk.images, family) {}
 
-std::u16string ProgramPageState::Main(int entry) const {
-    return ctx_.texts.Get(Section::TxtMain, entry);
+std::u16string ProgramPageState::Main(MainText entry) const {
+    return ctx_.texts.Get(entry);
 }
 
 StepTexts ProgramPageState::Texts() const {
@@ -185,7 +188,7 @@ void ProgramPageState::FillInstallations() {
         if (kind < model_.firstType || kind >= model_.firstType + 8)
             continue;
         installations_.push_back(
-            {Numbered(i + 1) + ctx_.texts.Get(Section::TxtAnlage, kind), kind - model_.firstType, i});
+            {Numbered(i + 1) + ctx_.texts.Get(InstallationTypeText(kind)), kind - model_.firstType, i});
     }
     installationEntry_ = installations_.empty() ? -1 : 0;
     if (!installations_.empty()) {
@@ -277,9 +280,10 @@ bool ProgramPageState::CheckField(int field) {
     const FieldVerdict verdict = CheckNumberField(fields_[static_cast<std::size_t>(field)], limit);
     if (verdict == FieldVerdict::Ok)
         return true;
-    const std::u16string text =
-        verdict == FieldVerdict::NotDigits ? Main(12) : FormatText(Main(13), 0, limit);
-    ctx_.op.ShowMessage(Main(11), text, MessageIcon::Information);
+    const std::u16string text = verdict == FieldVerdict::NotDigits
+                                    ? Main(MainText::DigitsOnly)
+                                    : FormatText(Main(MainText::NumberBetween), 0, limit);
+    ctx_.op.ShowMessage(Main(MainText::WarningCaption), text, MessageIcon::Information);
     focus_ = FieldControl(field);
     return false;
 }
@@ -468,11 +472,14 @@ void ProgramPageState::InsertStep() {
         return;
     image_.SetProgram(selectedProgramIndex_ + 1);
     if (image_.MemoryFull()) {
-        ctx_.op.ShowMessage(Main(11), Main(23), MessageIcon::Error);
+        ctx_.op.ShowMessage(Main(MainText::WarningCaption), Main(MainText::ProgramStoreFull),
+                            MessageIcon::Error);
         return;
     }
     if (rows_.size() >= static_cast<std::size_t>(kMostStepsShown)) {
-        ctx_.op.ShowMessage(Main(11), FormatText(Main(24), kMostStepsShown), MessageIcon::Error);
+        ctx_.op.ShowMessage(Main(MainText::WarningCaption),
+                            FormatText(Main(MainText::MostStepsReached), kMostStepsShown),
+                            MessageIcon::Error);
         return;
     }
     if (!CheckAllFields())
@@ -505,7 +512,8 @@ void ProgramPageState::DeleteStep() {
     // The large layout keeps at least one step; its list never offers deleting the last one.
     if (model_.largeLayout && rows_.size() < 2)
         return;
-    if (!ctx_.op.AskYesNo(Main(18), FormatText(Main(17), selectedRow_ + 1)))
+    if (!ctx_.op.AskYesNo(Main(MainText::QuestionCaption),
+                          FormatText(Main(MainText::DeleteStepQuestion), selectedRow_ + 1)))
         return;
     ClearEditRow();
     EnableEditRow(false);
@@ -540,7 +548,7 @@ void ProgramPageState::ProgramNameLeft(std::u16string_view text) {
     if (!nameEdited_)
         return;
     nameEdited_ = 0;
-    if (!ctx_.op.AskYesNo(Main(18), Main(20)))
+    if (!ctx_.op.AskYesNo(Main(MainText::QuestionCaption), Main(MainText::TakeNewProgramName)))
         return;
     std::u16string name(text.substr(0, kNameChars));
     name.resize(kNameChars, u' ');
@@ -563,7 +571,7 @@ void ProgramPageState::ShowProgramAgain(int program) {
 void ProgramPageState::DeleteProgram() {
     if (reservedFile_)
         return;
-    if (!ctx_.op.AskYesNo(Main(18), Main(37)))
+    if (!ctx_.op.AskYesNo(Main(MainText::QuestionCaption), Main(MainText::DeleteProgramQuestion)))
         return;
     FillOptions();
     image_.SetProgram(selectedProgramIndex_ + 1);
@@ -575,10 +583,11 @@ void ProgramPageState::DeleteProgram() {
 void ProgramPageState::InitialiseFile() {
     if (reservedFile_)
         return;
-    const std::u16string question = model_.initialiseQuestion == 28
-                                        ? FormatText(Main(28), u"\n", u"\n", u"\n\n")
-                                        : FormatText(Main(27), u"\n", u"\n\n");
-    if (!ctx_.op.AskYesNo(Main(18), question))
+    const std::u16string question =
+        model_.initialiseQuestion == MainText::InitialiseFileWithDemoQuestion
+            ? FormatText(Main(MainText::InitialiseFileWithDemoQuestion), u"\n", u"\n", u"\n\n")
+            : FormatText(Main(MainText::InitialiseFileQuestion), u"\n", u"\n\n");
+    if (!ctx_.op.AskYesNo(Main(MainText::QuestionCaption), question))
         return;
     image_.Initialise(InstallationType());
     Note(ctx_, JournalEvent("program file initialised", 0, UserLevel(ctx_))
@@ -594,7 +603,9 @@ void ProgramPageState::TypeFileName(std::u16string text) {
         text.erase(bad, 1);
         fileName_ = std::move(text);
         focus_ = PageControl::FileName;
-        ctx_.op.ShowMessage(Main(11), Main(5) + u"\n\n" + InvalidFileNameCharList(), MessageIcon::None);
+        ctx_.op.ShowMessage(Main(MainText::WarningCaption),
+                            Main(MainText::InvalidCharacters) + u"\n\n" + InvalidFileNameCharList(),
+                            MessageIcon::None);
         return;
     }
     fileName_ = std::move(text);
@@ -652,7 +663,8 @@ bool ProgramPageState::Save() {
     const std::u16string name = Trim(fileName_);
     // A name typed away or set from outside without the typing checks: nothing to write to.
     if (name.empty() || FirstInvalidFileNameChar(name) != std::u16string::npos) {
-        ctx_.op.ShowMessage(Main(11), Main(6), MessageIcon::Information);
+        ctx_.op.ShowMessage(Main(MainText::WarningCaption), Main(MainText::ProgramFileNotSaved),
+                            MessageIcon::Information);
         return NotWritten();
     }
     const std::filesystem::path current = CurrentFile();
@@ -666,14 +678,16 @@ bool ProgramPageState::Save() {
     // The current file changes only with a written file: until then the image belongs to the
     // file it came from, and a name refused here must not become the page's file.
     if (IsReservedProgramFileName(model_.family, name + extension)) {
-        ctx_.op.ShowMessage(Main(11), Main(21), MessageIcon::Question);
+        ctx_.op.ShowMessage(Main(MainText::WarningCaption), Main(MainText::ReservedFileName),
+                            MessageIcon::Question);
         return NotWritten();
     }
     std::error_code ec;
     const bool created = !std::filesystem::exists(path, ec);
-    if (!created && !ctx_.op.AskYesNo(Main(18), FormatText(Main(22), u"\n")))
+    if (!created && !ctx_.op.AskYesNo(Main(MainText::QuestionCaption),
+                                      FormatText(Main(MainText::OverwriteProgramFile), u"\n")))
         return NotWritten();
-    // A failed write has been reported by the image (TxtMain 6).
+    // A failed write has been reported by the image (MainText::ProgramFileNotSaved).
     const bool ok = image_.Write(path);
     Note(ctx_, JournalEvent("program saved", 0, UserLevel(ctx_))
                    .Set("file", PathToUtf8(path))
@@ -687,7 +701,8 @@ bool ProgramPageState::Save() {
     SetModified(false);
     SetEnabled(PageControl::Save, false);
     if (created)
-        ctx_.op.ShowMessage(Main(25), Main(26), MessageIcon::Information);
+        ctx_.op.ShowMessage(Main(MainText::InfoCaption), Main(MainText::ProgramFileCreated),
+                            MessageIcon::Information);
     return true;
 }
 
@@ -700,7 +715,8 @@ bool ProgramPageState::Leave() {
 bool ProgramPageState::UpDownAllowed() {
     if (ctx_.globals.userLevel.load() >= kChangeLevel)
         return true;
-    ctx_.op.ShowMessage(ctx_.texts.Get(Section::TxtSystem, 77), Main(96), MessageIcon::None);
+    ctx_.op.ShowMessage(ctx_.texts.Get(SystemText::RefusalCaption), Main(MainText::NoPermission),
+                        MessageIcon::None);
     return false;
 }
 

@@ -14,6 +14,7 @@
 #include "programs/ShownProgram.h"
 #include "programs/StepRows.h"
 #include "programs/StepTexts.h"
+#include "texts/MainTexts.h"
 
 namespace kalvent {
 
@@ -172,7 +173,7 @@ class ProgramPageState {
     bool NotWritten();
     void ShowProgramAgain(int program);
     void SetCurrentFile(const std::filesystem::path& path);
-    std::u16string Main(int entry) const;
+    std::u16string Main(MainText entry) const;
 
     Context& ctx_;
     ProgramDesk& desk_;

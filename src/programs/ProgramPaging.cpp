@@ -6,12 +6,21 @@
 #include <fmt/printf.h>
 
 #include "core/TextCodec.h"
+#include "texts/MainTexts.h"
 
 namespace kalvent {
 
 namespace {
 
 constexpr int kHeadTabStops = 43;
+
+// The column headings of a printed program, on two lines.
+constexpr MainText kFirstHeadingLine[] = {MainText::PrintedStep,    MainText::PrintedRelativeHumidity,
+                                          MainText::PrintedTime,    MainText::PrintedFunction,
+                                          MainText::PrintedAdvance, MainText::PrintedHumidity,
+                                          MainText::PrintedDeltaF,  MainText::PrintedShower};
+constexpr MainText kSecondHeadingLine[] = {MainText::PrintedChamber, MainText::PrintedCore,
+                                           MainText::PrintedDeltaTemp};
 
 std::u16string Number(int value) {
     return FromUtf8(std::to_string(value));
@@ -67,15 +76,16 @@ const std::vector<int>& ProgramRowTabStops() {
 ProgramPrintText ComposeProgramPrint(const ShownProgram& program, const TextStore& texts,
                                      const std::u16string& headerText, const LocalTime& today) {
     const std::u16string date = FromUtf8(fmt::sprintf("%02d.%02d.%4d", today.day, today.month, today.year));
-    auto main = [&texts](int entry) { return texts.Get(Section::TxtMain, entry); };
     ProgramPrintText out;
     out.head[0] = headerText;
-    out.head[1] = main(38) + u":  " + program.number + u"  " + program.name + u"\t" + main(39) + u": " +
-                  program.installation;
-    out.head[2] = main(40) + u":  " + program.file + u"\t" + main(41) + u": " + date;
-    for (int e = 42; e <= 49; ++e)
-        out.head[4] += (e > 42 ? u"\t" : u"") + main(e);
-    out.head[5] = u"\t" + main(50) + u"\t" + main(51) + u"\t" + main(52);
+    out.head[1] = texts.Get(MainText::PrintedProgram) + u":  " + program.number + u"  " + program.name +
+                  u"\t" + texts.Get(MainText::PrintedInstallation) + u": " + program.installation;
+    out.head[2] = texts.Get(MainText::PrintedProgramFile) + u":  " + program.file + u"\t" +
+                  texts.Get(MainText::PrintedDate) + u": " + date;
+    for (const MainText column : kFirstHeadingLine)
+        out.head[4] += (column != kFirstHeadingLine[0] ? u"\t" : u"") + texts.Get(column);
+    for (const MainText column : kSecondHeadingLine)
+        out.head[5] += u"\t" + texts.Get(column);
     out.head[6] = std::u16string(120, u'-');
     for (const auto& row : program.rows) {
         std::u16string line;
@@ -88,8 +98,8 @@ ProgramPrintText ComposeProgramPrint(const ShownProgram& program, const TextStor
 
 std::u16string ProgramPageLine(const TextStore& texts, const std::u16string& headerText, int page,
                                int pages) {
-    return headerText + u"\t" + texts.Get(Section::TxtMain, 53) + u" " + Number(page) + u" " +
-           texts.Get(Section::TxtMain, 54) + u" " + Number(pages);
+    return headerText + u"\t" + texts.Get(MainText::Page) + u" " + Number(page) + u" " +
+           texts.Get(MainText::PageOf) + u" " + Number(pages);
 }
 
 }  // namespace kalvent

@@ -12,19 +12,13 @@
 #include "platform/FileIo.h"
 #include "platform/Utf8Path.h"
 #include "programs/ProgramImages.h"
+#include "texts/ButtonTexts.h"
+#include "texts/MainTexts.h"
+#include "texts/SystemTexts.h"
 
 namespace kalvent {
 
-namespace {
-
-constexpr int kTxtAborted = 68;
-constexpr int kTxtUploadFrom = 69;
-constexpr int kTxtDownloadTo = 70;
-constexpr int kTxtDownloadDone = 77;
-constexpr int kTxtUploadDone = 78;
-constexpr int kTxtModeActive = 79;
-constexpr int kTxtSystemEmptyCaption = 77;
-}  // namespace
+namespace {}  // namespace
 
 int ProgramTransfer::TotalBlocks(int controllerVariant) {
     return TransferBlocks(controllerVariant);
@@ -42,8 +36,8 @@ bool ProgramTransfer::StartDownload(int installation, TransferOrigin origin) {
         return false;
     std::uint8_t mode = ctx_.Record(installation).status.Load().operatingMode;
     if (ProgramDownloadRefused(mode)) {
-        ctx_.op.ShowMessage(ctx_.texts.Get(Section::TxtSystem, kTxtSystemEmptyCaption),
-                            ctx_.texts.Get(Section::TxtMain, kTxtModeActive), MessageIcon::None);
+        ctx_.op.ShowMessage(ctx_.texts.Get(SystemText::RefusalCaption),
+                            ctx_.texts.Get(MainText::ProgramEntryOrAutomatic), MessageIcon::None);
         origin_ = origin;
         NoteEnd(installation, TransferDirection::Download,
                 "refused: program entry or automatic operation active");
@@ -63,7 +57,7 @@ bool ProgramTransfer::StartDownload(int installation, TransferOrigin origin) {
             images.cmod3.ExportToInstallation(installation);
             break;
     }
-    statusLine_ = ctx_.texts.Get(Section::TxtMain, kTxtDownloadTo);
+    statusLine_ = ctx_.texts.Get(MainText::DownloadTo);
     return Arm(installation, origin, TransferDirection::Download);
 }
 
@@ -101,7 +95,7 @@ bool ProgramTransfer::StartUpload(int installation, TransferOrigin origin) {
         return false;
     if (origin != TransferOrigin::Toka2700)
         PrepareNamesForUpload(installation);
-    statusLine_ = ctx_.texts.Get(Section::TxtMain, kTxtUploadFrom);
+    statusLine_ = ctx_.texts.Get(MainText::UploadFrom);
     return Arm(installation, origin, TransferDirection::Upload);
 }
 
@@ -128,7 +122,7 @@ bool ProgramTransfer::Poll() {
         return false;
     ProgramImages& images = images_;
     if (direction_ == TransferDirection::Download) {
-        statusLine_ = ctx_.texts.Get(Section::TxtMain, kTxtDownloadDone);
+        statusLine_ = ctx_.texts.Get(MainText::DownloadDone);
         // What the controller now holds; the batch recorder reads program names from it. A
         // failed write is reported by the image, the transfer itself is complete.
         bool toka2700 = origin_ == TransferOrigin::Toka2700;
@@ -142,7 +136,7 @@ bool ProgramTransfer::Poll() {
         }
         NoteEnd(installation_, TransferDirection::Download, "complete");
     } else {
-        statusLine_ = ctx_.texts.Get(Section::TxtMain, kTxtUploadDone);
+        statusLine_ = ctx_.texts.Get(MainText::UploadDone);
         switch (origin_) {
             case TransferOrigin::Toka4700:
                 images.cmod1.ImportFromInstallation(installation_);
@@ -164,7 +158,7 @@ bool ProgramTransfer::Poll() {
 
 void ProgramTransfer::Abort() {
     if (running_) {
-        statusLine_ = ctx_.texts.Get(Section::TxtMain, kTxtAborted);
+        statusLine_ = ctx_.texts.Get(MainText::TransferAborted);
         NoteEnd(installation_, direction_, "aborted");
     }
     Reset();
@@ -180,7 +174,7 @@ void ProgramTransfer::NoteEnd(int installation, TransferDirection direction, con
     // A download writes what the controller now holds to the installation's program store; an
     // upload goes into the editor's image of the model, written only when the operator saves it.
     if (direction == TransferDirection::Upload)
-        e.Set("image", ToUtf8(ctx_.texts.Get(Section::TxtTasten, static_cast<int>(origin_))));
+        e.Set("image", ToUtf8(ctx_.texts.Get(SheetButtonText(static_cast<int>(origin_)))));
     else
         e.Set("file",
               PathToUtf8(ctx_.paths.ProgramStore(installation + 1, origin_ == TransferOrigin::Toka2700)));

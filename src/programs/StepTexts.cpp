@@ -1,5 +1,7 @@
 #include "programs/StepTexts.h"
 
+#include "texts/StepFunctionTexts.h"
+
 namespace kalvent {
 
 namespace {
@@ -8,11 +10,11 @@ int ClampGroup(int group) {
     return group >= 0 && group < 8 ? group : 0;
 }
 
-StepTexts Fill(const TextStore& texts, Section functions, int count, Section options, int group) {
+StepTexts Fill(const TextStore& texts, FunctionRows functions, Section options, int group) {
     StepTexts t;
-    t.functionCount = count;
-    for (int f = 0; f < count; ++f)
-        t.functions[static_cast<std::size_t>(f)] = texts.Get(functions, ClampGroup(group) * count + f);
+    t.functionCount = functions.rowLength;
+    for (int f = 0; f < functions.rowLength; ++f)
+        t.functions[static_cast<std::size_t>(f)] = FunctionRowText(texts, functions, ClampGroup(group), f);
     for (int k = 0; k < static_cast<int>(t.options.size()); ++k)
         t.options[static_cast<std::size_t>(k)] = texts.Get(options, k);
     return t;
@@ -21,15 +23,15 @@ StepTexts Fill(const TextStore& texts, Section functions, int count, Section opt
 }  // namespace
 
 StepTexts StepTexts::Toka4700(const TextStore& texts, int group) {
-    return Fill(texts, Section::TxtTK4Fkt, 16, Section::TxtTK4Frt, group);
+    return Fill(texts, kToka4700Functions, Section::TxtTK4Frt, group);
 }
 
 StepTexts StepTexts::Klima(const TextStore& texts, int group) {
-    return Fill(texts, Section::TxtTKKFkt, 16, Section::TxtTK4Frt, group);
+    return Fill(texts, kToka4700KlimaFunctions, Section::TxtTK4Frt, group);
 }
 
 StepTexts StepTexts::Toka2700(const TextStore& texts, int group) {
-    return Fill(texts, Section::TxtTK2Fkt, 10, Section::TxtTK2Frt, group);
+    return Fill(texts, kToka2700Functions, Section::TxtTK2Frt, group);
 }
 
 int Toka2700Group(int installationType) {

@@ -139,9 +139,9 @@ std::optional<std::string> ParsePrinterName(std::string_view text) {
 PrintSetupFiles::PrintSetupFiles(const DataPaths& paths, const TextStore& texts, Operator& op)
     : status_(paths.Status()), texts_(texts), op_(op) {}
 
-void PrintSetupFiles::Report(int entry, const std::filesystem::path& path) {
-    op_.ShowMessage(texts_.Get(Section::TxtMain, 9),
-                    FormatText(texts_.Get(Section::TxtMain, entry), PathText(path)), MessageIcon::Error);
+void PrintSetupFiles::Report(MainText message, const std::filesystem::path& path) {
+    op_.ShowMessage(texts_.Get(MainText::ErrorCaption), FormatText(texts_.Get(message), PathText(path)),
+                    MessageIcon::Error);
 }
 
 PrintSetupFiles::Found PrintSetupFiles::ReadSmall(const std::filesystem::path& path, std::size_t limit,
@@ -152,7 +152,7 @@ PrintSetupFiles::Found PrintSetupFiles::ReadSmall(const std::filesystem::path& p
         case ReadStatus::Missing:
             return Found::Missing;
         case ReadStatus::Unreadable:
-            Report(10, path);
+            Report(MainText::CannotOpenFile, path);
             return Found::Unreadable;
         case ReadStatus::Ok:
             break;
@@ -167,7 +167,7 @@ bool PrintSetupFiles::Write(const std::filesystem::path& path, std::string_view 
     std::string error;
     if (WriteFileDurably(path, std::as_bytes(std::span(bytes.data(), bytes.size())), &error))
         return true;
-    Report(8, path);
+    Report(MainText::CannotCreateFile, path);
     return false;
 }
 

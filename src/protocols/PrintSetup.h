@@ -8,6 +8,7 @@
 
 #include "core/Operator.h"
 #include "platform/DataPaths.h"
+#include "texts/MainTexts.h"
 #include "texts/TextStore.h"
 
 namespace kalvent {
@@ -91,7 +92,7 @@ class PrintSetupFiles {
     enum class Found { Missing, Unreadable, Read };
     Found ReadSmall(const std::filesystem::path& path, std::size_t limit, std::string& out);
     bool Write(const std::filesystem::path& path, std::string_view bytes);
-    void Report(int entry, const std::filesystem::path& path);
+    void Report(MainText message, const std::filesystem::path& path);
 
     std::filesystem::path status_;
     const TextStore& texts_;

@@ -7,21 +7,14 @@
 
 #include "core/TextCodec.h"
 #include "platform/FileIo.h"
-#include "texts/AddedTexts.h"
 #include "texts/BlockFile.h"
+#include "texts/InstallationTexts.h"
+#include "texts/MainTexts.h"
 #include "texts/TextFormat.h"
 
 namespace kalvent {
 
 namespace {
-
-constexpr int kCaptionError = 9;
-constexpr int kCaptionWarning = 11;
-constexpr int kCaptionInformation = 25;
-constexpr int kCountEntry = 60;
-constexpr int kHandOffUnwritable = 61;
-constexpr int kProtocolUnreadable = 62;
-constexpr int kLabProgramMissing = 66;
 
 bool Digits(std::string_view text) {
     return !text.empty() &&
@@ -55,7 +48,7 @@ std::vector<DeskInstallation> DeskInstallations(const InstallationTable& table, 
             continue;
         const int n = i + 1;
         std::u16string text = FromUtf8(fmt::sprintf(n < 10 ? "%3d   " : "%2d   ", n));
-        text += texts.Get(Section::TxtAnlage, kind);
+        text += texts.Get(InstallationTypeText(kind));
         out.push_back({kind, table.InstallationTypeCopy(i), i, std::move(text)});
     }
     return out;
@@ -121,7 +114,7 @@ std::vector<std::string> ListProtocols(const std::filesystem::path& folder,
 }
 
 std::u16string ProtocolCountText(const TextStore& texts, std::size_t count) {
-    return FormatText(u"%s: %d", texts.Get(Section::TxtMain, kCountEntry), static_cast<int>(count));
+    return FormatText(u"%s: %d", texts.Get(MainText::ProtocolCountLine), static_cast<int>(count));
 }
 
 bool WriteLabHandOff(const DataPaths& paths, const std::filesystem::path& protocol, const TextStore& texts,
@@ -131,9 +124,8 @@ bool WriteLabHandOff(const DataPaths& paths, const std::filesystem::path& protoc
     std::string error;
     if (WriteFileDurably(target, std::as_bytes(std::span(text.data(), text.size())), &error))
         return true;
-    op.ShowMessage(texts.Get(Section::TxtMain, kCaptionError),
-                   FormatText(texts.Get(Section::TxtMain, kHandOffUnwritable), PathText(target)),
-                   MessageIcon::Error);
+    op.ShowMessage(texts.Get(MainText::ErrorCaption),
+                   FormatText(texts.Get(MainText::HandOffUnwritable), PathText(target)), MessageIcon::Error);
     return false;
 }
 
@@ -146,8 +138,8 @@ LabStart StartLabProgram(const DataPaths& paths, const TextStore& texts, Operato
     const std::filesystem::path program = LabProgram(paths);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(program, ec)) {
-        op.ShowMessage(texts.Get(Section::TxtMain, kCaptionError),
-                       FormatText(texts.Get(Section::TxtMain, kLabProgramMissing), PathText(program)),
+        op.ShowMessage(texts.Get(MainText::ErrorCaption),
+                       FormatText(texts.Get(MainText::ProgramMissing), PathText(program)),
                        MessageIcon::Information);
         return LabStart::Missing;
     }
@@ -157,18 +149,18 @@ LabStart StartLabProgram(const DataPaths& paths, const TextStore& texts, Operato
 }
 
 void TellProtocolUnreadable(const TextStore& texts, Operator& op) {
-    op.ShowMessage(texts.Get(Section::TxtMain, kCaptionError),
-                   texts.Get(Section::TxtMain, kProtocolUnreadable), MessageIcon::Error);
+    op.ShowMessage(texts.Get(MainText::ErrorCaption), texts.Get(MainText::ProtocolUnreadable),
+                   MessageIcon::Error);
 }
 
 void TellNothingToPrint(const TextStore& texts, Operator& op) {
-    op.ShowMessage(texts.Get(Section::TxtMain, kCaptionInformation),
-                   texts.Get(Section::TxtMain, kTxtNothingToPrint), MessageIcon::Information);
+    op.ShowMessage(texts.Get(MainText::InfoCaption), texts.Get(MainText::NothingToPrint),
+                   MessageIcon::Information);
 }
 
 void TellSearchDatabaseDown(const TextStore& texts, Operator& op, const std::string& reason) {
-    op.ShowMessage(texts.Get(Section::TxtMain, kCaptionWarning),
-                   FormatText(texts.Get(Section::TxtMain, kTxtSearchDatabaseDown), FromUtf8(reason)),
+    op.ShowMessage(texts.Get(MainText::WarningCaption),
+                   FormatText(texts.Get(MainText::SearchDatabaseDown), FromUtf8(reason)),
                    MessageIcon::Warning);
 }
 

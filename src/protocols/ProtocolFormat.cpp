@@ -5,6 +5,8 @@
 #include <fmt/printf.h>
 
 #include "core/ControllerProtocol.h"
+#include "texts/StepAdvanceTexts.h"
+#include "texts/StepFunctionTexts.h"
 
 namespace kalvent {
 
@@ -21,35 +23,35 @@ char ProtocolChar(unsigned unit) {
     return static_cast<char>(byte);
 }
 
-// TxtTK4Frt entry of the step advance condition (low nibble of advanceFlags).
-int AdvanceEntry(std::uint8_t advanceFlags) {
+// How a step advances, from the low nibble of advanceFlags.
+AdvanceText Advance(std::uint8_t advanceFlags) {
     switch (advanceFlags & 0x0F) {
         case 1:
-            return 1;
+            return AdvanceText::CoreRising;
         case 9:
-            return 2;
+            return AdvanceText::CoreFalling;
         case 2:
-            return 3;
+            return AdvanceText::ChamberRising;
         case 10:
-            return 4;
+            return AdvanceText::ChamberFalling;
         case 4:
-            return 5;
+            return AdvanceText::HumidityRising;
         case 12:
-            return 6;
+            return AdvanceText::HumidityFalling;
         default:
-            return 0;
+            return AdvanceText::TimeDependent;
     }
 }
 
-// TxtTK4Frt entry of the Delta-T / F-value mode (bits 4..5 of advanceFlags).
-int ModeEntry(std::uint8_t advanceFlags) {
+// The Delta-T / F-value mode, from bits 4..5 of advanceFlags.
+AdvanceText DeltaMode(std::uint8_t advanceFlags) {
     switch ((advanceFlags >> 4) & 0x03) {
         case 1:
-            return 11;
+            return AdvanceText::DeltaT;
         case 2:
-            return 12;
+            return AdvanceText::FValue;
         default:
-            return 10;
+            return AdvanceText::NoDeltaMode;
     }
 }
 
@@ -117,16 +119,16 @@ std::string StepFunctionName(const TextStore& texts, int type, const StatusRecor
     std::u16string_view name;
     if (type >= 0 && type <= 7) {
         if (f == 12 && (s.stepFlags & 0x01)) {
-            name = texts.Get(Section::TxtTK4Fkt, 130);
+            name = texts.Get(Toka4700FunctionText::IntervalShower);
         } else if (f < 16) {
-            name = texts.Get(Section::TxtTK4Fkt, type * 16 + f);
+            name = FunctionRowText(texts, kToka4700Functions, type, f);
         }
     } else if (type >= 8 && type <= 15) {
         if (f < 16)
-            name = texts.Get(Section::TxtTKKFkt, (type - 8) * 16 + f);
+            name = FunctionRowText(texts, kToka4700KlimaFunctions, type - 8, f);
     } else if (type >= 16 && type <= 23) {
         if (f < 10)
-            name = texts.Get(Section::TxtTK2Fkt, (type - 16) * 10 + f);
+            name = FunctionRowText(texts, kToka2700Functions, type - 16, f);
     }
     return ProtocolText(name, kFunctionNameLength);
 }
@@ -143,10 +145,8 @@ std::string DataLine(const TextStore& texts, int type, int minute, const StatusR
     const int smoke1 = RoundedQuotient(a[6], 10);
     const int smoke2 = alternate ? RoundedQuotient(a[5], 10) : 0;
     const int catalyst = RoundedQuotient(alternate ? a[4] : a[7], 10);
-    const std::string mode =
-        ProtocolText(texts.Get(Section::TxtTK4Frt, ModeEntry(s.advanceFlags)), kColumnTextLength);
-    const std::string advance =
-        ProtocolText(texts.Get(Section::TxtTK4Frt, AdvanceEntry(s.advanceFlags)), kColumnTextLength);
+    const std::string mode = ProtocolText(texts.Get(DeltaMode(s.advanceFlags)), kColumnTextLength);
+    const std::string advance = ProtocolText(texts.Get(Advance(s.advanceFlags)), kColumnTextLength);
     return fmt::sprintf("%6d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%s\t%d\t%d\t%d\t%s\t%3d:%02d\t%s", minute,
                         int{s.stepNumber}, chamber, chamberSet, humidity, humiditySet, core, coreSet,
                         int{s.deltaT}, mode, smoke1, smoke2, catalyst, advance, int{s.stepHours},

@@ -37,7 +37,7 @@ std::string DefaultProgramName();
 
 struct ProtocolHead {
     int installationNumber = 0;  // 1..24
-    std::string typeName;        // TxtAnlage entry, at most 50 characters
+    std::string typeName;        // the installation type's name, at most 50 characters
     int batchCounter = 0;
     LocalTime opened;
     int programNumber = 0;

@@ -10,6 +10,10 @@
 #include "platform/Utf8Path.h"
 #include "protocols/NewProtocolFile.h"
 #include "protocols/ProtocolFormat.h"
+#include "texts/ErrorTexts.h"
+#include "texts/InstallationTexts.h"
+#include "texts/ProtocolTitleTexts.h"
+#include "texts/StepFunctionTexts.h"
 #include "texts/TextFormat.h"
 
 namespace kalvent {
@@ -24,7 +28,6 @@ constexpr std::size_t kNameTableOffset = 58300;
 constexpr int kCleaningProgram = 100;
 constexpr int kSingleStepProgram = 150;
 constexpr std::size_t kHeadLines = 5;
-constexpr int kMsgProtocolUnwritable = 30;
 constexpr std::string_view kLineEnd = "\r\n";
 
 bool ProgramEnded(std::uint8_t state) {
@@ -189,8 +192,8 @@ void ProtocolRecorder::CloseAll() {
 bool ProtocolRecorder::OpenProtocol(int i, const StatusRecord& s) {
     const int n = i + 1;
     Entry& e = At(i);
-    const std::string titles = TitleLine(ctx_.texts.Get(Section::TxtDiag1, 0));
-    const std::string columns = TitleLine(ctx_.texts.Get(Section::TxtDiag1, 1));
+    const std::string titles = TitleLine(ctx_.texts.Get(ProtocolTitleText::HeadTitles));
+    const std::string columns = TitleLine(ctx_.texts.Get(ProtocolTitleText::ColumnTitles));
 
     std::string programName = DefaultProgramName();
     const auto store = ctx_.paths.ProgramStore(n, IsToka2700(s.controllerVariant));
@@ -241,7 +244,7 @@ bool ProtocolRecorder::OpenProtocol(int i, const StatusRecord& s) {
     head.installationNumber = n;
     const int type = InstallationTypeIndex(i);
     if (type >= 0)
-        head.typeName = ProtocolText(ctx_.texts.Get(Section::TxtAnlage, type), kTypeNameLength);
+        head.typeName = ProtocolText(ctx_.texts.Get(InstallationTypeText(type)), kTypeNameLength);
     // Once per protocol, whether or not the head reached the file yet: it is kept until it does.
     head.batchCounter = NextBatchCounter(i);
     e.run.batchCounter = head.batchCounter;
@@ -324,8 +327,8 @@ void ProtocolRecorder::Tell(bool& told, const std::filesystem::path& path) {
         return;
     told = true;
     // The operator's implementations never block, so this is safe under the recorder's lock.
-    ctx_.op.ShowMessage(ctx_.texts.Get(Section::TxtError, 10),
-                        FormatText(ctx_.texts.Get(Section::TxtError, kMsgProtocolUnwritable), PathText(path)),
+    ctx_.op.ShowMessage(ctx_.texts.Get(ErrorText::ErrorCaption),
+                        FormatText(ctx_.texts.Get(ErrorText::ProtocolUnwritable), PathText(path)),
                         MessageIcon::Error);
 }
 
@@ -334,11 +337,11 @@ bool ProtocolRecorder::ReadProgramName(int p, int i, std::string& name,
     if (p == 0 || i < 0 || i >= kInstallations)
         return false;
     if (p == kCleaningProgram) {
-        name = PaddedProgramName(ctx_.texts.Get(Section::TxtTK4Fkt, 141));
+        name = PaddedProgramName(ctx_.texts.Get(Toka4700FunctionText::CleaningProgram));
         return true;
     }
     if (p == kSingleStepProgram) {
-        name = PaddedProgramName(ctx_.texts.Get(Section::TxtTK4Fkt, 140));
+        name = PaddedProgramName(ctx_.texts.Get(Toka4700FunctionText::SingleStep));
         return true;
     }
     if (p < 0 || p > 99)
@@ -385,7 +388,7 @@ int ProtocolRecorder::NextBatchCounter(int i) {
     }
     // Saved outside the lock; a failure is told to the operator, whose implementations never
     // block, and the counter in memory keeps its new value.
-    ctx_.Template().Save(copy, ctx_.paths.BatchNumberFile(), kMsgWriteParameters);
+    ctx_.Template().Save(copy, ctx_.paths.BatchNumberFile(), ErrorText::ParameterFileUnwritable);
     return counter;
 }
 

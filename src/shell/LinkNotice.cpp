@@ -1,19 +1,18 @@
 #include "shell/LinkNotice.h"
 
+#include "texts/ContextTexts.h"
 #include "texts/TextFormat.h"
 
 namespace kalvent {
 
 namespace {
-constexpr int kNoConnectionEntry = 18;
-constexpr int kBannerEntry = 19;
 constexpr std::uint8_t kProgramRunning = 3;
 }  // namespace
 
 std::u16string NoConnectionNote(const TextStore& texts, const LinkFreshness::View& link) {
     if (!link.stale)
         return {};
-    return FormatText(texts.Get(Section::TxtContext, kNoConnectionEntry), link.since.hour, link.since.minute,
+    return FormatText(texts.Get(ContextText::NoConnectionSince), link.since.hour, link.since.minute,
                       link.since.second);
 }
 
@@ -33,7 +32,7 @@ std::u16string NoConnectionBanner(const TextStore& texts, const std::vector<int>
     std::string list;
     for (int n : numbers)
         list += (list.empty() ? "" : ", ") + std::to_string(n);
-    return FormatText(texts.Get(Section::TxtContext, kBannerEntry), list);
+    return FormatText(texts.Get(ContextText::RunningWithoutConnection), list);
 }
 
 }  // namespace kalvent

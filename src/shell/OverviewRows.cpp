@@ -1,10 +1,14 @@
 #include "shell/OverviewRows.h"
 
+#include <optional>
+
 #include <fmt/printf.h>
 
 #include "core/InstallationTable.h"
 #include "core/LinkControl.h"
 #include "core/TextCodec.h"
+#include "texts/OverviewTexts.h"
+#include "texts/StepFunctionTexts.h"
 
 namespace kalvent {
 
@@ -15,24 +19,37 @@ std::u16string Number(const char* format, double value) {
 std::u16string Integer(long value) {
     return U16(fmt::sprintf("%ld", value));
 }
+
+// The label of each row; the batch row is labelled by MakeOverviewRows.
+constexpr std::array<std::optional<OverviewText>, kOverviewRows> kRowLabels{OverviewText::Program,
+                                                                            OverviewText::Step,
+                                                                            OverviewText::Function,
+                                                                            OverviewText::DeltaT,
+                                                                            OverviewText::ChamberSetpoint,
+                                                                            OverviewText::CoreSetpoint,
+                                                                            OverviewText::HumiditySetpoint,
+                                                                            std::nullopt,
+                                                                            OverviewText::CatalystTemperature,
+                                                                            OverviewText::SmokeTemperature1,
+                                                                            OverviewText::SmokeTemperature2};
 }  // namespace
 
 std::array<std::u16string, kOverviewRows> OverviewLabels(const TextStore& texts) {
     std::array<std::u16string, kOverviewRows> labels;
-    for (int row = 0; row < 7; ++row)
-        labels[row] = texts.Get(Section::TxtStatus, row);
-    for (int row = 8; row < kOverviewRows; ++row)
-        labels[row] = texts.Get(Section::TxtStatus, row + 1);
+    for (int row = 0; row < kOverviewRows; ++row) {
+        if (const auto label = kRowLabels[static_cast<std::size_t>(row)])
+            labels[row] = texts.Get(*label);
+    }
     return labels;
 }
 
 std::u16string StepFunctionName(int kind, int function, const TextStore& texts) {
     if (kind >= 0 && kind <= 7)
-        return texts.Get(Section::TxtTK4Fkt, kind * 16 + function);
+        return FunctionRowText(texts, kToka4700Functions, kind, function);
     if (kind >= 8 && kind <= 15)
-        return texts.Get(Section::TxtTKKFkt, (kind - 8) * 16 + function);
+        return FunctionRowText(texts, kToka4700KlimaFunctions, kind - 8, function);
     if (kind >= 16 && kind <= 23)
-        return texts.Get(Section::TxtTK2Fkt, (kind - 16) * 10 + function);
+        return FunctionRowText(texts, kToka2700Functions, kind - 16, function);
     return {};
 }
 

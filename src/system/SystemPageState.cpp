@@ -8,19 +8,22 @@
 #include "plant/SettingsFiles.h"
 #include "platform/Utf8Path.h"
 #include "texts/BlockFile.h"
+#include "texts/ErrorTexts.h"
+#include "texts/InstallationTexts.h"
 
 namespace kalvent {
 
 namespace {
 
 std::string TypeName(const Context& ctx, const InstallationEntry& e) {
-    return ToUtf8(ctx.texts.Get(Section::TxtAnlage, e.installationType == 0 ? 24 : e.installationType - 1));
+    return ToUtf8(ctx.texts.Get(e.installationType == 0 ? InstallationText::NotConfigured
+                                                        : InstallationTypeText(e.installationType - 1)));
 }
 
 std::string InterfaceName(const Context& ctx, const InstallationEntry& e) {
     if (e.installationType == 0)
         return "---";
-    return ToUtf8(ctx.texts.Get(Section::TxtAnlage, 30 + (e.interfaceType > 3 ? 0 : e.interfaceType)));
+    return ToUtf8(ctx.texts.Get(InterfaceText(e.interfaceType > 3 ? 0 : e.interfaceType)));
 }
 
 // One record for each of type and interface of installation row that differ between the two.
@@ -47,28 +50,28 @@ std::array<std::u16string, kSystemTableColumns> SystemTableRow(const Context& ct
     c[1] = U16(fmt::sprintf("%d", row + 1));
     if (e.installationType == 0) {
         c[2] = u"-";
-        c[3] = texts.Get(Section::TxtAnlage, 24);
+        c[3] = texts.Get(InstallationText::NotConfigured);
         c[4] = u"-.-.-.-";
         c[5] = u"0";
-        c[6] = texts.Get(Section::TxtAnlage, 41);
+        c[6] = texts.Get(InstallationText::Locked);
         c[7] = u"---";
         c[8] = u"0";
         return c;
     }
     const int t = e.installationType - 1;
     c[2] = U16(fmt::sprintf("%d", t % 8));
-    c[3] = texts.Get(Section::TxtAnlage, t);
+    c[3] = texts.Get(InstallationTypeText(t));
     c[4] = U16(fmt::sprintf("%s.%d", ctx.settings.network, e.ipOctet));
     c[5] = U16(fmt::sprintf("%d", e.activeFlag));
-    c[6] = texts.Get(Section::TxtAnlage, e.releasedFlag != 0 ? 40 : 41);
-    c[7] = texts.Get(Section::TxtAnlage, 30 + (e.interfaceType > 3 ? 0 : e.interfaceType));
+    c[6] = texts.Get(e.releasedFlag != 0 ? InstallationText::Released : InstallationText::Locked);
+    c[7] = texts.Get(InterfaceText(e.interfaceType > 3 ? 0 : e.interfaceType));
     c[8] = U16(fmt::sprintf("%d", e.controllerAddress));
     return c;
 }
 
 std::u16string InterfaceAddressText(const Context& ctx, int interfaceType) {
     constexpr std::u16string_view kDefaultNetwork = u"192.168.48.";
-    std::u16string text = ctx.texts.Get(Section::TxtAnlage, 34 + interfaceType);
+    std::u16string text = ctx.texts.Get(InterfaceAddressesText(interfaceType));
     if (text.starts_with(kDefaultNetwork))
         text.replace(0, kDefaultNetwork.size(), U16(ctx.settings.network + "."));
     return text;
@@ -117,7 +120,8 @@ bool LoadSystemTable(Context& ctx) {
     for (int row = 0; row < kInstallations; ++row)
         before[static_cast<std::size_t>(row)] = ctx.table.Entry(row);
     auto block = ctx.table.ToBlock();
-    const bool ok = ctx.Template().Load(block, ctx.paths.SysParameterFile(), kMsgReadSysParameter);
+    const bool ok =
+        ctx.Template().Load(block, ctx.paths.SysParameterFile(), ErrorText::ConfigurationUnreadable);
     if (ok) {
         ctx.table.FromBlock(block);
         for (int row = 0; row < kInstallations; ++row)

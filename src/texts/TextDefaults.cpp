@@ -1,6 +1,7 @@
 #include "texts/TextDefaults.h"
 
-#include "texts/AddedTexts.h"
+#include "texts/MainTexts.h"
+#include "texts/SqlTexts.h"
 
 namespace kalvent {
 

@@ -25,7 +25,7 @@ std::u16string PadRight(std::u16string_view text, std::size_t width);
 void FillMainTexts(TextStore::Tables& tables);
 void FillParameterTexts(TextStore::Tables& tables);
 void FillFunctionTexts(TextStore::Tables& tables);
-// The entries after the original numbering (AddedTexts.h).
+// The entries after the original numbering (MainTexts.h, SqlTexts.h).
 void FillAddedTexts(TextStore::Tables& tables);
 
 inline TextStore::Table& TableOf(TextStore::Tables& tables, Section section) {

@@ -1,12 +1,13 @@
-// German defaults of the entries added after the original numbering (AddedTexts.h).
-#include "texts/AddedTexts.h"
+// German defaults of the entries added after the original numbering (MainTexts.h, SqlTexts.h).
+#include "texts/MainTexts.h"
+#include "texts/SqlTexts.h"
 #include "texts/TextDefaults.h"
 
 namespace kalvent::text_defaults {
 
 void FillAddedTexts(TextStore::Tables& tables) {
     // An entry of the language file holds no line break, so none of these has one.
-    Put(TableOf(tables, Section::TxtMain), kTxtNothingToPrint,
+    Put(TableOf(tables, Section::TxtMain), EntryNumber(MainText::NothingToPrint),
         {u"Das Protokoll hat keine Datenzeilen: es gibt nichts zu drucken.",
          u"Suche: Name, Charge, Produkt, Programm", u"Suche", u"Datenbank: %s", u"Suche läuft ...",
          u"Die Protokolldatenbank antwortet nicht (%s). Bis sie wieder antwortet, sucht die Suche nur "
@@ -17,7 +18,7 @@ void FillAddedTexts(TextStore::Tables& tables) {
          u"Das Ereignis-Journal kann nicht geschrieben werden (%s). Die Protokolle werden weiter "
          u"aufgezeichnet; das Journal wird immer wieder versucht.",
          u"Das Ereignis-Journal wird wieder geschrieben."});
-    Put(TableOf(tables, Section::TxtSQL), kSqlServerMissing,
+    Put(TableOf(tables, Section::TxtSQL), EntryNumber(SqlText::ServerMissing),
         {u"Bitte zuerst den Netzwerkserver angeben: BENUTZER@RECHNER:PORT/DATENBANK",
          u"BENUTZER@RECHNER:PORT/DATENBANK", u"Die Auswahl kann nicht gespeichert werden: %s",
          u"Dieses Programm ist ohne Datenbank-Bibliothek gebaut.", u"Tabellen erstellt.",

@@ -6,13 +6,15 @@
 #include <vector>
 
 #include "core/Operator.h"
+#include "texts/NamedText.h"
 #include "texts/Section.h"
 
 namespace kalvent {
 
 // The text store: every text the program shows or writes into a protocol, addressed by section
-// and entry number. Constructed with the German defaults; Load() then applies the language file
-// once, before any thread starts. Read-only afterwards, so every thread may read it.
+// and entry number (the language file's numbering); code reads an entry by its name (NamedText).
+// Constructed with the German defaults; Load() then applies the language file once, before any
+// thread starts. Read-only afterwards, so every thread may read it.
 class TextStore {
   public:
     using Table = std::vector<std::u16string>;
@@ -29,6 +31,10 @@ class TextStore {
 
     // The entry's text; an entry outside the section's table reads as the empty text.
     const std::u16string& Get(Section section, int entry) const;
+    template <NamedText Entry>
+    const std::u16string& Get(Entry entry) const {
+        return Get(SectionOf(entry), EntryNumber(entry));
+    }
     int EntryCount(Section section) const;
 
     // The language of the texts as a tag such as "de" or "en": German for the built-in texts,

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "core/Operator.h"
+#include "texts/MainTexts.h"
 #include "texts/TextFormat.h"
 #include "texts/TextStore.h"
 
@@ -47,8 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     kalvent::TextStore texts;
     texts.Load(FuzzFile(), op);
     // The formats that later modules apply with real arguments.
-    (void)kalvent::FormatText(texts.Get(kalvent::Section::TxtMain, 13), 0, 250);
-    (void)kalvent::FormatText(texts.Get(kalvent::Section::TxtMain, 15), -32.0, 32.0);
-    (void)kalvent::FormatText(texts.Get(kalvent::Section::TxtMain, 63), u"\n", 5, u"\n", 1, 2);
+    (void)kalvent::FormatText(texts.Get(kalvent::MainText::NumberBetween), 0, 250);
+    (void)kalvent::FormatText(texts.Get(kalvent::MainText::DecimalBetween), -32.0, 32.0);
+    (void)kalvent::FormatText(texts.Get(kalvent::MainText::ProtocolPageLine), u"\n", 5, u"\n", 1, 2);
     return 0;
 }

@@ -10,6 +10,8 @@
 #include "shell/gui/MainWindow.h"
 #include "shell/gui/NumberDisplay.h"
 #include "support/GuiHarness.h"
+#include "texts/ContextTexts.h"
+#include "texts/MainTexts.h"
 
 using namespace kalvent;
 using kalvent::test::GuiHarness;
@@ -60,10 +62,12 @@ void AccessibilityTest::numberDisplaysGiveLabelAndShownValue() {
     const QStringList shown{"25.13", "54.24", "50.4", "  0:07:00", "  0:09:32"};
     const QList<QVariant> numbers{25.13, 54.24, 50.4, QVariant(), QVariant()};
     const QList<QVariant> steps{0.01, 0.01, 0.1, QVariant(), QVariant()};
+    const MainText names[] = {MainText::ChamberDisplay, MainText::CoreDisplay, MainText::HumidityDisplay,
+                              MainText::StepTimeDisplay, MainText::WaitTimeDisplay};
     for (int k = 0; k < 5; ++k) {
         NumberDisplay* display = w.Display(k);
         QCOMPARE(display->ValueText(), shown[k]);
-        QCOMPARE(Read(display, QAccessible::Name), h.T(Section::TxtMain, k));
+        QCOMPARE(Read(display, QAccessible::Name), h.T(names[k]));
         QCOMPARE(Read(display, QAccessible::Value), shown[k]);
         QCOMPARE(ReadText(display), shown[k]);
         QCOMPARE(QAccessible::queryAccessibleInterface(display)->role(), QAccessible::StaticText);
@@ -91,22 +95,22 @@ void AccessibilityTest::numberDisplaysGiveLabelAndShownValue() {
 void AccessibilityTest::legendAndUnitGiveTheirText() {
     GuiHarness h;
     MainWindow w(h.Ctx(), h.events);
-    QCOMPARE(Read(w.UnitLabel(), QAccessible::Name), h.T(Section::TxtContext, 14));
-    QCOMPARE(Read(w.UnitLabel(), QAccessible::Value), h.T(Section::TxtContext, 15));
-    QCOMPARE(ReadText(w.UnitLabel()), h.T(Section::TxtContext, 15));
+    QCOMPARE(Read(w.UnitLabel(), QAccessible::Name), h.T(ContextText::TemperatureUnit));
+    QCOMPARE(Read(w.UnitLabel(), QAccessible::Value), h.T(ContextText::Celsius));
+    QCOMPARE(ReadText(w.UnitLabel()), h.T(ContextText::Celsius));
     w.SetTemperatureUnit(1);
-    QCOMPARE(Read(w.UnitLabel(), QAccessible::Value), h.T(Section::TxtContext, 16));
-    QCOMPARE(ReadText(w.UnitLabel()), h.T(Section::TxtContext, 16));
+    QCOMPARE(Read(w.UnitLabel(), QAccessible::Value), h.T(ContextText::Fahrenheit));
+    QCOMPARE(ReadText(w.UnitLabel()), h.T(ContextText::Fahrenheit));
     QVERIFY(Value(w.UnitLabel()) == nullptr);
-    QCOMPARE(Read(w.CaptionLabel(), QAccessible::Name), h.T(Section::TxtContext, 8));
+    QCOMPARE(Read(w.CaptionLabel(), QAccessible::Name), h.T(ContextText::DisplayOrder));
     QCOMPARE(Read(w.CaptionLabel(), QAccessible::Value), w.Graph()->Caption());
     w.Graph()->RunCommand(TrendGraph::kCoreOnly);
-    QCOMPARE(Read(w.CaptionLabel(), QAccessible::Value), h.T(Section::TxtContext, 12));
+    QCOMPARE(Read(w.CaptionLabel(), QAccessible::Value), h.T(ContextText::CoreOnly));
     // Elided on the screen, the whole text for the reader.
     w.CaptionLabel()->resize(30, w.CaptionLabel()->height());
     QVERIFY(w.CaptionLabel()->Elided());
-    QCOMPARE(Read(w.CaptionLabel(), QAccessible::Value), h.T(Section::TxtContext, 12));
-    QCOMPARE(ReadText(w.CaptionLabel()), h.T(Section::TxtContext, 12));
+    QCOMPARE(Read(w.CaptionLabel(), QAccessible::Value), h.T(ContextText::CoreOnly));
+    QCOMPARE(ReadText(w.CaptionLabel()), h.T(ContextText::CoreOnly));
 }
 
 QTEST_MAIN(AccessibilityTest)

@@ -12,6 +12,7 @@
 #include "support/FileBytes.h"
 #include "support/GuiHarness.h"
 #include "system/gui/DatabasePage.h"
+#include "texts/SqlTexts.h"
 
 using namespace kalvent;
 using kalvent::test::GuiHarness;
@@ -129,7 +130,7 @@ void DatabasePageTest::tablesThroughTheDatabase() {
     const std::size_t before = h.boxes.size();
     QTest::mouseClick(page.DropButton(kLocal), Qt::LeftButton);
     QVERIFY(h.boxes[before].question);
-    QCOMPARE(h.boxes[before].text, h.T(Section::TxtSQL, 18));
+    QCOMPARE(h.boxes[before].text, h.T(SqlText::DropLocalQuestion));
     h.answer = true;
     QTest::mouseClick(page.DropButton(kNetwork), Qt::LeftButton);
     QCOMPARE(admin.calls,
@@ -154,12 +155,13 @@ void DatabasePageTest::connectSaysWhatItFound() {
         QString text;
         MessageIcon icon;
     } cases[] = {
-        {kLocal, true, true, h.T(Section::TxtSQL, 14) + "\n" + h.T(Section::TxtSQL, 20),
+        {kLocal, true, true, h.T(SqlText::LocalConnected) + "\n" + h.T(SqlText::TablesFound),
          MessageIcon::Information},
-        {kLocal, true, false, h.T(Section::TxtSQL, 14) + "\n" + h.T(Section::TxtSQL, 21),
+        {kLocal, true, false, h.T(SqlText::LocalConnected) + "\n" + h.T(SqlText::TablesNotFound),
          MessageIcon::Warning},
-        {kNetwork, false, false, h.T(Section::TxtSQL, 16) + "\nconnection refused", MessageIcon::Error},
-        {kNetwork, true, true, h.T(Section::TxtSQL, 17) + "\n" + h.T(Section::TxtSQL, 20),
+        {kNetwork, false, false, h.T(SqlText::NetworkNotConnected) + "\nconnection refused",
+         MessageIcon::Error},
+        {kNetwork, true, true, h.T(SqlText::NetworkConnected) + "\n" + h.T(SqlText::TablesFound),
          MessageIcon::Information},
     };
     for (const Case& c : cases) {

@@ -19,8 +19,9 @@
 #include "support/TempDir.h"
 #include "system/gui/DatabasePage.h"
 #include "system/gui/InstallationChoiceDialog.h"
-#include "texts/AddedTexts.h"
 #include "texts/LanguageFileWriter.h"
+#include "texts/MainTexts.h"
+#include "texts/SqlTexts.h"
 
 using namespace kalvent;
 using kalvent::test::GuiHarness;
@@ -42,13 +43,13 @@ QStringList QuestionButtons() {
 void LoadMarkedTexts(GuiHarness& h, const QString& mark) {
     TextStore::Tables tables;
     FillDefaultTexts(tables);
-    auto markAll = [&](Section section, int first) {
-        auto& table = tables[static_cast<std::size_t>(section)];
-        for (std::size_t e = static_cast<std::size_t>(first); e < table.size(); ++e)
+    auto markAll = [&](NamedText auto first) {
+        auto& table = tables[static_cast<std::size_t>(SectionOf(first))];
+        for (std::size_t e = static_cast<std::size_t>(EntryNumber(first)); e < table.size(); ++e)
             table[e] = mark.toStdU16String() + table[e];
     };
-    markAll(Section::TxtSQL, 0);
-    markAll(Section::TxtMain, kTxtNothingToPrint);
+    markAll(SqlText::ConnectNetwork);
+    markAll(MainText::NothingToPrint);
     std::vector<std::byte> bytes;
     std::string error;
     QVERIFY2(MakeLanguageFile(TextStore(tables), LanguageFileEncoding::Utf16, bytes, error), error.c_str());
@@ -162,9 +163,9 @@ void LanguageTest::databasePageFromExportedLanguageFile() {
     QStringList buttons;
     for (auto* button : page.findChildren<QPushButton*>())
         buttons << button->text();
-    for (int entry : {0, 3, 5, 8, 10})
-        QVERIFY2(buttons.contains(Tx(builtIn, Section::TxtSQL, entry)),
-                 qPrintable(Tx(builtIn, Section::TxtSQL, entry)));
+    for (SqlText entry : {SqlText::ConnectNetwork, SqlText::NetworkDropTables, SqlText::ConnectLocal,
+                          SqlText::LocalDropTables, SqlText::CreateLocalFile})
+        QVERIFY2(buttons.contains(Tx(builtIn, entry)), qPrintable(Tx(builtIn, entry)));
     QString info;
     for (auto* label : page.findChildren<QLabel*>()) {
         if (label->text().contains(QStringLiteral("Protokolldatenbank")))

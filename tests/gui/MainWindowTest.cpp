@@ -18,6 +18,13 @@
 #include "shell/gui/PageSheet.h"
 #include "shell/gui/TerminationWatch.h"
 #include "support/GuiHarness.h"
+#include "texts/ContextTexts.h"
+#include "texts/ErrorTexts.h"
+#include "texts/InstallationTexts.h"
+#include "texts/MainTexts.h"
+#include "texts/OverviewTexts.h"
+#include "texts/StepFunctionTexts.h"
+#include "texts/TabTexts.h"
 
 using namespace kalvent;
 using kalvent::test::GuiHarness;
@@ -53,9 +60,9 @@ void MainWindowTest::selectorTexts() {
     MainWindow w(h.Ctx(), h.events);
     QComboBox* s = w.Selector();
     QCOMPARE(s->count(), 3);
-    QCOMPARE(s->itemText(0), QStringLiteral("  3   ") + h.T(Section::TxtAnlage, 0));
-    QCOMPARE(s->itemText(1), QStringLiteral("12   ") + h.T(Section::TxtAnlage, 9));
-    QCOMPARE(s->itemText(2), QStringLiteral("24   ") + h.T(Section::TxtAnlage, 17));
+    QCOMPARE(s->itemText(0), QStringLiteral("  3   ") + h.T(InstallationTypeText(0)));
+    QCOMPARE(s->itemText(1), QStringLiteral("12   ") + h.T(InstallationTypeText(9)));
+    QCOMPARE(s->itemText(2), QStringLiteral("24   ") + h.T(InstallationTypeText(17)));
 }
 
 void MainWindowTest::selectorChangeSelectsInstallation() {
@@ -67,7 +74,7 @@ void MainWindowTest::selectorChangeSelectsInstallation() {
     QCOMPARE(h.Ctx().selectedInstallation.load(), 0);
     w.Selector()->setCurrentIndex(1);
     QCOMPARE(h.Ctx().selectedInstallation.load(), 11);
-    QCOMPARE(w.UnitLabel()->text(), h.T(Section::TxtContext, 16));
+    QCOMPARE(w.UnitLabel()->text(), h.T(ContextText::Fahrenheit));
 }
 
 void MainWindowTest::sheetButtonsEnabledByModel_data() {
@@ -125,19 +132,22 @@ void MainWindowTest::tabsWithoutAPageAreNotShown() {
     struct Sheet {
         int sheet;
         int pages;
-        QList<int> unused;  // TxtTab entries without a page
+        QList<TabText> unused;  // tab texts without a page
+    };
+    auto spare = [](int sheet) {
+        return QList<TabText>{ModelSheetTab(sheet, TabText::SpareTab6),
+                              ModelSheetTab(sheet, TabText::SpareTab7)};
     };
     for (const Sheet& c :
-         {Sheet{1, 6, {6, 7}}, Sheet{2, 6, {14, 15}}, Sheet{3, 6, {22, 23}}, Sheet{4, 4, {}}}) {
+         {Sheet{1, 6, spare(1)}, Sheet{2, 6, spare(2)}, Sheet{3, 6, spare(3)}, Sheet{4, 4, {}}}) {
         QCOMPARE(w.Sheet(c.sheet)->count(), c.pages);
         for (int k = 0; k < c.pages; ++k) {
-            for (int entry : c.unused)
-                QVERIFY2(w.Sheet(c.sheet)->tabText(k) != h.T(Section::TxtTab, entry),
-                         qPrintable(h.T(Section::TxtTab, entry)));
+            for (TabText entry : c.unused)
+                QVERIFY2(w.Sheet(c.sheet)->tabText(k) != h.T(entry), qPrintable(h.T(entry)));
         }
     }
     // The language file keeps naming them.
-    QCOMPARE(h.T(Section::TxtTab, 6), QStringLiteral("Sheet 1 Tab 6"));
+    QCOMPARE(h.T(TabText::SpareTab6), QStringLiteral("Sheet 1 Tab 6"));
 }
 
 void MainWindowTest::endAnsweredNoKeepsRunning() {
@@ -181,7 +191,7 @@ void MainWindowTest::endAnsweredYesEndsByTimerAndWritesLastStatus() {
     QCOMPARE(std::filesystem::file_size(file), std::uintmax_t{kLastStatusSize});
     LastStatus read;
     std::array<std::uint8_t, kLastStatusSize> bytes{};
-    QVERIFY(h.Ctx().Template().Load(bytes, file, kMsgReadLastStatus));
+    QVERIFY(h.Ctx().Template().Load(bytes, file, ErrorText::CannotReadFile));
     read.Bytes() = bytes;
     QCOMPARE(read.TemperatureUnit(), 1);
     QCOMPARE(read.SelectedInstallation(), 4);
@@ -207,7 +217,7 @@ void MainWindowTest::closingTheWindowAsksLikeEnde() {
     QVERIFY(!w.close());
     QVERIFY(w.isVisible());
     QCOMPARE(h.boxes.size(), std::size_t{1});
-    QCOMPARE(h.boxes[0].text, h.T(Section::TxtMain, 19));
+    QCOMPARE(h.boxes[0].text, h.T(MainText::QuitQuestion));
 }
 
 void MainWindowTest::terminationFlagEndsWithoutQuestion() {
@@ -278,10 +288,10 @@ void MainWindowTest::liveValuesInDisplaysAndOverview() {
             continue;  // function name: a language text
         QCOMPARE(o->item(r, 2)->text(), expected[r]);
     }
-    QCOMPARE(o->item(2, 2)->text(), h.T(Section::TxtTK4Fkt, 0));
+    QCOMPARE(o->item(2, 2)->text(), h.T(kToka4700Functions.section, kToka4700Functions.Entry(0, 0)));
     QCOMPARE(o->item(7, 1)->text(), QStringLiteral("BNr: -1"));
-    QCOMPARE(o->item(0, 1)->text(), h.T(Section::TxtStatus, 0));
-    QCOMPARE(o->item(8, 1)->text(), h.T(Section::TxtStatus, 9));
+    QCOMPARE(o->item(0, 1)->text(), h.T(OverviewText::Program));
+    QCOMPARE(o->item(8, 1)->text(), h.T(OverviewText::CatalystTemperature));
     QCOMPARE(w.Graph()->Samples().ShownInstallation(), 2);
 }
 
@@ -304,7 +314,7 @@ void MainWindowTest::graphMenuSwitchesTemperatureUnit() {
     GuiHarness h;
     MainWindow w(h.Ctx(), h.events);
     w.show();
-    QCOMPARE(w.UnitLabel()->text(), h.T(Section::TxtContext, 15));
+    QCOMPARE(w.UnitLabel()->text(), h.T(ContextText::Celsius));
     QCOMPARE(w.TemperatureLimit(), 250);
     QSignalSpy changed(&w, &MainWindow::TemperatureUnitChanged);
     auto choose = [](int command) {
@@ -321,7 +331,7 @@ void MainWindowTest::graphMenuSwitchesTemperatureUnit() {
     QCoreApplication::sendEvent(w.Graph(), &right);
     QCOMPARE(h.Ctx().temperatureUnit.load(), 1);
     QCOMPARE(w.TemperatureLimit(), 482);
-    QCOMPARE(w.UnitLabel()->text(), h.T(Section::TxtContext, 16));
+    QCOMPARE(w.UnitLabel()->text(), h.T(ContextText::Fahrenheit));
     QCOMPARE(changed.count(), 1);
     TrendGraph::SetMenuHook(choose(TrendGraph::kCelsius));
     QCoreApplication::sendEvent(w.Graph(), &right);

@@ -21,6 +21,8 @@
 #include "shell/gui/PageSheet.h"
 #include "support/FreshProgramFiles.h"
 #include "support/GuiHarness.h"
+#include "texts/ContextTexts.h"
+#include "texts/MainTexts.h"
 
 using namespace kalvent;
 using kalvent::test::GuiHarness;
@@ -182,8 +184,8 @@ void ProgramPageTest::clickThrough() {
 
     if (model != ModelFamily::Toka2700) {
         // Insert a copy of step 1 after it (marked green), change the copy, delete step 1.
-        const QStringList offered = ChooseFromMenu(page, 0, h.T(Section::TxtContext, 0));
-        QCOMPARE(offered, QStringList({h.T(Section::TxtContext, 0), h.T(Section::TxtContext, 2)}));
+        const QStringList offered = ChooseFromMenu(page, 0, h.T(ContextText::InsertStep));
+        QCOMPARE(offered, QStringList({h.T(ContextText::InsertStep), h.T(ContextText::CancelStepMenu)}));
         QCOMPARE(page.StepList()->rowCount(), 2);
         QCOMPARE(Cell(page, 1, 0), QStringLiteral("2+"));
         QCOMPARE(Cell(page, 1, 1), QStringLiteral("77"));
@@ -193,18 +195,18 @@ void ProgramPageTest::clickThrough() {
         Type(page.Field(2), QStringLiteral("55"));
         QTest::mouseClick(page.ApplyButton(), Qt::LeftButton);
         h.plant.op.SetAnswer(true);
-        ChooseFromMenu(page, 0, h.T(Section::TxtContext, 1));
+        ChooseFromMenu(page, 0, h.T(ContextText::DeleteStep));
         QCOMPARE(page.StepList()->rowCount(), 1);
         QCOMPARE(Cell(page, 0, 0), QStringLiteral("1~"));
     } else {
         // No insert on the Toka 2700; delete clears the step.
         const QStringList offered = ChooseFromMenu(page, 2, QString());
-        QCOMPARE(offered, QStringList({h.T(Section::TxtContext, 1), h.T(Section::TxtContext, 2)}));
+        QCOMPARE(offered, QStringList({h.T(ContextText::DeleteStep), h.T(ContextText::CancelStepMenu)}));
         ClickRow(page, 1);
         Type(page.Field(0), QStringLiteral("66"));
         QTest::mouseClick(page.ApplyButton(), Qt::LeftButton);
         h.plant.op.SetAnswer(true);
-        ChooseFromMenu(page, 1, h.T(Section::TxtContext, 1));
+        ChooseFromMenu(page, 1, h.T(ContextText::DeleteStep));
         QCOMPARE(page.StepList()->rowCount(), 9);
         QCOMPARE(Cell(page, 1, 1), QStringLiteral("0"));
         ClickRow(page, 0);
@@ -219,7 +221,7 @@ void ProgramPageTest::clickThrough() {
     Type(page.FileList()->lineEdit(), QStringLiteral("NEU"));
     QTest::mouseClick(page.SaveButton(), Qt::LeftButton);
     QCOMPARE(h.plant.op.Messages().size(), 1u);
-    QCOMPARE(QString::fromStdString(h.plant.op.Messages()[0].text), h.T(Section::TxtMain, 26));
+    QCOMPARE(QString::fromStdString(h.plant.op.Messages()[0].text), h.T(MainText::ProgramFileCreated));
     const auto written = file.parent_path() / ("NEU" + file.extension().string());
     QVERIFY(std::filesystem::exists(written));
     QVERIFY(ReadText(written) != ReadText(file));
@@ -251,7 +253,7 @@ void ProgramPageTest::letterInChamberFieldIsRefusedAtOnce() {
     QVERIFY(h.plant.op.Messages().empty());
     QTest::keyClicks(page.Field(0), QStringLiteral("a"));
     QCOMPARE(h.plant.op.Messages().size(), 1u);
-    QCOMPARE(QString::fromStdString(h.plant.op.Messages()[0].text), h.T(Section::TxtMain, 12));
+    QCOMPARE(QString::fromStdString(h.plant.op.Messages()[0].text), h.T(MainText::DigitsOnly));
     QTest::mouseClick(page.ApplyButton(), Qt::LeftButton);
     QCOMPARE(Cell(page, 0, 1), QStringLiteral("0"));
     QCOMPARE(desk.programModified, 0);
@@ -318,7 +320,7 @@ void ProgramPageTest::overwriteAnsweredNoKeepsTheEditsAndThePage() {
     h.plant.op.SetAnswer(false);
     act();
     QCOMPARE(h.plant.op.Messages().size(), 1u);
-    QCOMPARE(QString::fromStdString(h.plant.op.Messages()[0].text), h.T(Section::TxtMain, 22));
+    QCOMPARE(QString::fromStdString(h.plant.op.Messages()[0].text), h.T(MainText::OverwriteProgramFile));
     QCOMPARE(Cell(*page, 0, 1), QStringLiteral("60"));
     QCOMPARE(ReadText(file), before);
     QCOMPARE(w.Desk().programModified, 1);
@@ -362,7 +364,7 @@ void ProgramPageTest::openingTheFileListKeepsTheTypedName() {
     page.FileList()->hidePopup();
     QCOMPARE(page.FileList()->lineEdit()->text(), QStringLiteral("NEU"));
     QCOMPARE(h.plant.op.Messages().size(), 1u);
-    QCOMPARE(QString::fromStdString(h.plant.op.Messages()[0].text), h.T(Section::TxtMain, 26));
+    QCOMPARE(QString::fromStdString(h.plant.op.Messages()[0].text), h.T(MainText::ProgramFileCreated));
     QVERIFY(std::filesystem::exists(file.parent_path() / "NEU.PRG"));
     QCOMPARE(ReadText(file), test::FreshLargeFile());
     QCOMPARE(page.FileList()->count(), 2);
@@ -409,7 +411,7 @@ void ProgramPageTest::upDownBelowLevel3IsRefused() {
     QSignalSpy requested(&page, &ProgramPage::UpDownRequested);
     QTest::mouseClick(page.UpDownButton(), Qt::LeftButton);
     QCOMPARE(requested.count(), 0);
-    QCOMPARE(QString::fromStdString(h.plant.op.Messages().at(0).text), h.T(Section::TxtMain, 96));
+    QCOMPARE(QString::fromStdString(h.plant.op.Messages().at(0).text), h.T(MainText::NoPermission));
     h.Ctx().globals.userLevel = 3;
     QTest::mouseClick(page.UpDownButton(), Qt::LeftButton);
     QCOMPARE(requested.count(), 1);

@@ -31,6 +31,7 @@
 #include "support/GuiHarness.h"
 #include "support/SimEnginePlant.h"
 #include "texts/BlockFile.h"
+#include "texts/InstallationTexts.h"
 
 using namespace kalvent;
 using kalvent::test::GuiHarness;
@@ -186,13 +187,13 @@ void ProtocolPageTest::installationsOfTheModelOnly() {
     p.h.Configure(7, 16);  // a Toka 2700
     ProtocolPage page(p.h.Ctx(), ModelFamily::Toka4700);
     QCOMPARE(page.Installations()->count(), 2);
-    QCOMPARE(page.Installations()->itemText(1), QStringLiteral("  5   ") + p.h.T(Section::TxtAnlage, 0));
+    QCOMPARE(page.Installations()->itemText(1), QStringLiteral("  5   ") + p.h.T(InstallationTypeText(0)));
     QCOMPARE(page.Folder()->text(), ToQString(PathText(p.h.Ctx().paths.ProtocolFolder(1))));
     // A type changed on the system sheet shows when the page is shown again.
     p.h.Configure(2, 1);
     page.show();
     QCOMPARE(page.Installations()->count(), 3);
-    QCOMPARE(page.Installations()->itemText(1), QStringLiteral("  3   ") + p.h.T(Section::TxtAnlage, 1));
+    QCOMPARE(page.Installations()->itemText(1), QStringLiteral("  3   ") + p.h.T(InstallationTypeText(1)));
     ProtocolPage small(p.h.Ctx(), ModelFamily::Toka2700);
     QCOMPARE(small.Installations()->count(), 1);
     QCOMPARE(small.Folder()->text(), ToQString(PathText(p.h.Ctx().paths.ProtocolFolder(8))));

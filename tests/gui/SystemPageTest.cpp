@@ -15,6 +15,10 @@
 #include "system/gui/HeaderTextDialog.h"
 #include "system/gui/InstallationChoiceDialog.h"
 #include "system/gui/SystemPage.h"
+#include "texts/ErrorTexts.h"
+#include "texts/InstallationTexts.h"
+#include "texts/MainTexts.h"
+#include "texts/SystemTexts.h"
 
 using namespace kalvent;
 using kalvent::test::GuiHarness;
@@ -152,10 +156,11 @@ void SystemPageTest::refusalBelowLevel3() {
     QCOMPARE(h.boxes.size(), std::size_t{1});
     QVERIFY(!h.boxes[0].question);
     QCOMPARE(h.boxes[0].text, QStringLiteral("Keine Berechtigung, bitte Passwort eingeben"));
-    QCOMPARE(h.boxes[0].caption, h.T(Section::TxtSystem, 77));
+    QCOMPARE(h.boxes[0].caption, h.T(SystemText::RefusalCaption));
     // Nothing changed: file, table in memory, link.
     std::array<std::uint8_t, kSysParameterSize> file{};
-    QVERIFY(h.Ctx().Template().Load(file, h.Ctx().paths.SysParameterFile(), kMsgReadSysParameter));
+    QVERIFY(
+        h.Ctx().Template().Load(file, h.Ctx().paths.SysParameterFile(), ErrorText::ConfigurationUnreadable));
     QVERIFY(file == before);
     QCOMPARE(int(h.Ctx().table.InstallationType(1)), 4);
     QCOMPARE(h.Ctx().globals.linkState.load(), LinkState::Running);
@@ -169,13 +174,14 @@ void SystemPageTest::saveAtLevel3WritesTable() {
     h.Configure(6, 12, 3);
     h.answer = false;
     QTest::mouseClick(page.SaveButton(), Qt::LeftButton);
-    QCOMPARE(h.boxes.back().text, h.T(Section::TxtSystem, 50));
-    QCOMPARE(h.boxes.back().caption, h.T(Section::TxtSystem, 33));
+    QCOMPARE(h.boxes.back().text, h.T(SystemText::SaveSettingsQuestion));
+    QCOMPARE(h.boxes.back().caption, h.T(SystemText::QuestionCaption));
     QVERIFY(!std::filesystem::exists(h.Ctx().paths.SysParameterFile()));
     h.answer = true;
     QTest::mouseClick(page.SaveButton(), Qt::LeftButton);
     std::array<std::uint8_t, kSysParameterSize> file{};
-    QVERIFY(h.Ctx().Template().Load(file, h.Ctx().paths.SysParameterFile(), kMsgReadSysParameter));
+    QVERIFY(
+        h.Ctx().Template().Load(file, h.Ctx().paths.SysParameterFile(), ErrorText::ConfigurationUnreadable));
     QVERIFY(file == h.Ctx().table.ToBlock());
     QCOMPARE(int(file[6]), 13);
 }
@@ -186,13 +192,14 @@ void SystemPageTest::loadTakesTableAsStored() {
     std::array<std::uint8_t, kSysParameterSize> stored{};
     stored[2] = 5;
     stored[96 + 2] = 103;
-    QVERIFY(h.Ctx().Template().Save(stored, h.Ctx().paths.SysParameterFile(), kMsgWriteSysParameter));
+    QVERIFY(h.Ctx().Template().Save(stored, h.Ctx().paths.SysParameterFile(),
+                                    ErrorText::ConfigurationUnwritable));
     SystemPage page(h.Ctx(), h.events);
     QSignalSpy changed(&page, &SystemPage::TableChanged);
     Login(page, "60817");
     h.answer = true;
     QTest::mouseClick(page.LoadButton(), Qt::LeftButton);
-    QCOMPARE(h.boxes.back().text, h.T(Section::TxtSystem, 51));
+    QCOMPARE(h.boxes.back().text, h.T(SystemText::LoadSettingsQuestion));
     QVERIFY(h.Ctx().table.ToBlock() == stored);
     QCOMPARE(page.Table()->item(2, 8)->text(), QStringLiteral("0"));
     QCOMPARE(changed.count(), 1);
@@ -207,16 +214,16 @@ void SystemPageTest::notConfiguredRow() {
     QVERIFY(h.Ctx().table.Entry(4) == InstallationEntry{});
     QCOMPARE(h.Ctx().globals.threadStop[4].load(), 1);
     QCOMPARE(page.IndicatorColour(4), QColor(255, 200, 150));
-    QCOMPARE(RowTexts(page.Table(), 4), (QStringList{"-", h.T(Section::TxtAnlage, 24), "-.-.-.-", "0",
-                                                     h.T(Section::TxtAnlage, 41), "---", "0"}));
+    QCOMPARE(RowTexts(page.Table(), 4), (QStringList{"-", h.T(InstallationText::NotConfigured), "-.-.-.-",
+                                                     "0", h.T(InstallationText::Locked), "---", "0"}));
     QCOMPARE(page.Table()->item(4, 1)->text(), QStringLiteral("5"));
     QCOMPARE(changed.count(), 1);
     // Choosing a type again lights the indicator and fills the row.
     page.SetInstallationType(4, 10);
     QCOMPARE(page.IndicatorColour(4), QColor(19, 207, 14));
     QCOMPARE(RowTexts(page.Table(), 4),
-             (QStringList{"2", h.T(Section::TxtAnlage, 10), "127.0.48.105", "1", h.T(Section::TxtAnlage, 40),
-                          h.T(Section::TxtAnlage, 30), "105"}));
+             (QStringList{"2", h.T(InstallationTypeText(10)), "127.0.48.105", "1",
+                          h.T(InstallationText::Released), h.T(InterfaceText(0)), "105"}));
 }
 
 void SystemPageTest::interfaceOnUnconfiguredChangesNothing() {
@@ -235,7 +242,7 @@ void SystemPageTest::gatewayInterfaceOnInstallation24() {
     page.SetInterfaceType(23, 3);
     QCOMPARE(page.Table()->item(23, 4)->text(), QStringLiteral("127.0.48.125"));
     QCOMPARE(page.Table()->item(23, 8)->text(), QStringLiteral("230"));
-    QCOMPARE(page.Table()->item(23, 7)->text(), h.T(Section::TxtAnlage, 33));
+    QCOMPARE(page.Table()->item(23, 7)->text(), h.T(InterfaceText(3)));
     page.SetInterfaceType(23, 9);  // above 3 counts as 0: direct again
     QCOMPARE(page.Table()->item(23, 4)->text(), QStringLiteral("127.0.48.124"));
     QCOMPARE(page.Table()->item(23, 8)->text(), QStringLiteral("124"));
@@ -258,23 +265,23 @@ void SystemPageTest::connectRestartsLink() {
     h.events.ChannelIndicatorChanged(0, true);
     SystemPage page(h.Ctx(), h.events);
     QCOMPARE(page.IndicatorColour(0), QColor(19, 207, 14));
-    QCOMPARE(page.Table()->item(0, 6)->text(), h.T(Section::TxtAnlage, 40));
+    QCOMPARE(page.Table()->item(0, 6)->text(), h.T(InstallationText::Released));
     Login(page, "60817");
     h.answer = true;
     QTest::mouseClick(page.ConnectButton(), Qt::LeftButton);
-    QCOMPARE(h.boxes.back().text, h.T(Section::TxtSystem, 52));
+    QCOMPARE(h.boxes.back().text, h.T(SystemText::ReconnectQuestion));
     QCOMPARE(h.Ctx().globals.linkState.load(), LinkState::Initialise);
     for (int slot = 0; slot <= 34; ++slot)
         QCOMPARE(h.Ctx().globals.threadStop[slot].load(), 1);
-    QCOMPARE(page.Table()->item(0, 6)->text(), h.T(Section::TxtAnlage, 41));
-    QCOMPARE(page.Table()->item(9, 6)->text(), h.T(Section::TxtAnlage, 41));
+    QCOMPARE(page.Table()->item(0, 6)->text(), h.T(InstallationText::Locked));
+    QCOMPARE(page.Table()->item(9, 6)->text(), h.T(InstallationText::Locked));
     QCOMPARE(page.IndicatorColour(0), QColor(255, 200, 150));
     // The channel starts again and sets the released flag; the next rebuild shows "Frei".
     h.Ctx().table.SetReleasedFlag(0, 1);
     h.events.ChannelIndicatorChanged(0, true);
     page.BuildTable();
     page.RefreshIndicators();
-    QCOMPARE(page.Table()->item(0, 6)->text(), h.T(Section::TxtAnlage, 40));
+    QCOMPARE(page.Table()->item(0, 6)->text(), h.T(InstallationText::Released));
     QCOMPARE(page.Indicators()->item(0, 0)->background().color(), QColor(19, 207, 14));
 }
 
@@ -292,7 +299,7 @@ void SystemPageTest::doubleClickOpensSelectionOnlyOnSomeColumns() {
     DoubleClick(t->viewport(), Qt::LeftButton, {}, CellCentre(t, 3, 3));
     QCOMPARE(opened, 0);  // level 0: refused
     QVERIFY(!h.boxes.empty());
-    QCOMPARE(h.boxes.back().text, h.T(Section::TxtMain, 96));
+    QCOMPARE(h.boxes.back().text, h.T(MainText::NoPermission));
     QCOMPARE(h.boxes.back().caption, QStringLiteral("Kalvent2"));
     h.Ctx().globals.userLevel = 3;
     DoubleClick(t->viewport(), Qt::LeftButton, {}, CellCentre(t, 3, 3));
@@ -322,7 +329,7 @@ void SystemPageTest::selectionDoubleClickRow24Unconfigures() {
     QTableWidget* t = page.Table();
     DoubleClick(t->viewport(), Qt::LeftButton, {}, CellCentre(t, 4, 2));
     QVERIFY(h.Ctx().table.Entry(4) == InstallationEntry{});
-    QCOMPARE(t->item(4, 3)->text(), h.T(Section::TxtAnlage, 24));
+    QCOMPARE(t->item(4, 3)->text(), h.T(InstallationText::NotConfigured));
 }
 
 void SystemPageTest::selectionClickThenOk() {

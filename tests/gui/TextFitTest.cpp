@@ -19,6 +19,9 @@
 #include "system/SystemPageState.h"
 #include "system/gui/HeaderTextDialog.h"
 #include "system/gui/SystemPage.h"
+#include "texts/ContextTexts.h"
+#include "texts/InstallationTexts.h"
+#include "texts/StepFunctionTexts.h"
 
 using namespace kalvent;
 using kalvent::test::GuiHarness;
@@ -61,6 +64,10 @@ TextStore WithText(Section section, int entry, const QString& text) {
     tables[static_cast<std::size_t>(section)][static_cast<std::size_t>(entry)] = ToU16(text);
     return TextStore(tables);
 }
+template <NamedText Entry>
+TextStore WithText(Entry entry, const QString& text) {
+    return WithText(SectionOf(entry), EntryNumber(entry), text);
+}
 
 QRect CursorRect(QLineEdit* edit) {
     return edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
@@ -98,7 +105,7 @@ void TextFitTest::selectorShowsEveryTypeWhole() {
     QString longest;
     // The style draws the text one pixel inside the field on either side.
     QVERIFY2(Widest(QFontMetrics(s->font()), items, &longest) <= field.width() - 2, qPrintable(longest));
-    QCOMPARE(longest, QStringLiteral("23   ") + h.T(Section::TxtAnlage, 22));
+    QCOMPARE(longest, QStringLiteral("23   ") + h.T(InstallationTypeText(22)));
     // The unit and the caption keep their place to the right, inside the window.
     QVERIFY(w.UnitLabel()->geometry().left() > s->geometry().right());
     QVERIFY(w.CaptionLabel()->geometry().left() > w.UnitLabel()->geometry().right());
@@ -150,7 +157,7 @@ void TextFitTest::overviewShowsLongestFunctionWhole() {
 void TextFitTest::overviewLongTranslationHasToolTip() {
     GuiHarness h;
     const QString longName = QStringLiteral("Trocknung mit langsam steigender Kammertemperatur");
-    h.Ctx().texts = WithText(Section::TxtTK4Fkt, 2, longName);
+    h.Ctx().texts = WithText(kToka4700Functions.section, kToka4700Functions.Entry(0, 2), longName);
     h.Configure(0, 0);
     MainWindow w(h.Ctx(), h.events);
     StatusRecord s;
@@ -192,7 +199,7 @@ void TextFitTest::systemTableShowsNamesAddressesAndInterfacesWhole() {
             QVERIFY(t->item(r, c)->toolTip().isEmpty());
         }
     }
-    QCOMPARE(t->item(23, 7)->text(), h.T(Section::TxtAnlage, 33));
+    QCOMPARE(t->item(23, 7)->text(), h.T(InterfaceText(3)));
     // Table, indicators and buttons stay on the page, side by side.
     QVERIFY(page.Indicators()->geometry().left() > t->geometry().right());
     QVERIFY(page.SaveButton()->geometry().left() > page.Indicators()->geometry().right());
@@ -203,7 +210,7 @@ void TextFitTest::systemTableLongTranslationHasToolTip() {
     GuiHarness h;
     const QString longName =
         QStringLiteral("ARCNET-Ethernet-Gateway für 24 Kanäle mit eigenem Netzteil und Anzeige");
-    h.Ctx().texts = WithText(Section::TxtAnlage, 33, longName);
+    h.Ctx().texts = WithText(InterfaceText(3), longName);
     h.Configure(4, 1, 3);
     SystemPage page(h.Ctx(), h.events);
     QTableWidget* t = page.Table();
@@ -219,8 +226,8 @@ void TextFitTest::captionOfTheCurvesShowsWhole() {
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     ShownTextLabel* caption = w.CaptionLabel();
-    QCOMPARE(caption->FullText(), h.T(Section::TxtContext, 5) + " + " + h.T(Section::TxtContext, 6) + " + " +
-                                      h.T(Section::TxtContext, 7));
+    QCOMPARE(caption->FullText(),
+             h.T(ContextText::Chamber) + " + " + h.T(ContextText::Core) + " + " + h.T(ContextText::Humidity));
     QVERIFY(!caption->Elided());
     QCOMPARE(caption->DrawnText(), caption->FullText());
     QVERIFY(QFontMetrics(caption->font()).horizontalAdvance(caption->FullText()) <=

@@ -25,6 +25,8 @@
 #include "plant/SettingsFiles.h"
 #include "programs/gui/TransferArrow.h"
 #include "programs/gui/TransferDialog.h"
+#include "texts/ErrorTexts.h"
+#include "texts/MainTexts.h"
 #include "texts/TextFormat.h"
 
 using namespace kalvent;
@@ -141,8 +143,8 @@ struct FollowRealTime {
     }
 };
 
-QString Text(SimEnginePlant& p, Section s, int entry) {
-    return Tx(p.ctx.texts, s, entry);
+QString Text(SimEnginePlant& p, NamedText auto entry) {
+    return Tx(p.ctx.texts, entry);
 }
 
 }  // namespace
@@ -182,7 +184,7 @@ void TransferDialogTest::programFileGoesDownAndComesBackUp() {
 
     QTest::mouseClick(dialog.DownloadButton(), Qt::LeftButton);
     QVERIFY(dialog.Running());
-    QCOMPARE(dialog.StatusLine()->FullText(), Text(p, Section::TxtMain, 70));
+    QCOMPARE(dialog.StatusLine()->FullText(), Text(p, MainText::DownloadTo));
     QVERIFY(!dialog.EndButton()->isEnabled());
     QVERIFY(!dialog.UploadButton()->isEnabled());
     QVERIFY(!dialog.DownloadButton()->isEnabled());
@@ -191,16 +193,16 @@ void TransferDialogTest::programFileGoesDownAndComesBackUp() {
     QVERIFY(dialog.isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(dialog.Progress()->value() > 100, 20000);
     QVERIFY(dialog.Arrow()->isVisible());
-    QCOMPARE(dialog.Arrow()->ShownName(), Text(p, Section::TxtMain, 73));
+    QCOMPARE(dialog.Arrow()->ShownName(), Text(p, MainText::Download));
     QCOMPARE(dialog.Progress()->maximum(), 516);
-    const QString timeLeft = Text(p, Section::TxtError, 45).left(4);
+    const QString timeLeft = Text(p, ErrorText::TransferTimeLeft).left(4);
     QTRY_VERIFY_WITH_TIMEOUT(dialog.ProgressNote()->FullText().startsWith(timeLeft), 2000);
     if (const QByteArray shot = qgetenv("KALVENT_SHOT_UPDOWN"); !shot.isEmpty()) {
         QTRY_VERIFY_WITH_TIMEOUT(dialog.Progress()->value() > 250, 20000);
         QVERIFY(dialog.grab().save(QString::fromLocal8Bit(shot)));
     }
     QTRY_VERIFY_WITH_TIMEOUT(!dialog.Running(), 60000);
-    QCOMPARE(dialog.StatusLine()->FullText(), Text(p, Section::TxtMain, 77));
+    QCOMPARE(dialog.StatusLine()->FullText(), Text(p, MainText::DownloadDone));
     QVERIFY(dialog.EndButton()->isEnabled());
     QCOMPARE(dialog.Progress()->value(), 516);
     QCOMPARE(dialog.Counter()->FullText(), QStringLiteral("20"));
@@ -210,24 +212,24 @@ void TransferDialogTest::programFileGoesDownAndComesBackUp() {
     CheckRuns(shown.counterValues, {10, 81, 405, 20});
     QVERIFY(shown.noteValues.filter(timeLeft).size() > 0);
     // What the operator reads is there for assistive tools too.
-    QCOMPARE(Read(dialog.Counter(), QAccessible::Name), Text(p, Section::TxtMain, 75));
+    QCOMPARE(Read(dialog.Counter(), QAccessible::Name), Text(p, MainText::TransferredBlocks));
     QCOMPARE(Read(dialog.Counter(), QAccessible::Value), QStringLiteral("20"));
-    QCOMPARE(Read(dialog.StatusLine(), QAccessible::Value), Text(p, Section::TxtMain, 77));
-    QCOMPARE(Read(dialog.Arrow(), QAccessible::Name), Text(p, Section::TxtMain, 73));
+    QCOMPARE(Read(dialog.StatusLine(), QAccessible::Value), Text(p, MainText::DownloadDone));
+    QCOMPARE(Read(dialog.Arrow(), QAccessible::Name), Text(p, MainText::Download));
 
     // Back up into an emptied image: the same programs and names.
     images.cmod1.Initialise();
     shown.Clear();
     QTest::mouseClick(dialog.UploadButton(), Qt::LeftButton);
-    QCOMPARE(dialog.StatusLine()->FullText(), Text(p, Section::TxtMain, 69));
+    QCOMPARE(dialog.StatusLine()->FullText(), Text(p, MainText::UploadFrom));
     QTRY_VERIFY_WITH_TIMEOUT(!dialog.Running(), 60000);
-    QCOMPARE(dialog.StatusLine()->FullText(), Text(p, Section::TxtMain, 78));
+    QCOMPARE(dialog.StatusLine()->FullText(), Text(p, MainText::UploadDone));
     QCOMPARE(uploads.count(), 1);
     QCOMPARE(uploads.first().first().toInt(), static_cast<int>(TransferOrigin::Toka4700));
     CheckRuns(shown.counterValues, {10, 81, 405, 20});
     const auto back = images.cmod1.EncodeFile();
     QCOMPARE(std::string(back.begin(), back.end()), ReadAll(source));
-    QCOMPARE(dialog.Arrow()->ShownName(), Text(p, Section::TxtMain, 71));
+    QCOMPARE(dialog.Arrow()->ShownName(), Text(p, MainText::Upload));
     QTest::mouseClick(dialog.EndButton(), Qt::LeftButton);
     QVERIFY(!dialog.isVisible());
 }
@@ -257,7 +259,7 @@ void TransferDialogTest::abortInPhaseTwoOfAnUploadChangesNothing() {
     QTest::keyClick(&dialog, Qt::Key_Escape);
     QVERIFY(dialog.isVisible());
     QVERIFY(!dialog.Running());
-    QCOMPARE(dialog.StatusLine()->FullText(), Text(p, Section::TxtMain, 68));
+    QCOMPARE(dialog.StatusLine()->FullText(), Text(p, MainText::TransferAborted));
     QCOMPARE(p.ctx.globals.transferInstallation.load(), -1);
     QVERIFY(dialog.EndButton()->isEnabled());
     QVERIFY(dialog.UploadButton()->isEnabled());
@@ -276,7 +278,7 @@ void TransferDialogTest::abortInPhaseTwoOfAnUploadChangesNothing() {
     const auto again = std::chrono::steady_clock::now();
     QTest::mouseClick(dialog.UploadButton(), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(!dialog.Running(), 60000);
-    QCOMPARE(dialog.StatusLine()->FullText(), Text(p, Section::TxtMain, 78));
+    QCOMPARE(dialog.StatusLine()->FullText(), Text(p, MainText::UploadDone));
     QCOMPARE(uploads.count(), 1);
     CheckRuns(shown.counterValues, {10, 81, 405});
     auto asked = p.RequestsOf(1, again);
@@ -312,7 +314,7 @@ void TransferDialogTest::downloadRefusedInAutomatic() {
         QCOMPARE(p.ctx.globals.transferInstallation.load(), -1);
         const auto told = p.t.op.Messages();
         QCOMPARE(told.size(), std::size_t{1});
-        QCOMPARE(QString::fromStdString(told[0].text), Text(p, Section::TxtMain, 79));
+        QCOMPARE(QString::fromStdString(told[0].text), Text(p, MainText::ProgramEntryOrAutomatic));
         QVERIFY(dialog.DownloadButton()->isEnabled());
         QVERIFY(dialog.EndButton()->isEnabled());
         QVERIFY(dialog.StatusLine()->FullText().isEmpty());
@@ -345,7 +347,7 @@ void TransferDialogTest::stalledTransferSaysSinceWhenAndAborts() {
     QVERIFY(!dialog.ProgressNote()->FullText().contains(QStringLiteral("10:15:07")));
     clock.steady += TransferProgress::kStillAfterMs;
     const QString still =
-        ToQString(FormatText(p.ctx.texts.Get(Section::TxtError, 44), std::string("10:15:07")));
+        ToQString(FormatText(p.ctx.texts.Get(ErrorText::TransferStandsStill), std::string("10:15:07")));
     QTRY_COMPARE(dialog.ProgressNote()->FullText(), still);
     QCOMPARE(Read(dialog.ProgressNote(), QAccessible::Value), still);
     // Nothing pretends to move: counter and bar stay, the arrow stops.
@@ -359,7 +361,7 @@ void TransferDialogTest::stalledTransferSaysSinceWhenAndAborts() {
     // "Abbruch" still ends it.
     QTest::mouseClick(dialog.AbortButton(), Qt::LeftButton);
     QVERIFY(!dialog.Running());
-    QCOMPARE(dialog.StatusLine()->FullText(), Text(p, Section::TxtMain, 68));
+    QCOMPARE(dialog.StatusLine()->FullText(), Text(p, MainText::TransferAborted));
     QVERIFY(dialog.ProgressNote()->FullText().isEmpty());
     QVERIFY(dialog.EndButton()->isEnabled());
     QCOMPARE(p.ctx.globals.transferInstallation.load(), -1);
@@ -379,9 +381,9 @@ void TransferDialogTest::withoutItsChannelATransferStandsStillAndEndsWithTheProg
         QTest::mouseClick(dialog.UploadButton(), Qt::LeftButton);
         QVERIFY(dialog.Running());
         // No channel serves installation 3: no block will come, and the dialog says so at once.
-        QTRY_COMPARE(
-            dialog.ProgressNote()->FullText(),
-            ToQString(FormatText(h.Ctx().texts.Get(Section::TxtError, 44), std::string("09:05:03"))));
+        QTRY_COMPARE(dialog.ProgressNote()->FullText(),
+                     ToQString(FormatText(h.Ctx().texts.Get(ErrorText::TransferStandsStill),
+                                          std::string("09:05:03"))));
         // The program is ended from outside: the transfer is aborted and the dialog goes.
         ModalRunner::EndModalLoops();
         ModalRunner::ResetEnding();

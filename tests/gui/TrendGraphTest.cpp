@@ -6,6 +6,7 @@
 
 #include "protocols/gui/TrendGraph.h"
 #include "support/GuiHarness.h"
+#include "texts/ContextTexts.h"
 
 using namespace kalvent;
 using kalvent::test::GuiHarness;
@@ -154,19 +155,19 @@ void TrendGraphTest::displayModes() {
     GuiHarness h;
     TrendGraph g(h.Ctx());
     QSignalSpy captions(&g, &TrendGraph::CaptionChanged);
-    const QString all = h.T(Section::TxtContext, 5) + " + " + h.T(Section::TxtContext, 6) + " + " +
-                        h.T(Section::TxtContext, 7);
+    const QString all =
+        h.T(ContextText::Chamber) + " + " + h.T(ContextText::Core) + " + " + h.T(ContextText::Humidity);
     QCOMPARE(g.DisplayMode(), 0);
     QCOMPARE(g.Caption(), all);
     g.RunCommand(TrendGraph::kAlternating);
     QCOMPARE(g.DisplayMode(), 1);
     QVERIFY(g.Alternating());
-    QCOMPARE(g.Caption(), h.T(Section::TxtContext, 5) + " ....");
+    QCOMPARE(g.Caption(), h.T(ContextText::Chamber) + " ....");
     QCOMPARE(h.Ctx().lastStatus.Int(LastStatus::kGraphSetting2), 1);
     g.RunCommand(TrendGraph::kCoreOnly);
     QCOMPARE(g.DisplayMode(), 5);
     QVERIFY(!g.Alternating());
-    QCOMPARE(g.Caption(), h.T(Section::TxtContext, 12));
+    QCOMPARE(g.Caption(), h.T(ContextText::CoreOnly));
     g.RunCommand(TrendGraph::kAllAlways);
     QCOMPARE(g.DisplayMode(), 0);
     QVERIFY(!g.Alternating());
@@ -176,7 +177,7 @@ void TrendGraphTest::displayModes() {
     h.Ctx().lastStatus.SetInt(LastStatus::kGraphSetting2, 2);
     TrendGraph restarted(h.Ctx());
     QVERIFY(restarted.Alternating());
-    QCOMPARE(restarted.Caption(), h.T(Section::TxtContext, 6) + " ....");
+    QCOMPARE(restarted.Caption(), h.T(ContextText::Core) + " ....");
 }
 
 void TrendGraphTest::colourDialogStoresColour() {

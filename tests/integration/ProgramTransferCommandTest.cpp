@@ -19,6 +19,7 @@
 #include "sim/PlantDescription.h"
 #include "sim/SimPlant.h"
 #include "support/TestContext.h"
+#include "texts/MainTexts.h"
 
 extern char** environ;
 
@@ -180,7 +181,7 @@ TEST_P(RoundTrip, DownloadThenUploadReproducesTheFile) {
     const std::string original = ReadAll(path);
     std::string out;
     ASSERT_EQ(Ctl({"download", "--installation", n, "--model", c.model, path.string()}, &out), 0) << Stderr();
-    EXPECT_EQ(out, ToUtf8(ctx.texts.Get(Section::TxtMain, 77)) + "\n");
+    EXPECT_EQ(out, ToUtf8(ctx.texts.Get(MainText::DownloadDone)) + "\n");
     EXPECT_NE(Stderr().find("total " + std::to_string(c.blocks) + "/" + std::to_string(c.blocks)),
               std::string::npos)
         << Stderr();
@@ -191,7 +192,7 @@ TEST_P(RoundTrip, DownloadThenUploadReproducesTheFile) {
     const auto back = tc.dir.Path() / ("back_" + std::string(c.file));
     ASSERT_EQ(Ctl({"upload", "--installation", n, "--model", c.model, "--out", back.string()}, &out), 0)
         << Stderr();
-    EXPECT_EQ(out, ToUtf8(ctx.texts.Get(Section::TxtMain, 78)) + "\n");
+    EXPECT_EQ(out, ToUtf8(ctx.texts.Get(MainText::UploadDone)) + "\n");
     EXPECT_TRUE(ReadAll(back) == original);
 }
 
@@ -240,7 +241,7 @@ TEST_F(Interrupt, AbortsAndWritesNothing) {
     }
     child.Interrupt();
     EXPECT_EQ(child.Wait(5000), 1);
-    EXPECT_NE(ReadAll(tc.dir.Path() / "child.txt").find(ToUtf8(ctx.texts.Get(Section::TxtMain, 68))),
+    EXPECT_NE(ReadAll(tc.dir.Path() / "child.txt").find(ToUtf8(ctx.texts.Get(MainText::TransferAborted))),
               std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(out));
 }
@@ -310,7 +311,7 @@ TEST_F(CutAnswers, EndTheUploadWithAnErrorAndKeepTheBackup) {
     EXPECT_EQ(ExecuteControlCommand(*sim, "truncate 3 90"), "ok");
     std::string out;
     EXPECT_EQ(Ctl({"upload", "--installation", "3", "--model", "2700", "--out", backup.string()}, &out), 1);
-    EXPECT_EQ(out.find(ToUtf8(ctx.texts.Get(Section::TxtMain, 78))), std::string::npos) << out;
+    EXPECT_EQ(out.find(ToUtf8(ctx.texts.Get(MainText::UploadDone))), std::string::npos) << out;
     EXPECT_NE(Stderr().find("cut short"), std::string::npos) << Stderr();
     EXPECT_TRUE(ReadAll(backup) == good);
     EXPECT_TRUE(ReadAll(ctx.paths.ProgramStore(3, true)) == store);

@@ -26,6 +26,10 @@
 #include "support/HeadlessSimProcesses.h"
 #include "support/RunCommand.h"
 #include "support/TestContext.h"
+#include "texts/InstallationTexts.h"
+#include "texts/ProtocolTitleTexts.h"
+#include "texts/StepAdvanceTexts.h"
+#include "texts/StepFunctionTexts.h"
 
 namespace kalvent {
 namespace {
@@ -179,13 +183,13 @@ TEST_F(RecorderSimTest, ProgramRunGivesOneProtocolAndTheNextStartANewOne) {
     ASSERT_TRUE(file.lastLineComplete);
     ASSERT_GE(file.lines.size(), 5u);
     const TextStore& t = ctx().texts;
-    EXPECT_EQ(file.lines[0], TitleLine(t.Get(Section::TxtDiag1, 0)));
-    EXPECT_EQ(file.lines[1], "1\t" + ProtocolText(t.Get(Section::TxtAnlage, 0), 50) +
+    EXPECT_EQ(file.lines[0], TitleLine(t.Get(ProtocolTitleText::HeadTitles)));
+    EXPECT_EQ(file.lines[1], "1\t" + ProtocolText(t.Get(InstallationTypeText(0)), 50) +
                                  "\t1\t12.12.2026\t10:15:00\t5\tRohwurst Reifung         ");
     EXPECT_EQ(file.lines[2], "Batch: " + std::to_string(started.batchNumber) +
                                  "\tProd.: " + std::to_string(started.productNumber));
     EXPECT_EQ(file.lines[3], "");
-    EXPECT_EQ(file.lines[4], TitleLine(t.Get(Section::TxtDiag1, 1)));
+    EXPECT_EQ(file.lines[4], TitleLine(t.Get(ProtocolTitleText::ColumnTitles)));
 
     // Step 1 writes at its minutes 1 and 2, step 2 at its minute 1 (the program ends at 2:00).
     // The values are what the controller reported; the set-points and texts are the program's.
@@ -193,13 +197,13 @@ TEST_F(RecorderSimTest, ProgramRunGivesOneProtocolAndTheNextStartANewOne) {
         const char* step;
         const char* time;
         int function;
-        int mode;
+        AdvanceText deltaMode;
         const char* humiditySet;
         const char* deltaT;
     };
-    const Expected expected[] = {{"1", "  0:01", 3, 10, "40", "0"},
-                                 {"1", "  0:02", 3, 10, "40", "0"},
-                                 {"2", "  0:01", 7, 11, "0", "15"}};
+    const Expected expected[] = {{"1", "  0:01", 3, AdvanceText::NoDeltaMode, "40", "0"},
+                                 {"1", "  0:02", 3, AdvanceText::NoDeltaMode, "40", "0"},
+                                 {"2", "  0:01", 7, AdvanceText::DeltaT, "0", "15"}};
     ASSERT_EQ(file.lines.size(), 5u + std::size(expected));
     for (std::size_t k = 0; k < std::size(expected); ++k) {
         SCOPED_TRACE(file.lines[5 + k]);
@@ -211,10 +215,11 @@ TEST_F(RecorderSimTest, ProgramRunGivesOneProtocolAndTheNextStartANewOne) {
         EXPECT_EQ(cols[5], expected[k].humiditySet);
         EXPECT_EQ(cols[7], "0");  // Ke-Soll
         EXPECT_EQ(cols[8], expected[k].deltaT);
-        EXPECT_EQ(cols[9], ProtocolText(t.Get(Section::TxtTK4Frt, expected[k].mode), 17));
-        EXPECT_EQ(cols[13], ProtocolText(t.Get(Section::TxtTK4Frt, 0), 17));
+        EXPECT_EQ(cols[9], ProtocolText(t.Get(expected[k].deltaMode), 17));
+        EXPECT_EQ(cols[13], ProtocolText(t.Get(AdvanceText::TimeDependent), 17));
         EXPECT_EQ(cols[14], expected[k].time);
-        EXPECT_EQ(cols[15], ProtocolText(t.Get(Section::TxtTK4Fkt, expected[k].function), 29));
+        EXPECT_EQ(cols[15],
+                  ProtocolText(FunctionRowText(t, kToka4700Functions, 0, expected[k].function), 29));
         const int chamber = std::stoi(cols[2]);
         EXPECT_GE(chamber, 18);
         EXPECT_LE(chamber, 22);

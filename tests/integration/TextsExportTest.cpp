@@ -9,6 +9,8 @@
 #include "support/RecordingOperator.h"
 #include "support/TempDir.h"
 #include "texts/LanguageFileWriter.h"
+#include "texts/MainTexts.h"
+#include "texts/SqlTexts.h"
 
 namespace kalvent {
 namespace {
@@ -65,8 +67,8 @@ TEST_P(TextsExportTest, WritesTheLanguageFileTheReaderTakes) {
     TextStore texts;
     texts.Load(file, op);
     EXPECT_TRUE(op.Messages().empty());
-    EXPECT_EQ(texts.Get(Section::TxtSQL, 10), TextStore().Get(Section::TxtSQL, 10));
-    EXPECT_EQ(texts.Get(Section::TxtMain, 57), TextStore().Get(Section::TxtMain, 57));
+    EXPECT_EQ(texts.Get(SqlText::CreateLocalFile), TextStore().Get(SqlText::CreateLocalFile));
+    EXPECT_EQ(texts.Get(MainText::TimeGrid), TextStore().Get(MainText::TimeGrid));
 }
 
 INSTANTIATE_TEST_SUITE_P(

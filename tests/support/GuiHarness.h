@@ -37,6 +37,10 @@ struct GuiHarness {
 
     Context& Ctx() { return *plant.ctx; }
     QString T(Section s, int entry) { return Tx(Ctx().texts, s, entry); }
+    template <NamedText Entry>
+    QString T(Entry entry) {
+        return Tx(Ctx().texts, entry);
+    }
 
     // Configures installation index i with type index type (0..23) and interface 0.
     void Configure(int i, int type, int interfaceType = 0) {

@@ -8,6 +8,8 @@
 #include "gui/QtText.h"
 #include "parameters/IoPageState.h"
 #include "parameters/gui/PageLists.h"
+#include "texts/MainTexts.h"
+#include "texts/SystemTexts.h"
 
 namespace kalvent {
 
@@ -38,17 +40,17 @@ IoPage::IoPage(Context& ctx, GuiLinkEvents& events, ModelFamily model, QWidget* 
     const bool small = model == ModelFamily::Toka2700;
     const auto& shown = page_->Lists();
     for (std::size_t k = 0; k < shown.size(); ++k) {
-        auto* list = MakePageList(this, kWidths,
-                                  {QString(), Tx(t, Section::TxtSystem, 3), ToQString(shown[k].title),
-                                   Tx(t, Section::TxtSystem, 57)},
-                                  kStateColumn);
+        auto* list = MakePageList(
+            this, kWidths,
+            {QString(), Tx(t, SystemText::Number), ToQString(shown[k].title), Tx(t, SystemText::State)},
+            kStateColumn);
         list->setGeometry(Pixels(small ? kSmallPlaces.at(k) : kLargePlaces.at(k)));
         list->setAccessibleName(ToQString(shown[k].title));
         lists_.push_back(list);
     }
     installations_ = new QComboBox(this);
     installations_->setGeometry(Dx(499), Dy(253), Dx(142), Dy(14));
-    installations_->setAccessibleName(Tx(t, Section::TxtMain, 34));
+    installations_->setAccessibleName(Tx(t, MainText::Installation));
     connect(installations_, &QComboBox::currentIndexChanged, this, [this](int entry) {
         page_->SelectEntry(entry);
         Mirror();

@@ -12,6 +12,7 @@
 
 #include "gui/GuiLinkEvents.h"
 #include "parameters/ParameterPageParts.h"
+#include "texts/ButtonTexts.h"
 
 class QAbstractItemView;
 class QComboBox;
@@ -31,10 +32,10 @@ inline int Dy(int units) {
     return units * 8 / 5;
 }
 
-// A button of the bottom row: its TxtTasten caption and left edge in dialog units.
+// A button of the bottom row: its caption and left edge in dialog units.
 struct ButtonPlace {
     ParameterButton button;
-    int caption;
+    ButtonText caption;
     int x;
 };
 

@@ -10,26 +10,34 @@
 #include "gui/QtText.h"
 #include "parameters/ParameterPageState.h"
 #include "parameters/gui/PageLists.h"
+#include "texts/ButtonTexts.h"
+#include "texts/MainTexts.h"
+#include "texts/SystemTexts.h"
 
 namespace kalvent {
 
 namespace {
 
 constexpr std::array<int, ParameterPageState::kColumns> kColumnWidths{0, 40, 350, 100, 100, 100};
-constexpr std::array<int, ParameterPageState::kColumns> kColumnTitles{-1, 3, 0, 4, 5, 6};  // TxtSystem
+// A column without a title: nullopt.
+using Title = std::optional<SystemText>;
+constexpr std::array<Title, ParameterPageState::kColumns> kColumnTitles{
+    std::nullopt,      SystemText::Number, SystemText::InstallationParameters,
+    SystemText::Range, SystemText::Value,  SystemText::NewValue};
 constexpr std::array<int, 5> kInputWidths{0, 20, 85, 50, 50};
-constexpr std::array<int, 5> kInputTitles{-1, 3, 60, 61, 62};
+constexpr std::array<Title, 5> kInputTitles{std::nullopt, SystemText::Number, SystemText::AnalogChannels,
+                                            SystemText::AnalogRaw, SystemText::AnalogActual};
 
-constexpr std::array<ButtonPlace, 5> kButtonRow{{{ParameterButton::Initialise, 11, 15},
-                                                 {ParameterButton::Load, 12, 147},
-                                                 {ParameterButton::Save, 13, 228},
-                                                 {ParameterButton::Send, 14, 360},
-                                                 {ParameterButton::Fetch, 15, 437}}};
+constexpr std::array<ButtonPlace, 5> kButtonRow{{{ParameterButton::Initialise, ButtonText::Initialise, 15},
+                                                 {ParameterButton::Load, ButtonText::Load, 147},
+                                                 {ParameterButton::Save, ButtonText::Save, 228},
+                                                 {ParameterButton::Send, ButtonText::Send, 360},
+                                                 {ParameterButton::Fetch, ButtonText::Fetch, 437}}};
 
-QStringList Titles(const TextStore& t, std::span<const int> entries) {
+QStringList TitleRow(const TextStore& t, std::span<const Title> entries) {
     QStringList titles;
-    for (int entry : entries)
-        titles << (entry < 0 ? QString() : Tx(t, Section::TxtSystem, entry));
+    for (const Title& entry : entries)
+        titles << (entry ? Tx(t, *entry) : QString());
     return titles;
 }
 
@@ -59,21 +67,21 @@ ParameterPage::~ParameterPage() = default;
 void ParameterPage::BuildControls(ParameterSet set) {
     const TextStore& t = ctx_.texts;
     setMinimumSize(Dx(658), Dy(275));
-    list_ = MakePageList(this, kColumnWidths, Titles(t, kColumnTitles), ParameterPageState::kValueColumn);
+    list_ = MakePageList(this, kColumnWidths, TitleRow(t, kColumnTitles), ParameterPageState::kValueColumn);
     list_->setGeometry(Dx(15), Dy(9), Dx(480), Dy(238));
-    list_->setAccessibleName(Tx(t, Section::TxtSystem, 0));
+    list_->setAccessibleName(Tx(t, SystemText::InstallationParameters));
     connect(list_, &QTableWidget::cellClicked, this, &ParameterPage::Clicked);
     connect(list_, &QTableWidget::cellDoubleClicked, this, &ParameterPage::DoubleClicked);
     OnEmptyClick(list_, [this] { Clicked(-1, 0); });
 
     if (set == ParameterSet::Calibration) {
-        inputs_ = MakePageList(this, kInputWidths, Titles(t, kInputTitles), 3);
+        inputs_ = MakePageList(this, kInputWidths, TitleRow(t, kInputTitles), 3);
         inputs_->setGeometry(Dx(499), Dy(9), Dx(142), Dy(169));
-        inputs_->setAccessibleName(Tx(t, Section::TxtSystem, 60));
+        inputs_->setAccessibleName(Tx(t, SystemText::AnalogChannels));
     }
     installations_ = new QComboBox(this);
     installations_->setGeometry(Dx(499), Dy(188), Dx(142), Dy(14));
-    installations_->setAccessibleName(Tx(t, Section::TxtMain, 34));
+    installations_->setAccessibleName(Tx(t, MainText::Installation));
     connect(installations_, &QComboBox::currentIndexChanged, this, [this](int entry) {
         TellBoxText();
         page_->SelectEntry(entry);
@@ -82,11 +90,11 @@ void ParameterPage::BuildControls(ParameterSet set) {
     });
 
     for (const auto& place : kButtonRow) {
-        auto* button = new QPushButton(Tx(t, Section::TxtTasten, place.caption), this);
+        auto* button = new QPushButton(Tx(t, place.caption), this);
         button->setGeometry(Dx(place.x), Dy(253), Dx(58), Dy(14));
         buttons_[static_cast<std::size_t>(place.button)] = button;
     }
-    auto* apply = new QPushButton(Tx(t, Section::TxtTasten, 16), this);
+    auto* apply = new QPushButton(Tx(t, ButtonText::Apply), this);
     apply->setGeometry(Dx(499), Dy(set == ParameterSet::Calibration ? 214 : 212), Dx(58), Dy(14));
     buttons_[static_cast<std::size_t>(ParameterButton::Apply)] = apply;
     for (std::size_t b = 0; b < buttons_.size(); ++b) {

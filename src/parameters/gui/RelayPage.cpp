@@ -8,6 +8,9 @@
 
 #include "gui/QtText.h"
 #include "parameters/RelayPageState.h"
+#include "texts/ButtonTexts.h"
+#include "texts/MainTexts.h"
+#include "texts/SystemTexts.h"
 
 namespace kalvent {
 
@@ -17,11 +20,12 @@ constexpr int kNameWidth = 210;
 constexpr int kFunctionWidth = 30;
 constexpr std::array<int, 3> kLegendWidths{0, 30, 150};
 
-constexpr std::array<ButtonPlace, RelayPage::kButtons> kButtonRow{{{ParameterButton::Initialise, 11, 15},
-                                                                   {ParameterButton::Load, 12, 147},
-                                                                   {ParameterButton::Save, 13, 225},
-                                                                   {ParameterButton::Send, 14, 360},
-                                                                   {ParameterButton::Fetch, 15, 437}}};
+constexpr std::array<ButtonPlace, RelayPage::kButtons> kButtonRow{
+    {{ParameterButton::Initialise, ButtonText::Initialise, 15},
+     {ParameterButton::Load, ButtonText::Load, 147},
+     {ParameterButton::Save, ButtonText::Save, 225},
+     {ParameterButton::Send, ButtonText::Send, 360},
+     {ParameterButton::Fetch, ButtonText::Fetch, 437}}};
 
 }  // namespace
 
@@ -53,7 +57,7 @@ void RelayPage::BuildControls() {
         titles << ToQString(title);
     matrix_ = MakePageList(this, widths, titles, RelayPageState::kFirstFunctionColumn);
     matrix_->setGeometry(Dx(15), Dy(9), Dx(480), Dy(238));
-    matrix_->setAccessibleName(Tx(t, Section::TxtSystem, 1));
+    matrix_->setAccessibleName(Tx(t, SystemText::RelayTable));
     connect(matrix_, &QTableWidget::cellClicked, this, [this](int row, int column) {
         page_->Click(row, column);
         Mirror();
@@ -68,20 +72,20 @@ void RelayPage::BuildControls() {
     });
 
     legend_ = MakePageList(this, kLegendWidths,
-                           {QString(), Tx(t, Section::TxtSystem, 3), Tx(t, Section::TxtSystem, 48)}, 3);
+                           {QString(), Tx(t, SystemText::Number), Tx(t, SystemText::Function)}, 3);
     legend_->setGeometry(Dx(499), Dy(9), Dx(142), Dy(169));
-    legend_->setAccessibleName(Tx(t, Section::TxtSystem, 48));
+    legend_->setAccessibleName(Tx(t, SystemText::Function));
 
     installations_ = new QComboBox(this);
     installations_->setGeometry(Dx(499), Dy(188), Dx(142), Dy(14));
-    installations_->setAccessibleName(Tx(t, Section::TxtMain, 34));
+    installations_->setAccessibleName(Tx(t, MainText::Installation));
     connect(installations_, &QComboBox::currentIndexChanged, this, [this](int entry) {
         page_->SelectEntry(entry);
         Mirror();
     });
 
     for (const auto& place : kButtonRow) {
-        auto* button = new QPushButton(Tx(t, Section::TxtTasten, place.caption), this);
+        auto* button = new QPushButton(Tx(t, place.caption), this);
         button->setGeometry(Dx(place.x), Dy(253), Dx(58), Dy(14));
         buttons_[static_cast<std::size_t>(place.button)] = button;
         connect(button, &QPushButton::clicked, this, [this, b = place.button] {

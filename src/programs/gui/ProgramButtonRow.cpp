@@ -7,6 +7,7 @@
 #include "programs/gui/FileNameBox.h"
 #include "programs/gui/ProgramPage.h"
 #include "programs/gui/ProgramPageLayout.h"
+#include "texts/MainTexts.h"
 
 namespace kalvent {
 
@@ -22,18 +23,18 @@ void ProgramPage::BuildButtonRow(int editRowBottom) {
     constexpr int kEditHeight = ProgramPageLayout::kEditHeight;
     const TextStore& t = texts_;
     const int bottom = editRowBottom + kButtonRowGap;
-    apply_ = new QPushButton(Tx(t, Section::TxtMain, 35), this);
+    apply_ = new QPushButton(Tx(t, MainText::TakeIntoStep), this);
     apply_->setGeometry(kListLeft, bottom, 270, kButtonHeight);
-    upDown_ = new QPushButton(Tx(t, Section::TxtMain, 33), this);
+    upDown_ = new QPushButton(Tx(t, MainText::UpDownLoad), this);
     upDown_->setGeometry(kListLeft + 280, bottom, 120, kButtonHeight);
-    initialiseFile_ = new ClickableLabel(Tx(t, Section::TxtMain, 30), this);
+    initialiseFile_ = new ClickableLabel(Tx(t, MainText::SelectedProgramFile), this);
     initialiseFile_->setGeometry(kListLeft + 420, bottom + kBesideButtons, 170, kEditHeight);
     files_ = new FileNameBox(this);
     files_->setEditable(true);
     files_->setInsertPolicy(QComboBox::NoInsert);
     files_->setGeometry(kListLeft + 595, bottom + kBesideButtons, 220, kEditHeight);
-    files_->setAccessibleName(Tx(t, Section::TxtMain, 30));
-    save_ = new QPushButton(Tx(t, Section::TxtMain, 32), this);
+    files_->setAccessibleName(Tx(t, MainText::SelectedProgramFile));
+    save_ = new QPushButton(Tx(t, MainText::SaveProgramFile), this);
     save_->setGeometry(kListLeft + 825, bottom, 130, kButtonHeight);
 }
 

@@ -9,6 +9,7 @@
 #include "programs/ProgramPageState.h"
 #include "programs/gui/ProgramPage.h"
 #include "programs/gui/ProgramPageLayout.h"
+#include "texts/StepColumnTexts.h"
 
 namespace kalvent {
 
@@ -53,7 +54,7 @@ int ProgramPage::BuildEditRow() {
         edit->setGeometry(fieldLeft, y, fieldWidth, kEditHeight);
         if (k != kMinutesField)
             edit->setAlignment(Qt::AlignRight);
-        edit->setAccessibleName(Tx(t, Section::TxtProgHead_1, column) +
+        edit->setAccessibleName(Tx(t, StepColumnHeading(column)) +
                                 (k == kMinutesField ? QStringLiteral(" min") : QString()));
         fields_[static_cast<std::size_t>(k)] = edit;
     }
@@ -67,7 +68,7 @@ int ProgramPage::BuildEditRow() {
         auto* box = new QComboBox(this);
         const int column = kFirstOptionColumn + k;
         box->setGeometry(left[static_cast<std::size_t>(column)], y, kColumnWidths[column] - 2, kEditHeight);
-        box->setAccessibleName(Tx(t, Section::TxtProgHead_1, column));
+        box->setAccessibleName(Tx(t, StepColumnHeading(column)));
         options_[static_cast<std::size_t>(k)] = box;
     }
     return y + kEditHeight;

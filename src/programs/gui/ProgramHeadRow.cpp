@@ -9,6 +9,7 @@
 #include "programs/gui/ClickableLabel.h"
 #include "programs/gui/ProgramPage.h"
 #include "programs/gui/ProgramPageLayout.h"
+#include "texts/MainTexts.h"
 
 namespace kalvent {
 
@@ -16,13 +17,13 @@ void ProgramPage::BuildHeadRow() {
     constexpr int kListLeft = ProgramPageLayout::kListLeft;
     constexpr int kEditHeight = ProgramPageLayout::kEditHeight;
     const TextStore& t = texts_;
-    auto* installationLabel = new QLabel(Tx(t, Section::TxtMain, 34), this);
+    auto* installationLabel = new QLabel(Tx(t, MainText::Installation), this);
     installationLabel->setGeometry(kListLeft, 8, 55, kEditHeight);
     installations_ = new QComboBox(this);
     installations_->setGeometry(kListLeft + 58, 8, 240, kEditHeight);
-    installations_->setAccessibleName(Tx(t, Section::TxtMain, 34));
+    installations_->setAccessibleName(Tx(t, MainText::Installation));
 
-    deleteProgram_ = new ClickableLabel(Tx(t, Section::TxtMain, 29), this);
+    deleteProgram_ = new ClickableLabel(Tx(t, MainText::SelectedProgram), this);
     deleteProgram_->setGeometry(kListLeft + 315, 8, 150, kEditHeight);
     programNumber_ = new QLabel(this);
     programNumber_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -34,8 +35,8 @@ void ProgramPage::BuildHeadRow() {
     programs_->setMaxVisibleItems(20);
     programs_->lineEdit()->setMaxLength(kNameChars);
     programs_->setGeometry(kListLeft + 507, 8, 270, kEditHeight);
-    programs_->setAccessibleName(Tx(t, Section::TxtMain, 29));
-    print_ = new ClickableLabel(Tx(t, Section::TxtMain, 36), this);
+    programs_->setAccessibleName(Tx(t, MainText::SelectedProgram));
+    print_ = new ClickableLabel(Tx(t, MainText::PrintProgram), this);
     print_->setGeometry(kListLeft + 845, 8, 110, kEditHeight);
 }
 

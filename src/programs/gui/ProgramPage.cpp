@@ -20,6 +20,7 @@
 #include "print/PrintDocument.h"
 #include "programs/ProgramPageState.h"
 #include "programs/gui/FileNameBox.h"
+#include "texts/ContextTexts.h"
 
 namespace kalvent {
 
@@ -148,9 +149,9 @@ void ProgramPage::OpenContextMenu(const QPoint& globalPos) {
     if (!offer.open)
         return;
     QMenu menu(this);
-    QAction* insert = offer.insert ? menu.addAction(Tx(texts_, Section::TxtContext, 0)) : nullptr;
-    QAction* remove = offer.remove ? menu.addAction(Tx(texts_, Section::TxtContext, 1)) : nullptr;
-    menu.addAction(Tx(texts_, Section::TxtContext, 2));
+    QAction* insert = offer.insert ? menu.addAction(Tx(texts_, ContextText::InsertStep)) : nullptr;
+    QAction* remove = offer.remove ? menu.addAction(Tx(texts_, ContextText::DeleteStep)) : nullptr;
+    menu.addAction(Tx(texts_, ContextText::CancelStepMenu));
     QAction* chosen = MenuHookSlot() ? MenuHookSlot()(menu) : menu.exec(globalPos);
     if (chosen && chosen == insert)
         page_->InsertStep();

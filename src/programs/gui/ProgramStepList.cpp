@@ -8,6 +8,8 @@
 #include "gui/TitleRow.h"
 #include "programs/gui/ProgramPage.h"
 #include "programs/gui/ProgramPageLayout.h"
+#include "texts/StepColumnTexts.h"
+#include "texts/TabTexts.h"
 
 namespace kalvent {
 
@@ -21,12 +23,12 @@ void ProgramPage::BuildStepList() {
     steps_ = new QTableWidget(0, kStepRowCells, this);
     QStringList headings;
     for (int c = 0; c < kStepRowCells; ++c)
-        headings << Tx(t, Section::TxtProgHead_1, c);
+        headings << Tx(t, StepColumnHeading(c));
     steps_->setHorizontalHeaderLabels(headings);
     StyleTitleRow(steps_->horizontalHeader(), kHeadingHeight);
     steps_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     StyleListRows(steps_, kRowHeight);
-    steps_->setAccessibleName(Tx(t, Section::TxtTab, 0));
+    steps_->setAccessibleName(Tx(t, TabText::Programs));
     int width = 2 * steps_->frameWidth() + 18;  // room for the scroll bar
     for (int c = 0; c < kStepRowCells; ++c) {
         steps_->setColumnWidth(c, kColumnWidths[c]);

@@ -14,20 +14,14 @@
 #include "gui/ShownTextLabel.h"
 #include "plant/Context.h"
 #include "programs/gui/TransferArrow.h"
+#include "texts/ErrorTexts.h"
+#include "texts/MainTexts.h"
 #include "texts/TextFormat.h"
 
 namespace kalvent {
 
 namespace {
 constexpr int kTickMs = 20;
-constexpr int kTxtUpload = 71;
-constexpr int kTxtAbort = 72;
-constexpr int kTxtDownload = 73;
-constexpr int kTxtEnd = 74;
-constexpr int kTxtBlocks = 75;
-constexpr int kTxtInstallation = 76;
-constexpr int kTxtStandsStill = 44;  // TxtError
-constexpr int kTxtTimeLeft = 45;     // TxtError
 constexpr int kCounterPixels = 28;
 
 QString TimeOfDay(const LocalTime& t) {
@@ -61,10 +55,10 @@ void TransferDialog::BuildWidgets() {
         b->setAutoDefault(false);
         return b;
     };
-    upload_ = button(Tx(t, Section::TxtMain, kTxtUpload), "upload");
-    abort_ = button(Tx(t, Section::TxtMain, kTxtAbort), "abort");
-    download_ = button(Tx(t, Section::TxtMain, kTxtDownload), "download");
-    end_ = button(Tx(t, Section::TxtMain, kTxtEnd), "end");
+    upload_ = button(Tx(t, MainText::Upload), "upload");
+    abort_ = button(Tx(t, MainText::AbortTransfer), "abort");
+    download_ = button(Tx(t, MainText::Download), "download");
+    end_ = button(Tx(t, MainText::EndTransfer), "end");
     end_->setDefault(true);
     connect(upload_, &QPushButton::clicked, this, &TransferDialog::Upload);
     connect(abort_, &QPushButton::clicked, this, &TransferDialog::Abort);
@@ -84,8 +78,8 @@ void TransferDialog::BuildWidgets() {
     yellow.setColor(QPalette::WindowText, Qt::black);
     status_->setPalette(yellow);
 
-    const QString blocksText = Tx(t, Section::TxtMain, kTxtBlocks);
-    const QString installationText = Tx(t, Section::TxtMain, kTxtInstallation);
+    const QString blocksText = Tx(t, MainText::TransferredBlocks);
+    const QString installationText = Tx(t, MainText::TransferInstallation);
     auto* blocksLabel = new QLabel(blocksText, this);
     blocksLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     counter_ = new ShownTextLabel(blocksText, this);
@@ -177,7 +171,7 @@ void TransferDialog::Tick() {
     if (g.transferActive.load() != 0) {
         const bool upload = transfer_.Direction() == TransferDirection::Upload;
         if (!arrowShown_) {
-            arrow_->Begin(upload, Tx(ctx_.texts, Section::TxtMain, upload ? kTxtUpload : kTxtDownload));
+            arrow_->Begin(upload, Tx(ctx_.texts, upload ? MainText::Upload : MainText::Download));
             arrowShown_ = true;
         } else if (!progressState_.StandsStill()) {
             arrow_->Step();
@@ -212,10 +206,10 @@ void TransferDialog::ShowProgress() {
     progress_->setValue(progressState_.Done());
     QString note;
     if (progressState_.StandsStill()) {
-        note = ToQString(FormatText(ctx_.texts.Get(Section::TxtError, kTxtStandsStill),
-                                    ToU16(TimeOfDay(lastProgressAt_))));
+        note = ToQString(
+            FormatText(ctx_.texts.Get(ErrorText::TransferStandsStill), ToU16(TimeOfDay(lastProgressAt_))));
     } else if (progressState_.MillisLeft() >= 0) {
-        note = ToQString(FormatText(ctx_.texts.Get(Section::TxtError, kTxtTimeLeft),
+        note = ToQString(FormatText(ctx_.texts.Get(ErrorText::TransferTimeLeft),
                                     ToU16(Duration(progressState_.MillisLeft()))));
     }
     note_->SetFullText(note);

@@ -33,8 +33,8 @@
 #include "reports/BatchFigures.h"
 #include "reports/Criteria.h"
 #include "reports/CriteriaFile.h"
-#include "texts/AddedTexts.h"
 #include "texts/BlockFile.h"
+#include "texts/MainTexts.h"
 #include "texts/TextFormat.h"
 
 namespace kalvent {
@@ -99,40 +99,40 @@ ProtocolPage::ProtocolPage(Context& ctx, ModelFamily family, QWidget* parent)
     folder_ = new QLineEdit(panel);
     folder_->setGeometry(5, 33, 260, 22);
     folder_->setReadOnly(true);
-    count_ = new QLabel(Tx(t, Section::TxtMain, 55), panel);
+    count_ = new QLabel(Tx(t, MainText::ProtocolCount), panel);
     count_->setGeometry(5, 59, 260, 20);
     search_ = new QLineEdit(panel);
     search_->setGeometry(5, 81, 260, 22);
     search_->setClearButtonEnabled(true);
-    search_->setPlaceholderText(Tx(t, Section::TxtMain, kTxtSearchHint));
-    search_->setAccessibleName(Tx(t, Section::TxtMain, kTxtSearchName));
+    search_->setPlaceholderText(Tx(t, MainText::SearchHint));
+    search_->setAccessibleName(Tx(t, MainText::SearchName));
     files_ = new QListWidget(panel);
     files_->setGeometry(5, 107, 260, 159);
     files_->setStyleSheet(QStringLiteral("QListWidget { %1 }").arg(kPageColour));
     files_->setSelectionMode(QAbstractItemView::SingleSelection);
     files_->setUniformItemSizes(true);
-    noneFound_ = new QLabel(Tx(t, Section::TxtMain, 67), panel);
+    noneFound_ = new QLabel(Tx(t, MainText::NoProtocolsFound), panel);
     noneFound_->setGeometry(files_->geometry().adjusted(10, 30, -10, -30));
     noneFound_->setAlignment(Qt::AlignCenter);
     noneFound_->setWordWrap(true);
     noneFound_->setFont(Fonts::Heavy(16));
     noneFound_->hide();
 
-    Caption(panel, Tx(t, Section::TxtMain, 56), 5, 268);
+    Caption(panel, Tx(t, MainText::ProtocolDate), 5, 268);
     date_ = new QDateEdit(QDate::currentDate(), panel);
     date_->setGeometry(130, 274, 135, 24);
     date_->setCalendarPopup(true);
     date_->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    Caption(panel, Tx(t, Section::TxtMain, 57), 5, 302);
+    Caption(panel, Tx(t, MainText::TimeGrid), 5, 302);
     grid_ = new QSpinBox(panel);
     grid_->setGeometry(130, 308, 60, 24);
     grid_->setRange(1, 20);
     grid_->setValue(5);
-    showAll_ = Button(panel, Tx(t, Section::TxtMain, 58), 5, 342);
-    open_ = Button(panel, Tx(t, Section::TxtMain, 59), 140, 342);
-    print_ = Button(panel, Tx(t, Section::TxtMain, 64), 5, 376);
-    graph_ = Button(panel, Tx(t, Section::TxtMain, 65), 140, 376);
-    report_ = Button(panel, Tx(t, Section::TxtMain, kTxtReport), 5, 410);
+    showAll_ = Button(panel, Tx(t, MainText::ShowAllProtocols), 5, 342);
+    open_ = Button(panel, Tx(t, MainText::OpenProtocol), 140, 342);
+    print_ = Button(panel, Tx(t, MainText::PrintProtocol), 5, 376);
+    graph_ = Button(panel, Tx(t, MainText::ShowGraph), 140, 376);
+    report_ = Button(panel, Tx(t, MainText::Report), 5, 410);
     // Fits the page area of the main window (about 450 pixels high).
     panel->setMinimumHeight(446);
 
@@ -272,7 +272,7 @@ void ProtocolPage::ShowListed() {
         return;
     }
     // The list shown stays until the answer comes; an older answer coming meanwhile is dropped.
-    count_->setText(Tx(ctx_.texts, Section::TxtMain, kTxtSearchRunning));
+    count_->setText(Tx(ctx_.texts, MainText::SearchRunning));
     runner_->Run(ticket, listed_, text, source);
 }
 
@@ -289,7 +289,7 @@ void ProtocolPage::ShowFound(const ProtocolSearchResult& found) {
     Reset();
     search_->setToolTip(found.databaseError.empty()
                             ? QString()
-                            : ToQString(FormatText(ctx_.texts.Get(Section::TxtMain, kTxtSearchDatabaseNote),
+                            : ToQString(FormatText(ctx_.texts.Get(MainText::SearchDatabaseNote),
                                                    FromUtf8(found.databaseError))));
     const std::vector<std::string>& names = found.names;
     const QSignalBlocker block(files_);
@@ -384,7 +384,7 @@ void ProtocolPage::Print() {
 
 void ProtocolPage::Report() {
     const TextStore& t = ctx_.texts;
-    const QString caption = Tx(t, Section::TxtMain, kTxtReport);
+    const QString caption = Tx(t, MainText::Report);
     const std::filesystem::path& protocol = state_.Chosen();
     BatchData batch;
     if (!ReadBatchFile(protocol, batch)) {
@@ -393,20 +393,17 @@ void ProtocolPage::Report() {
     }
     CriteriaTable criteria;
     if (!LoadPlantCriteria(ctx_.paths, criteria)) {
-        GuiOperator::Run(
-            {caption, Tx(t, Section::TxtMain, kTxtCriteriaUnreadable), MessageIcon::Error, false});
+        GuiOperator::Run({caption, Tx(t, MainText::CriteriaUnreadable), MessageIcon::Error, false});
         return;
     }
     const BatchFigures figures = ComputeFigures(batch, criteria);
     const ReportPage page{ctx_.lastStatus.HeaderText(), &batch, &figures, ctx_.temperatureUnit.load() == 1};
-    const bool toPdf =
-        GuiOperator::Run({caption, Tx(t, Section::TxtMain, kTxtReportAsPdf), MessageIcon::Question, true});
+    const bool toPdf = GuiOperator::Run({caption, Tx(t, MainText::ReportAsPdf), MessageIcon::Question, true});
     if (!toPdf) {
         QPrinter printer(QPrinter::HighResolution);
         printer.setDocName(QStringLiteral("Kalvent2 Batch Report"));
         if (QPrinter* chosen = ChoosePrinter(ctx_, printer, this); chosen && !RenderReport(*chosen, page))
-            GuiOperator::Run(
-                {caption, Tx(t, Section::TxtMain, kTxtReportNotPrinted), MessageIcon::Error, false});
+            GuiOperator::Run({caption, Tx(t, MainText::ReportNotPrinted), MessageIcon::Error, false});
         return;
     }
     QFileDialog dialog(this, caption);
@@ -421,7 +418,7 @@ void ProtocolPage::Report() {
                  QStringLiteral("Kalvent2 Batch Report"));
     QPagedPaintDevice* device = file.Device();
     if (!device || !RenderReport(*device, page) || !file.Commit())
-        GuiOperator::Run({caption, Tx(t, Section::TxtMain, kTxtReportNotSaved), MessageIcon::Error, false});
+        GuiOperator::Run({caption, Tx(t, MainText::ReportNotSaved), MessageIcon::Error, false});
 }
 
 void ProtocolPage::StartGraph() {

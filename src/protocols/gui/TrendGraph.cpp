@@ -10,6 +10,12 @@ namespace kalvent {
 
 namespace {
 
+// The curves in the order of the one-curve display modes: modes 1..3 show them in turn, modes
+// 4..6 one of them only.
+constexpr ContextText kCurves[] = {ContextText::Chamber, ContextText::Core, ContextText::Humidity};
+constexpr ContextText kOneCurveModes[] = {ContextText::ChamberOnly, ContextText::CoreOnly,
+                                          ContextText::HumidityOnly};
+
 std::function<QAction*(QMenu&)>& MenuHook() {
     static std::function<QAction*(QMenu&)> hook;
     return hook;
@@ -76,18 +82,19 @@ void TrendGraph::AddSample(int installation) {
     update();
 }
 
-QString TrendGraph::MenuText(int entry) const {
-    return ToQ(ctx_.texts.Get(Section::TxtContext, entry));
+QString TrendGraph::MenuText(ContextText entry) const {
+    return ToQ(ctx_.texts.Get(entry));
 }
 
 void TrendGraph::UpdateCaption() {
     QString caption;
     if (mode_ == 0) {
-        caption = MenuText(5) + QStringLiteral(" + ") + MenuText(6) + QStringLiteral(" + ") + MenuText(7);
+        caption = MenuText(ContextText::Chamber) + QStringLiteral(" + ") + MenuText(ContextText::Core) +
+                  QStringLiteral(" + ") + MenuText(ContextText::Humidity);
     } else if (mode_ >= 1 && mode_ <= 3) {
-        caption = MenuText(4 + mode_) + QStringLiteral(" ....");
+        caption = MenuText(kCurves[mode_ - 1]) + QStringLiteral(" ....");
     } else {
-        caption = MenuText(7 + mode_);  // 4..6 -> entries 11..13
+        caption = MenuText(kOneCurveModes[mode_ - 4]);
     }
     if (caption != caption_) {
         caption_ = caption;
@@ -184,36 +191,36 @@ void TrendGraph::RunCommand(int command) {
 
 void TrendGraph::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
-    auto add = [&](QMenu* target, int entry, int command) {
+    auto add = [&](QMenu* target, ContextText entry, int command) {
         QAction* action = target->addAction(MenuText(entry));
         action->setData(command);
         return action;
     };
     // The curves shown and the unit in force carry a check mark.
-    auto addChoice = [&](QMenu* target, QActionGroup* group, int entry, int command, bool inForce) {
+    auto addChoice = [&](QMenu* target, QActionGroup* group, ContextText entry, int command, bool inForce) {
         QAction* action = add(target, entry, command);
         action->setCheckable(true);
         action->setChecked(inForce);
         group->addAction(action);
     };
-    add(&menu, 3, kBackgroundColour);
-    QMenu* lines = menu.addMenu(MenuText(4));
-    add(lines, 5, kChamberColour);
-    add(lines, 6, kCoreColour);
-    add(lines, 7, kHumidityColour);
-    QMenu* order = menu.addMenu(MenuText(8));
+    add(&menu, ContextText::BackgroundColour, kBackgroundColour);
+    QMenu* lines = menu.addMenu(MenuText(ContextText::LineColour));
+    add(lines, ContextText::Chamber, kChamberColour);
+    add(lines, ContextText::Core, kCoreColour);
+    add(lines, ContextText::Humidity, kHumidityColour);
+    QMenu* order = menu.addMenu(MenuText(ContextText::DisplayOrder));
     auto* modes = new QActionGroup(order);
-    addChoice(order, modes, 9, kAllAlways, mode_ == 0);
-    addChoice(order, modes, 10, kAlternating, mode_ >= 1 && mode_ <= 3);
-    addChoice(order, modes, 11, kChamberOnly, mode_ == 4);
-    addChoice(order, modes, 12, kCoreOnly, mode_ == 5);
-    addChoice(order, modes, 13, kHumidityOnly, mode_ == 6);
-    QMenu* unit = menu.addMenu(MenuText(14));
+    addChoice(order, modes, ContextText::AllAlways, kAllAlways, mode_ == 0);
+    addChoice(order, modes, ContextText::Alternating, kAlternating, mode_ >= 1 && mode_ <= 3);
+    addChoice(order, modes, ContextText::ChamberOnly, kChamberOnly, mode_ == 4);
+    addChoice(order, modes, ContextText::CoreOnly, kCoreOnly, mode_ == 5);
+    addChoice(order, modes, ContextText::HumidityOnly, kHumidityOnly, mode_ == 6);
+    QMenu* unit = menu.addMenu(MenuText(ContextText::TemperatureUnit));
     auto* units = new QActionGroup(unit);
     const bool fahrenheit = ctx_.temperatureUnit.load() == 1;
-    addChoice(unit, units, 15, kCelsius, !fahrenheit);
-    addChoice(unit, units, 16, kFahrenheit, fahrenheit);
-    add(&menu, 17, kCancel);
+    addChoice(unit, units, ContextText::Celsius, kCelsius, !fahrenheit);
+    addChoice(unit, units, ContextText::Fahrenheit, kFahrenheit, fahrenheit);
+    add(&menu, ContextText::CancelGraphMenu, kCancel);
     QAction* chosen = MenuHook() ? MenuHook()(menu) : menu.exec(event->globalPos());
     if (chosen != nullptr)
         RunCommand(chosen->data().toInt());

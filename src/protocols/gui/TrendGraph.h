@@ -7,6 +7,7 @@
 
 #include "plant/Context.h"
 #include "protocols/TrendSamples.h"
+#include "texts/ContextTexts.h"
 
 class QMenu;
 class QAction;
@@ -74,7 +75,7 @@ class TrendGraph : public QWidget {
     void SetMode(int mode);
     void DrawPair(QPainter& p, int pair) const;
     void UpdateCaption();
-    QString MenuText(int entry) const;
+    QString MenuText(ContextText entry) const;
 
     Context& ctx_;
     TrendSamples samples_;

@@ -17,6 +17,10 @@
 #include "alarms/AlarmService.h"
 #include "alarms/AlarmSummary.h"
 #include "alarms/AlarmWords.h"
+#include "texts/ButtonTexts.h"
+#include "texts/ContextTexts.h"
+#include "texts/InstallationTexts.h"
+#include "texts/MainTexts.h"
 
 #include "gui/AlarmColours.h"
 #include "gui/AlarmQtText.h"
@@ -46,7 +50,9 @@ const QColor MainWindow::kUnlitButton(220, 220, 220);
 namespace {
 
 constexpr int kDisplayY[5] = {5, 40, 75, 110, 145};
-constexpr int kDisplayLabel[5] = {0, 1, 2, 3, 4};
+constexpr MainText kDisplayLabel[5] = {MainText::ChamberDisplay, MainText::CoreDisplay,
+                                       MainText::HumidityDisplay, MainText::StepTimeDisplay,
+                                       MainText::WaitTimeDisplay};
 // The right end of the row below the graph (selector, unit, caption of the curves).
 constexpr int kSelectorRowRight = 1009;
 // At most this many missed seconds are caught up after the window was busy; the graph takes one
@@ -86,7 +92,7 @@ MainWindow::MainWindow(Context& ctx, GuiLinkEvents& events, AlarmService* alarms
         std::optional<ShownText::NumberScale> scale;
         if (const auto shown = DisplayValues::Scale(static_cast<DisplayValues::Display>(k)))
             scale = ShownText::NumberScale{shown->minimum, shown->maximum, shown->step};
-        auto* display = new NumberDisplay(Tx(t, Section::TxtMain, kDisplayLabel[k]), scale, this);
+        auto* display = new NumberDisplay(Tx(t, kDisplayLabel[k]), scale, this);
         display->move(2, kDisplayY[k]);
         displays_[static_cast<std::size_t>(k)] = display;
     }
@@ -104,9 +110,9 @@ MainWindow::MainWindow(Context& ctx, GuiLinkEvents& events, AlarmService* alarms
     connect(selector_, &QComboBox::currentIndexChanged, this, &MainWindow::SelectorChanged);
     // A size smaller than the selector's: the row below the graph leaves the caption of the
     // curves little room beside a selector wide enough for every installation type.
-    unit_ = new ShownTextLabel(Tx(t, Section::TxtContext, 14), this);
+    unit_ = new ShownTextLabel(Tx(t, ContextText::TemperatureUnit), this);
     unit_->setFont(Fonts::Normal(11));
-    caption_ = new ShownTextLabel(Tx(t, Section::TxtContext, 8), this);
+    caption_ = new ShownTextLabel(Tx(t, ContextText::DisplayOrder), this);
     caption_->setFont(Fonts::Normal(11));
     LayoutSelectorRow();
     caption_->SetFullText(graph_->Caption());
@@ -138,7 +144,7 @@ MainWindow::MainWindow(Context& ctx, GuiLinkEvents& events, AlarmService* alarms
 
     // Buttons.
     for (int s = 1; s <= 4; ++s) {
-        auto* button = new QPushButton(Tx(t, Section::TxtTasten, s), this);
+        auto* button = new QPushButton(Tx(t, SheetButtonText(s)), this);
         button->setGeometry(2 + (s - 1) * kSheetButtonStep, kBottomRowY, kSheetButtonWidth, kBottomRowHeight);
         sheetButtons_[static_cast<std::size_t>(s - 1)] = button;
         connect(button, &QPushButton::clicked, this, [this, s] { ShowSheet(s); });
@@ -158,7 +164,7 @@ MainWindow::MainWindow(Context& ctx, GuiLinkEvents& events, AlarmService* alarms
     banner_->setFont(Fonts::Heavy(11));
     banner_->setStyleSheet(QStringLiteral("QLabel { background: rgb(200,0,0); color: white; }"));
     banner_->hide();
-    end_ = new QPushButton(Tx(t, Section::TxtTasten, 0), this);
+    end_ = new QPushButton(Tx(t, ButtonText::End), this);
     end_->setGeometry(860, kBottomRowY, 150, kBottomRowHeight);
     orderlyEnd_ = new OrderlyEnd(ctx_, *this, [this] { return LeaveProgramEditor(); });
     connect(end_, &QPushButton::clicked, orderlyEnd_, &OrderlyEnd::Ask);
@@ -208,7 +214,7 @@ void MainWindow::LayoutSelectorRow() {
     int widest = 0;
     for (int type = 0; type < kUnconfiguredKind; ++type) {
         widest = std::max(widest, selectorMetrics.horizontalAdvance(
-                                      QStringLiteral("24   ") + Tx(ctx_.texts, Section::TxtAnlage, type)));
+                                      QStringLiteral("24   ") + Tx(ctx_.texts, InstallationTypeText(type))));
     }
     QStyleOptionComboBox option;
     option.initFrom(selector_);
@@ -216,8 +222,8 @@ void MainWindow::LayoutSelectorRow() {
     const QSize wanted = selector_->style()->sizeFromContents(
         QStyle::CT_ComboBox, &option, QSize(widest + 4, selectorMetrics.height()), selector_);
     const QFontMetrics unitMetrics(unit_->font());
-    const int unitWidth = std::max(unitMetrics.horizontalAdvance(Tx(ctx_.texts, Section::TxtContext, 15)),
-                                   unitMetrics.horizontalAdvance(Tx(ctx_.texts, Section::TxtContext, 16))) +
+    const int unitWidth = std::max(unitMetrics.horizontalAdvance(Tx(ctx_.texts, ContextText::Celsius)),
+                                   unitMetrics.horizontalAdvance(Tx(ctx_.texts, ContextText::Fahrenheit))) +
                           2;
     const int selectorWidth =
         std::min(wanted.width(), kRight - kLeft - 2 * kGap - unitWidth - kLeastForCaption);
@@ -273,7 +279,7 @@ void MainWindow::FillSelector() {
             continue;
         const int number = i + 1;
         QString text = QString::asprintf(number < 10 ? "%3d   " : "%2d   ", number) +
-                       Tx(ctx_.texts, Section::TxtAnlage, kind);
+                       Tx(ctx_.texts, InstallationTypeText(kind));
         if (i == selected)
             current = selector_->count();
         selector_->addItem(text);
@@ -305,7 +311,8 @@ void MainWindow::UpdateUnitLabel() {
         unit_->SetFullText(note_);
         return;
     }
-    unit_->SetFullText(Tx(ctx_.texts, Section::TxtContext, ctx_.temperatureUnit.load() == 1 ? 16 : 15));
+    unit_->SetFullText(
+        Tx(ctx_.texts, ctx_.temperatureUnit.load() == 1 ? ContextText::Fahrenheit : ContextText::Celsius));
 }
 
 void MainWindow::ShowLinkState() {

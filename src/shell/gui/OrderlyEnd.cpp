@@ -7,6 +7,7 @@
 #include "gui/QtText.h"
 #include "plant/Context.h"
 #include "plant/SettingsFiles.h"
+#include "texts/MainTexts.h"
 
 namespace kalvent {
 
@@ -23,8 +24,8 @@ void OrderlyEnd::Ask() {
     // failed write) hold the program open on the editor: ending would drop them unasked.
     if (!leaveEditor_())
         return;
-    const bool yes = GuiOperator::Run({Tx(ctx_.texts, Section::TxtMain, 18),
-                                       Tx(ctx_.texts, Section::TxtMain, 19), MessageIcon::Question, true});
+    const bool yes = GuiOperator::Run({Tx(ctx_.texts, MainText::QuestionCaption),
+                                       Tx(ctx_.texts, MainText::QuitQuestion), MessageIcon::Question, true});
     if (!yes)
         return;
     Stop();

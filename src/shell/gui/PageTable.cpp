@@ -12,6 +12,7 @@
 #include "system/gui/DatabasePage.h"
 #include "system/gui/JournalPage.h"
 #include "system/gui/SystemPage.h"
+#include "texts/TabTexts.h"
 
 namespace kalvent {
 
@@ -74,29 +75,43 @@ using enum ModelFamily;
 // The language file names eight tabs per model sheet and four on the system sheet; the tabs
 // without a page are not shown.
 constexpr PageRow kPages[] = {
-    {1, Toka4700, [](const TextStore& t) { return Tx(t, Section::TxtTab, 0); }, Programs},
-    {1, Toka4700, [](const TextStore& t) { return Tx(t, Section::TxtTab, 1); }, Protocols},
-    {1, Toka4700, [](const TextStore& t) { return Tx(t, Section::TxtTab, 2); }, Relays},
-    {1, Toka4700, [](const TextStore& t) { return Tx(t, Section::TxtTab, 3); }, InstallationParameters},
-    {1, Toka4700, [](const TextStore& t) { return Tx(t, Section::TxtTab, 4); }, CalibrationParameters},
-    {1, Toka4700, [](const TextStore& t) { return Tx(t, Section::TxtTab, 5); }, InputsOutputs},
-    {2, Toka4700Klima, [](const TextStore& t) { return Tx(t, Section::TxtTab, 8); }, Programs},
-    {2, Toka4700Klima, [](const TextStore& t) { return Tx(t, Section::TxtTab, 9); }, Protocols},
-    {2, Toka4700Klima, [](const TextStore& t) { return Tx(t, Section::TxtTab, 10); }, Relays},
-    {2, Toka4700Klima, [](const TextStore& t) { return Tx(t, Section::TxtTab, 11); }, InstallationParameters},
-    {2, Toka4700Klima, [](const TextStore& t) { return Tx(t, Section::TxtTab, 12); }, CalibrationParameters},
-    {2, Toka4700Klima, [](const TextStore& t) { return Tx(t, Section::TxtTab, 13); }, InputsOutputs},
-    {3, Toka2700, [](const TextStore& t) { return Tx(t, Section::TxtTab, 16); }, Programs},
-    {3, Toka2700, [](const TextStore& t) { return Tx(t, Section::TxtTab, 17); }, Protocols},
-    {3, Toka2700, [](const TextStore& t) { return Tx(t, Section::TxtTab, 18); }, Relays},
-    {3, Toka2700, [](const TextStore& t) { return Tx(t, Section::TxtTab, 19); }, InstallationParameters},
-    {3, Toka2700, [](const TextStore& t) { return Tx(t, Section::TxtTab, 20); }, CalibrationParameters},
-    {3, Toka2700, [](const TextStore& t) { return Tx(t, Section::TxtTab, 21); }, InputsOutputs},
-    {4, std::nullopt, [](const TextStore& t) { return Tx(t, Section::TxtTab, 24); }, System},
-    {4, std::nullopt,
-     [](const TextStore& t) { return ToQString(JournalPageTitle(t.Get(Section::TxtTab, 25))); }, Journal},
-    {4, std::nullopt, [](const TextStore& t) { return Tx(t, Section::TxtTab, 26); }, Database},
-    {4, std::nullopt, [](const TextStore& t) { return Tx(t, Section::TxtTab, 27); }, Alarms},
+    {1, Toka4700, [](const TextStore& t) { return Tx(t, TabText::Programs); }, Programs},
+    {1, Toka4700, [](const TextStore& t) { return Tx(t, TabText::Protocols); }, Protocols},
+    {1, Toka4700, [](const TextStore& t) { return Tx(t, TabText::RelayParameters); }, Relays},
+    {1, Toka4700, [](const TextStore& t) { return Tx(t, TabText::InstallationParameters); },
+     InstallationParameters},
+    {1, Toka4700, [](const TextStore& t) { return Tx(t, TabText::CalibrationParameters); },
+     CalibrationParameters},
+    {1, Toka4700, [](const TextStore& t) { return Tx(t, TabText::InputsAndOutputs); }, InputsOutputs},
+    {2, Toka4700Klima, [](const TextStore& t) { return Tx(t, ModelSheetTab(2, TabText::Programs)); },
+     Programs},
+    {2, Toka4700Klima, [](const TextStore& t) { return Tx(t, ModelSheetTab(2, TabText::Protocols)); },
+     Protocols},
+    {2, Toka4700Klima, [](const TextStore& t) { return Tx(t, ModelSheetTab(2, TabText::RelayParameters)); },
+     Relays},
+    {2, Toka4700Klima,
+     [](const TextStore& t) { return Tx(t, ModelSheetTab(2, TabText::InstallationParameters)); },
+     InstallationParameters},
+    {2, Toka4700Klima,
+     [](const TextStore& t) { return Tx(t, ModelSheetTab(2, TabText::CalibrationParameters)); },
+     CalibrationParameters},
+    {2, Toka4700Klima, [](const TextStore& t) { return Tx(t, ModelSheetTab(2, TabText::InputsAndOutputs)); },
+     InputsOutputs},
+    {3, Toka2700, [](const TextStore& t) { return Tx(t, ModelSheetTab(3, TabText::Programs)); }, Programs},
+    {3, Toka2700, [](const TextStore& t) { return Tx(t, ModelSheetTab(3, TabText::Protocols)); }, Protocols},
+    {3, Toka2700, [](const TextStore& t) { return Tx(t, ModelSheetTab(3, TabText::RelayParameters)); },
+     Relays},
+    {3, Toka2700, [](const TextStore& t) { return Tx(t, ModelSheetTab(3, TabText::InstallationParameters)); },
+     InstallationParameters},
+    {3, Toka2700, [](const TextStore& t) { return Tx(t, ModelSheetTab(3, TabText::CalibrationParameters)); },
+     CalibrationParameters},
+    {3, Toka2700, [](const TextStore& t) { return Tx(t, ModelSheetTab(3, TabText::InputsAndOutputs)); },
+     InputsOutputs},
+    {4, std::nullopt, [](const TextStore& t) { return Tx(t, TabText::InstallationSetup); }, System},
+    {4, std::nullopt, [](const TextStore& t) { return ToQString(JournalPageTitle(t.Get(TabText::Events))); },
+     Journal},
+    {4, std::nullopt, [](const TextStore& t) { return Tx(t, TabText::DatabaseSetup); }, Database},
+    {4, std::nullopt, [](const TextStore& t) { return Tx(t, TabText::Alarms); }, Alarms},
 };
 
 }  // namespace

@@ -8,12 +8,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <optional>
 
 #include "core/TextCodec.h"
 #include "gui/GuiOperator.h"
 #include "gui/QtText.h"
 #include "reports/CriteriaFile.h"
-#include "texts/AddedTexts.h"
+#include "texts/SqlTexts.h"
 #include "texts/TextFormat.h"
 
 namespace kalvent {
@@ -28,48 +29,68 @@ QPushButton* PageButton(QWidget* parent, const QString& text, int x, int y) {
     return button;
 }
 
+// The texts of a column: the network server's or the local file's.
+struct ColumnTexts {
+    SqlText group;
+    SqlText head;
+    SqlText connect;
+    SqlText create;
+    SqlText drop;
+    SqlText write;
+    std::optional<SqlText> createFile;  // the local database is a file to be made
+};
+constexpr ColumnTexts kNetworkTexts{SqlText::NetworkGroup,
+                                    SqlText::NetworkHeading,
+                                    SqlText::ConnectNetwork,
+                                    SqlText::NetworkCreateTables,
+                                    SqlText::NetworkDropTables,
+                                    SqlText::WriteToNetwork,
+                                    std::nullopt};
+constexpr ColumnTexts kLocalTexts{SqlText::LocalGroup,        SqlText::LocalHeading,    SqlText::ConnectLocal,
+                                  SqlText::LocalCreateTables, SqlText::LocalDropTables, SqlText::WriteToLocal,
+                                  SqlText::CreateLocalFile};
+
 }  // namespace
 
 DatabasePage::DatabasePage(Context& ctx, QWidget* parent)
     : QWidget(parent), ctx_(ctx), choice_(ReadDatabaseChoice(DatabaseChoicePath(ctx.paths))) {
     const TextStore& t = ctx_.texts;
     setAutoFillBackground(true);
-    auto column = [&](int index, int x, int groupText, int headText, int connectText, int createText,
-                      int dropText, int writeText, QLineEdit*& edit, int createDbText) {
-        auto* group = new QGroupBox(Tx(t, Section::TxtSQL, groupText), this);
+    auto column = [&](int index, int x, const ColumnTexts& texts, QLineEdit*& edit) {
+        auto* group = new QGroupBox(Tx(t, texts.group), this);
         group->setGeometry(x, 5, 480, 250);
         Column& c = columns_[static_cast<std::size_t>(index)];
-        c.head = new QLabel(Tx(t, Section::TxtSQL, headText), group);
+        c.head = new QLabel(Tx(t, texts.head), group);
         c.head->setAlignment(Qt::AlignCenter);
         c.head->setGeometry(10, 20, 460, 20);
-        c.connect = PageButton(group, Tx(t, Section::TxtSQL, connectText), 10, 50);
+        c.connect = PageButton(group, Tx(t, texts.connect), 10, 50);
         connect(c.connect, &QPushButton::clicked, this, [this, index] { Connect(index); });
-        c.create = PageButton(group, Tx(t, Section::TxtSQL, createText), 160, 50);
-        c.drop = PageButton(group, Tx(t, Section::TxtSQL, dropText), 310, 50);
+        c.create = PageButton(group, Tx(t, texts.create), 160, 50);
+        c.drop = PageButton(group, Tx(t, texts.drop), 310, 50);
         connect(c.create, &QPushButton::clicked, this, [this, index] { Tables(index, true); });
         connect(c.drop, &QPushButton::clicked, this, [this, index] { Tables(index, false); });
         // The local database is a file: making it is making its tables.
-        if (createDbText >= 0) {
-            createLocal_ = PageButton(group, Tx(t, Section::TxtSQL, createDbText), 10, 115);
+        if (texts.createFile) {
+            createLocal_ = PageButton(group, Tx(t, *texts.createFile), 10, 115);
             connect(createLocal_, &QPushButton::clicked, this, [this, index] { Tables(index, true); });
         }
         edit = new QLineEdit(group);
         edit->setGeometry(160, 125, 300, 24);
         edit->setEnabled(false);
-        c.write = new QCheckBox(Tx(t, Section::TxtSQL, writeText), group);
+        c.write = new QCheckBox(Tx(t, texts.write), group);
         c.write->setGeometry(10, 200, 460, 20);
         c.write->setChecked(ColumnTicked(choice_, index == kNetworkColumn));
         connect(c.write, &QCheckBox::toggled, this, [this, index](bool on) { Tick(index, on); });
     };
-    column(kNetworkColumn, 5, 4, 1, 0, 2, 3, 24, network_, -1);
-    column(1, 495, 9, 6, 5, 7, 8, 25, local_, 10);
+    column(kNetworkColumn, 5, kNetworkTexts, network_);
+    column(1, 495, kLocalTexts, local_);
 
     // The network server: USER@HOST:PORT/DATABASE, kept in LASTSTATUS_S.
     savedServer_ = ctx_.lastStatus.Text(LastStatus::kDatabaseServer, LastStatus::kDatabaseChars);
     network_->setText(ToQString(NetworkServerName(savedServer_)));
     network_->setMaxLength(LastStatus::kDatabaseChars - 1);
-    network_->setPlaceholderText(Tx(t, Section::TxtSQL, kSqlServerHint));
-    network_->setAccessibleName(Tx(t, Section::TxtSQL, kSqlServerHint));
+    network_->setPlaceholderText(Tx(t, SqlText::ServerHint));
+    network_->setAccessibleName(Tx(t, SqlText::ServerHint));
     serverPause_.setSingleShot(true);
     serverPause_.setInterval(kServerPauseMillis);
     connect(&serverPause_, &QTimer::timeout, this, &DatabasePage::SaveServer);
@@ -81,9 +102,9 @@ DatabasePage::DatabasePage(Context& ctx, QWidget* parent)
     // The local database is a file of this program: there is no server to name, only its folder.
     local_->setText(ToQString(PathText(ctx_.paths.SqlDatabase())));
     local_->setReadOnly(true);
-    local_->setAccessibleName(Tx(t, Section::TxtSQL, kSqlLocalFileName));
+    local_->setAccessibleName(Tx(t, SqlText::LocalFileName));
 
-    auto* info = new QLabel(Tx(t, Section::TxtSQL, 11), this);
+    auto* info = new QLabel(Tx(t, SqlText::Information), this);
     info->setGeometry(5, 262, 600, 160);
     info->setWordWrap(true);
     info->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -92,13 +113,13 @@ DatabasePage::DatabasePage(Context& ctx, QWidget* parent)
     palette.setColor(QPalette::Window, QColor(255, 200, 150));
     info->setPalette(palette);
 
-    auto* criteria = new QGroupBox(Tx(t, Section::TxtSQL, kSqlCriteriaGroup), this);
+    auto* criteria = new QGroupBox(Tx(t, SqlText::CriteriaGroup), this);
     criteria->setGeometry(610, 262, 365, 160);
     criteria_ = new QPlainTextEdit(criteria);
     criteria_->setGeometry(8, 20, 250, 132);
-    criteria_->setPlaceholderText(Tx(t, Section::TxtSQL, kSqlCriteriaHint));
-    criteria_->setAccessibleName(Tx(t, Section::TxtSQL, kSqlCriteriaName));
-    saveCriteria_ = new QPushButton(Tx(t, Section::TxtSQL, kSqlCriteriaSave), criteria);
+    criteria_->setPlaceholderText(Tx(t, SqlText::CriteriaHint));
+    criteria_->setAccessibleName(Tx(t, SqlText::CriteriaName));
+    saveCriteria_ = new QPushButton(Tx(t, SqlText::CriteriaSave), criteria);
     saveCriteria_->setGeometry(265, 20, 92, 30);
     connect(saveCriteria_, &QPushButton::clicked, this, &DatabasePage::SaveCriteria);
     criteriaState_ = new QLabel(criteria);
@@ -138,11 +159,11 @@ void DatabasePage::Refresh() {
 }
 
 void DatabasePage::Tell(const QString& text, MessageIcon icon) {
-    GuiOperator::Run({Tx(ctx_.texts, Section::TxtSQL, kSqlCaption), text, icon, false});
+    GuiOperator::Run({Tx(ctx_.texts, SqlText::Caption), text, icon, false});
 }
 
-QString DatabasePage::Said(int sqlEntry, const std::string& detail) const {
-    return ToQString(FormatText(ctx_.texts.Get(Section::TxtSQL, sqlEntry), FromUtf8(detail)));
+QString DatabasePage::Said(SqlText message, const std::string& detail) const {
+    return ToQString(FormatText(ctx_.texts.Get(message), FromUtf8(detail)));
 }
 
 void DatabasePage::SaveServer() {
@@ -170,7 +191,7 @@ void DatabasePage::Tick(int column, bool ticked) {
     const bool network = column == kNetworkColumn;
     if (!TickAllowed(network, ticked, ToU16(network_->text()))) {
         MirrorTicks();
-        Tell(Tx(ctx_.texts, Section::TxtSQL, kSqlServerMissing), MessageIcon::Warning);
+        Tell(Tx(ctx_.texts, SqlText::ServerMissing), MessageIcon::Warning);
         network_->setFocus();
         return;
     }
@@ -178,7 +199,7 @@ void DatabasePage::Tick(int column, bool ticked) {
     const DatabaseChoice next = ChoiceAfterTick(choice_, network, ticked);
     std::string error;
     if (!WriteDatabaseChoice(DatabaseChoicePath(ctx_.paths), next, &error))
-        Tell(Said(kSqlChoiceNotSaved, error), MessageIcon::Error);
+        Tell(Said(SqlText::ChoiceNotSaved, error), MessageIcon::Error);
     else
         choice_ = next;
     MirrorTicks();
@@ -186,11 +207,11 @@ void DatabasePage::Tick(int column, bool ticked) {
 
 bool DatabasePage::ColumnUrl(int column, std::string& url) {
     if (!ColumnDatabaseUrl(column == kNetworkColumn, ToU16(network_->text()), url)) {
-        Tell(Tx(ctx_.texts, Section::TxtSQL, kSqlServerMissing), MessageIcon::Warning);
+        Tell(Tx(ctx_.texts, SqlText::ServerMissing), MessageIcon::Warning);
         return false;
     }
     if (!ctx_.databaseAdmin) {
-        Tell(Tx(ctx_.texts, Section::TxtSQL, kSqlNoLibrary), MessageIcon::Error);
+        Tell(Tx(ctx_.texts, SqlText::NoLibrary), MessageIcon::Error);
         return false;
     }
     return true;
@@ -206,7 +227,7 @@ void DatabasePage::Connect(int column) {
     // that does not answer takes a few seconds).
     QLabel* head = columns_[static_cast<std::size_t>(column)].head;
     const QString headText = head->text();
-    head->setText(Tx(t, Section::TxtSQL, network ? 15 : 12));
+    head->setText(Tx(t, network ? SqlText::NetworkConnecting : SqlText::LocalConnecting));
     head->repaint();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     bool found = false;
@@ -215,11 +236,12 @@ void DatabasePage::Connect(int column) {
     QApplication::restoreOverrideCursor();
     head->setText(headText);
     if (connected)
-        Tell(Tx(t, Section::TxtSQL, network ? 17 : 14) + QLatin1Char('\n') +
-                 Tx(t, Section::TxtSQL, found ? 20 : 21),
+        Tell(Tx(t, network ? SqlText::NetworkConnected : SqlText::LocalConnected) + QLatin1Char('\n') +
+                 Tx(t, found ? SqlText::TablesFound : SqlText::TablesNotFound),
              found ? MessageIcon::Information : MessageIcon::Warning);
     else
-        Tell(Tx(t, Section::TxtSQL, network ? 16 : 13) + QLatin1Char('\n') + QString::fromStdString(error),
+        Tell(Tx(t, network ? SqlText::NetworkNotConnected : SqlText::LocalNotConnected) + QLatin1Char('\n') +
+                 QString::fromStdString(error),
              MessageIcon::Error);
 }
 
@@ -228,15 +250,16 @@ void DatabasePage::Tables(int column, bool create) {
     if (!Allowed() || !ColumnUrl(column, url))
         return;
     const bool network = column == kNetworkColumn;
-    if (!create &&
-        !GuiOperator::Run({Tx(ctx_.texts, Section::TxtSQL, 34),
-                           Tx(ctx_.texts, Section::TxtSQL, network ? 19 : 18), MessageIcon::Question, true}))
+    if (!create && !GuiOperator::Run(
+                       {Tx(ctx_.texts, SqlText::DatabaseFile),
+                        Tx(ctx_.texts, network ? SqlText::DropNetworkQuestion : SqlText::DropLocalQuestion),
+                        MessageIcon::Question, true}))
         return;
     std::string error;
     const bool done =
         create ? ctx_.databaseAdmin->CreateTables(url, error) : ctx_.databaseAdmin->DropTables(url, error);
     if (done)
-        Tell(Tx(ctx_.texts, Section::TxtSQL, create ? kSqlTablesCreated : kSqlTablesDropped),
+        Tell(Tx(ctx_.texts, create ? SqlText::TablesCreated : SqlText::TablesDropped),
              MessageIcon::Information);
     else
         Tell(QString::fromStdString(error), MessageIcon::Error);
@@ -247,7 +270,7 @@ void DatabasePage::LoadCriteria() {
     if (LoadCriteriaText(CriteriaFilePath(ctx_.paths), text)) {
         criteria_->setPlainText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
     } else {
-        criteriaState_->setText(Tx(ctx_.texts, Section::TxtSQL, kSqlCriteriaUnreadable));
+        criteriaState_->setText(Tx(ctx_.texts, SqlText::CriteriaUnreadable));
     }
 }
 
@@ -258,20 +281,20 @@ void DatabasePage::SaveCriteria() {
     std::vector<std::string> problems;
     std::string error;
     if (!SaveCriteriaText(CriteriaFilePath(ctx_.paths), bytes.toStdString(), problems, &error)) {
-        criteriaState_->setText(Tx(ctx_.texts, Section::TxtSQL, kSqlCriteriaNotSaved));
-        Tell(Said(kSqlCriteriaNotSavedWhy, error), MessageIcon::Error);
+        criteriaState_->setText(Tx(ctx_.texts, SqlText::CriteriaNotSaved));
+        Tell(Said(SqlText::CriteriaNotSavedWhy, error), MessageIcon::Error);
         return;
     }
     if (problems.empty()) {
-        criteriaState_->setText(Tx(ctx_.texts, Section::TxtSQL, kSqlCriteriaSaved));
+        criteriaState_->setText(Tx(ctx_.texts, SqlText::CriteriaSaved));
         return;
     }
-    criteriaState_->setText(ToQString(FormatText(ctx_.texts.Get(Section::TxtSQL, kSqlCriteriaSavedUnused),
-                                                 static_cast<int>(problems.size()))));
+    criteriaState_->setText(ToQString(
+        FormatText(ctx_.texts.Get(SqlText::CriteriaSavedUnused), static_cast<int>(problems.size()))));
     QString list;
     for (const std::string& p : problems)
         list += QStringLiteral("\n") + QString::fromStdString(p);
-    Tell(Tx(ctx_.texts, Section::TxtSQL, kSqlCriteriaUnusedLines) + list, MessageIcon::Warning);
+    Tell(Tx(ctx_.texts, SqlText::CriteriaUnusedLines) + list, MessageIcon::Warning);
 }
 
 }  // namespace kalvent

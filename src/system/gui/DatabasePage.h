@@ -7,6 +7,7 @@
 
 #include "plant/Context.h"
 #include "system/DatabasePageState.h"
+#include "texts/SqlTexts.h"
 
 class QCheckBox;
 class QLabel;
@@ -73,8 +74,8 @@ class DatabasePage : public QWidget {
     void SaveCriteria();
     bool Allowed() const;
     void Tell(const QString& text, MessageIcon icon);
-    // A TxtSQL text with its "%s" filled.
-    QString Said(int sqlEntry, const std::string& detail) const;
+    // The message with its "%s" filled.
+    QString Said(SqlText message, const std::string& detail) const;
 
     Context& ctx_;
     DatabaseChoice choice_;

@@ -11,6 +11,8 @@
 #include "gui/QtText.h"
 #include "gui/TitleRow.h"
 #include "system/SystemPageState.h"
+#include "texts/InstallationTexts.h"
+#include "texts/SystemTexts.h"
 
 namespace kalvent {
 
@@ -48,23 +50,23 @@ InstallationChoiceDialog::InstallationChoiceDialog(const Context& ctx, std::func
     : QDialog(parent), setType_(std::move(setType)), setInterface_(std::move(setInterface)) {
     const TextStore& texts = ctx.texts;
     setWindowTitle(QStringLiteral("Anlagen-Auswahl"));
-    types_ = MakeList(this,
-                      {Tx(texts, Section::TxtSystem, 3), Tx(texts, Section::TxtSystem, 7),
-                       Tx(texts, Section::TxtSystem, 8)},
-                      {35, 35, 300}, 25);
+    types_ = MakeList(
+        this,
+        {Tx(texts, SystemText::Number), Tx(texts, SystemText::Type), Tx(texts, SystemText::InstallationName)},
+        {35, 35, 300}, 25);
     for (int r = 0; r < 25; ++r) {
         Set(types_, r, 1, QString::number(r + 1));
         Set(types_, r, 2, QString::number(r % 8));
-        Set(types_, r, 3, Tx(texts, Section::TxtAnlage, r));
+        Set(types_, r, 3, Tx(texts, InstallationTypeText(r)));
     }
-    interfaces_ = MakeList(this,
-                           {Tx(texts, Section::TxtSystem, 3), Tx(texts, Section::TxtSystem, 9),
-                            Tx(texts, Section::TxtSystem, 17)},
-                           {35, 135, 200}, 4);
+    interfaces_ = MakeList(
+        this,
+        {Tx(texts, SystemText::Number), Tx(texts, SystemText::IpAddress), Tx(texts, SystemText::Interface)},
+        {35, 135, 200}, 4);
     for (int k = 0; k < 4; ++k) {
         Set(interfaces_, k, 1, QString::number(k));
         Set(interfaces_, k, 2, ToQString(InterfaceAddressText(ctx, k)));
-        Set(interfaces_, k, 3, Tx(texts, Section::TxtAnlage, 30 + k));
+        Set(interfaces_, k, 3, Tx(texts, InterfaceText(k)));
     }
     UpdateCellToolTips(types_);
     UpdateCellToolTips(interfaces_);

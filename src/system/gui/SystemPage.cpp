@@ -22,6 +22,9 @@
 #include "system/SystemPageState.h"
 #include "system/gui/HeaderTextDialog.h"
 #include "system/gui/InstallationChoiceDialog.h"
+#include "texts/InstallationTexts.h"
+#include "texts/MainTexts.h"
+#include "texts/SystemTexts.h"
 
 namespace kalvent {
 
@@ -45,14 +48,14 @@ SystemPage::SystemPage(Context& ctx, GuiLinkEvents& events, QWidget* parent)
     const TextStore& t = ctx_.texts;
     table_ = new QTableWidget(kInstallations, kSystemTableColumns, this);
     QStringList titles{QString(),
-                       Tx(t, Section::TxtSystem, 3),
-                       Tx(t, Section::TxtSystem, 7),
-                       Tx(t, Section::TxtSystem, 8),
-                       Tx(t, Section::TxtSystem, 9),
-                       Tx(t, Section::TxtSystem, 10),
-                       Tx(t, Section::TxtSystem, 11),
-                       Tx(t, Section::TxtSystem, 17),
-                       Tx(t, Section::TxtAnlage, 29)};
+                       Tx(t, SystemText::Number),
+                       Tx(t, SystemText::Type),
+                       Tx(t, SystemText::InstallationName),
+                       Tx(t, SystemText::IpAddress),
+                       Tx(t, SystemText::Active),
+                       Tx(t, SystemText::Released),
+                       Tx(t, SystemText::Interface),
+                       Tx(t, InstallationText::ControllerColumn)};
     table_->setHorizontalHeaderLabels(titles);
     table_->verticalHeader()->hide();
     table_->verticalHeader()->setMinimumSectionSize(15);
@@ -91,16 +94,16 @@ SystemPage::SystemPage(Context& ctx, GuiLinkEvents& events, QWidget* parent)
         leds_->setItem(r, 0, new QTableWidgetItem);
 
     const int x = ledsLeft + 39 + 26;
-    save_ = Button(this, Tx(t, Section::TxtMain, 84), x, 10);
-    load_ = Button(this, Tx(t, Section::TxtMain, 85), x, 45);
-    connect_ = Button(this, Tx(t, Section::TxtMain, 83), x, 80);
-    auto* passLabel = new QLabel(Tx(t, Section::TxtMain, 93), this);
+    save_ = Button(this, Tx(t, MainText::SaveSettings), x, 10);
+    load_ = Button(this, Tx(t, MainText::LoadSettings), x, 45);
+    connect_ = Button(this, Tx(t, MainText::ConnectInstallations), x, 80);
+    auto* passLabel = new QLabel(Tx(t, MainText::Password), this);
     passLabel->setGeometry(x, 130, 110, 20);
     passCode_ = new QLineEdit(this);
     passCode_->setEchoMode(QLineEdit::Password);
     passCode_->setGeometry(x, 150, 110, 24);
-    login_ = Button(this, Tx(t, Section::TxtMain, 94), x, 180);
-    logout_ = Button(this, Tx(t, Section::TxtMain, 95), x, 215);
+    login_ = Button(this, Tx(t, MainText::LogIn), x, 180);
+    logout_ = Button(this, Tx(t, MainText::LogOut), x, 215);
     auto* userLabel = new QLabel(QStringLiteral("Benutzer: "), this);
     userLabel->setGeometry(x, 255, 70, 20);
     level_ = new QLabel(this);
@@ -162,13 +165,13 @@ void SystemPage::FitColumns(const QStringList& titles) {
     constexpr int kMostForNames = 300;
     constexpr int kMostForInterfaces = 200;
     const TextStore& t = ctx_.texts;
-    QStringList names{titles[3], Tx(t, Section::TxtAnlage, kUnconfiguredKind)};
+    QStringList names{titles[3], Tx(t, InstallationTypeText(kUnconfiguredKind))};
     for (int type = 0; type < kUnconfiguredKind; ++type)
-        names << Tx(t, Section::TxtAnlage, type);
+        names << Tx(t, InstallationTypeText(type));
     QStringList addresses{titles[4], QString::fromStdString(ctx_.settings.Address(kGatewayOctet))};
     QStringList interfaces{titles[7]};
     for (int k = 0; k < 4; ++k)
-        interfaces << Tx(t, Section::TxtAnlage, 30 + k);
+        interfaces << Tx(t, InterfaceText(k));
     const QFont font = table_->font();
     table_->setColumnWidth(3,
                            std::clamp(ColumnWidthFor(table_, font, names), kColumnWidths[3], kMostForNames));
@@ -200,7 +203,7 @@ void SystemPage::ShowLevel() {
 bool SystemPage::Permitted(const QString& refusalCaption) {
     if (ctx_.globals.userLevel.load() >= kChangeLevel)
         return true;
-    GuiOperator::Run({refusalCaption, Tx(ctx_.texts, Section::TxtMain, 96), MessageIcon::None, false});
+    GuiOperator::Run({refusalCaption, Tx(ctx_.texts, MainText::NoPermission), MessageIcon::None, false});
     return false;
 }
 
@@ -232,19 +235,19 @@ void SystemPage::Logout() {
 }
 
 void SystemPage::Save() {
-    if (!Permitted(Tx(ctx_.texts, Section::TxtSystem, 77)))
+    if (!Permitted(Tx(ctx_.texts, SystemText::RefusalCaption)))
         return;
-    if (!GuiOperator::Run({Tx(ctx_.texts, Section::TxtSystem, 33), Tx(ctx_.texts, Section::TxtSystem, 50),
-                           MessageIcon::Question, true}))
+    if (!GuiOperator::Run({Tx(ctx_.texts, SystemText::QuestionCaption),
+                           Tx(ctx_.texts, SystemText::SaveSettingsQuestion), MessageIcon::Question, true}))
         return;
     SaveSystemTable(ctx_);
 }
 
 void SystemPage::Load() {
-    if (!Permitted(Tx(ctx_.texts, Section::TxtSystem, 77)))
+    if (!Permitted(Tx(ctx_.texts, SystemText::RefusalCaption)))
         return;
-    if (!GuiOperator::Run({Tx(ctx_.texts, Section::TxtSystem, 33), Tx(ctx_.texts, Section::TxtSystem, 51),
-                           MessageIcon::Question, true}))
+    if (!GuiOperator::Run({Tx(ctx_.texts, SystemText::QuestionCaption),
+                           Tx(ctx_.texts, SystemText::LoadSettingsQuestion), MessageIcon::Question, true}))
         return;
     if (!LoadSystemTable(ctx_))
         return;
@@ -253,10 +256,10 @@ void SystemPage::Load() {
 }
 
 void SystemPage::Reconnect() {
-    if (!Permitted(Tx(ctx_.texts, Section::TxtSystem, 77)))
+    if (!Permitted(Tx(ctx_.texts, SystemText::RefusalCaption)))
         return;
-    if (!GuiOperator::Run({Tx(ctx_.texts, Section::TxtSystem, 33), Tx(ctx_.texts, Section::TxtSystem, 52),
-                           MessageIcon::Question, true}))
+    if (!GuiOperator::Run({Tx(ctx_.texts, SystemText::QuestionCaption),
+                           Tx(ctx_.texts, SystemText::ReconnectQuestion), MessageIcon::Question, true}))
         return;
     ReconnectAll(ctx_);
     for (int r = 0; r < kInstallations; ++r) {
@@ -300,7 +303,7 @@ void SystemPage::OpenSelection(int row, int column) {
 }
 
 void SystemPage::OpenHeaderText() {
-    if (!Permitted(Tx(ctx_.texts, Section::TxtSystem, 77)))
+    if (!Permitted(Tx(ctx_.texts, SystemText::RefusalCaption)))
         return;
     HeaderTextDialog dialog(ctx_, this);
     ModalRunner::Exec(dialog);

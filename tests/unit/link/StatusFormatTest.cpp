@@ -2,6 +2,7 @@
 
 #include "core/TextCodec.h"
 #include "link/StatusFormat.h"
+#include "texts/StepFunctionTexts.h"
 
 namespace kalvent {
 namespace {
@@ -54,10 +55,11 @@ TEST(StatusFormat, Times) {
 
 TEST(StatusFormat, FunctionNamesByKind) {
     TextStore texts;
-    EXPECT_EQ(ToUtf8(FunctionName(texts, 0, 3)), ToUtf8(texts.Get(Section::TxtTK4Fkt, 3)));
-    EXPECT_EQ(ToUtf8(FunctionName(texts, 7, 15)), ToUtf8(texts.Get(Section::TxtTK4Fkt, 7 * 16 + 15)));
-    EXPECT_EQ(ToUtf8(FunctionName(texts, 9, 2)), ToUtf8(texts.Get(Section::TxtTKKFkt, 16 + 2)));
-    EXPECT_EQ(ToUtf8(FunctionName(texts, 17, 9)), ToUtf8(texts.Get(Section::TxtTK2Fkt, 10 + 9)));
+    EXPECT_EQ(ToUtf8(FunctionName(texts, 0, 3)), ToUtf8(FunctionRowText(texts, kToka4700Functions, 0, 3)));
+    EXPECT_EQ(ToUtf8(FunctionName(texts, 7, 15)), ToUtf8(FunctionRowText(texts, kToka4700Functions, 7, 15)));
+    EXPECT_EQ(ToUtf8(FunctionName(texts, 9, 2)),
+              ToUtf8(FunctionRowText(texts, kToka4700KlimaFunctions, 1, 2)));
+    EXPECT_EQ(ToUtf8(FunctionName(texts, 17, 9)), ToUtf8(FunctionRowText(texts, kToka2700Functions, 1, 9)));
     // Beyond the row or not configured: empty, never another type's entry.
     EXPECT_TRUE(FunctionName(texts, 0, 16).empty());
     EXPECT_TRUE(FunctionName(texts, 16, 10).empty());
@@ -66,10 +68,13 @@ TEST(StatusFormat, FunctionNamesByKind) {
     StatusRecord s;
     s.stepFunction = 12;
     s.stepFlags = 1;
-    EXPECT_EQ(ToUtf8(RecorderFunctionName(texts, 2, s)), ToUtf8(texts.Get(Section::TxtTK4Fkt, 130)));
-    EXPECT_EQ(ToUtf8(RecorderFunctionName(texts, 9, s)), ToUtf8(texts.Get(Section::TxtTKKFkt, 16 + 12)));
+    EXPECT_EQ(ToUtf8(RecorderFunctionName(texts, 2, s)),
+              ToUtf8(texts.Get(Toka4700FunctionText::IntervalShower)));
+    EXPECT_EQ(ToUtf8(RecorderFunctionName(texts, 9, s)),
+              ToUtf8(FunctionRowText(texts, kToka4700KlimaFunctions, 1, 12)));
     s.stepFlags = 0;
-    EXPECT_EQ(ToUtf8(RecorderFunctionName(texts, 2, s)), ToUtf8(texts.Get(Section::TxtTK4Fkt, 2 * 16 + 12)));
+    EXPECT_EQ(ToUtf8(RecorderFunctionName(texts, 2, s)),
+              ToUtf8(FunctionRowText(texts, kToka4700Functions, 2, 12)));
 }
 
 struct ModeCase {

@@ -7,6 +7,8 @@
 
 #include "core/TextCodec.h"
 #include "parameters/ParameterDefinitions.h"
+#include "texts/ControllerListTexts.h"
+#include "texts/StepFunctionTexts.h"
 
 namespace kalvent {
 namespace {
@@ -258,12 +260,18 @@ TEST(DefinitionTables, TextEntriesOfNamesAndFunctions) {
     TextStore texts;
     ParameterDefinitions s(texts);
     // Only the addressing is checked here: entry numbers per model and sub-type.
-    EXPECT_EQ(&s.RelayName(ModelFamily::Toka2700, 3, 4), &texts.Get(Section::TxtTK2Outs, 64));
-    EXPECT_EQ(&s.InputName(ModelFamily::Toka2700, 3, 1), &texts.Get(Section::TxtTK2Outs, 77));
-    EXPECT_EQ(&s.InputName(ModelFamily::Toka4700Klima, 0, 9), &texts.Get(Section::TxtTKKOuts, 49));
-    EXPECT_EQ(&s.StepFunctionName(ModelFamily::Toka4700, 2, 5), &texts.Get(Section::TxtTK4Fkt, 37));
-    EXPECT_EQ(&s.StepFunctionName(ModelFamily::Toka2700, 7, 9), &texts.Get(Section::TxtTK2Fkt, 79));
-    EXPECT_EQ(&s.RelayPageRowName(ModelFamily::Toka2700, 15), &texts.Get(Section::TxtTK4Outs, 15));
+    EXPECT_EQ(&s.RelayName(ModelFamily::Toka2700, 3, 4),
+              &texts.Get(Section::TxtTK2Outs, Toka2700ListEntry(3, 4)));
+    EXPECT_EQ(&s.InputName(ModelFamily::Toka2700, 3, 1),
+              &texts.Get(Section::TxtTK2Outs, Toka2700ListEntry(3, kToka2700FirstInputName + 1)));
+    EXPECT_EQ(&s.InputName(ModelFamily::Toka4700Klima, 0, 9),
+              &texts.Get(Section::TxtTKKOuts, kToka4700FirstInputName + 9));
+    EXPECT_EQ(&s.StepFunctionName(ModelFamily::Toka4700, 2, 5),
+              &FunctionRowText(texts, kToka4700Functions, 2, 5));
+    EXPECT_EQ(&s.StepFunctionName(ModelFamily::Toka2700, 7, 9),
+              &FunctionRowText(texts, kToka2700Functions, 7, 9));
+    const int relay = 15;
+    EXPECT_EQ(&s.RelayPageRowName(ModelFamily::Toka2700, relay), &texts.Get(Section::TxtTK4Outs, relay));
 }
 
 TEST(DefinitionTables, DefaultTextsOfRowsRelaysAndFunctions) {

@@ -14,6 +14,7 @@
 #include "support/JournalRecords.h"
 #include "support/ParameterPlant.h"
 #include "system/SystemPageState.h"
+#include "texts/InstallationTexts.h"
 
 namespace kalvent {
 namespace {
@@ -161,8 +162,8 @@ TEST(DesktopRecords, InstallationTypeAndHeaderTextChangesCarryOldAndNew) {
     const auto types = RecordsOf(ctx, "installation type");
     ASSERT_EQ(types.size(), 2u);
     EXPECT_EQ(types[0].installation, 4);
-    EXPECT_EQ(Detail(types[0], "old"), ToUtf8(ctx.texts.Get(Section::TxtAnlage, 24)));
-    EXPECT_EQ(Detail(types[0], "new"), ToUtf8(ctx.texts.Get(Section::TxtAnlage, 5)));
+    EXPECT_EQ(Detail(types[0], "old"), ToUtf8(ctx.texts.Get(InstallationText::NotConfigured)));
+    EXPECT_EQ(Detail(types[0], "new"), ToUtf8(ctx.texts.Get(InstallationTypeText(5))));
     EXPECT_EQ(Detail(types[1], "old"), Detail(types[0], "new"));
     EXPECT_EQ(Detail(types[1], "new"), Detail(types[0], "old"));
     const auto header = RecordsOf(ctx, "header text");

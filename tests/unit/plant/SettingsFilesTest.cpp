@@ -5,6 +5,7 @@
 #include "core/ProgramFolders.h"
 #include "plant/SettingsFiles.h"
 #include "support/TestContext.h"
+#include "texts/ErrorTexts.h"
 
 namespace kalvent {
 namespace {
@@ -105,7 +106,7 @@ TEST(SettingsFiles, LastStatusRoundTripAndBadSelection) {
 
     // A selection outside the plant (damaged file) falls back to installation 1.
     ctx.lastStatus.SetSelectedInstallation(99);
-    ctx.Template().Save(ctx.lastStatus.Bytes(), ctx.paths.LastStatusFile(), kMsgWriteLastStatus);
+    ctx.Template().Save(ctx.lastStatus.Bytes(), ctx.paths.LastStatusFile(), ErrorText::CannotWriteFile);
     LoadLastStatus(ctx);
     EXPECT_EQ(ctx.selectedInstallation, 0);
 }

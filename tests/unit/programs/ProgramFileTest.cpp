@@ -9,6 +9,7 @@
 #include "programs/ProgramImages.h"
 #include "support/FreshProgramFiles.h"
 #include "support/TestContext.h"
+#include "texts/MainTexts.h"
 
 namespace kalvent {
 namespace {
@@ -146,7 +147,7 @@ TEST_F(ProgramFile, WriteFailureIsReportedAndWritesNothing) {
     auto messages = tc.op.Messages();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].icon, MessageIcon::Error);
-    EXPECT_EQ(messages[0].text, ToUtf8(tc.ctx->texts.Get(Section::TxtMain, 6)));
+    EXPECT_EQ(messages[0].text, ToUtf8(tc.ctx->texts.Get(MainText::ProgramFileNotSaved)));
 }
 
 struct ReservedCase {

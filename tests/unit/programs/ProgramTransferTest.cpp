@@ -18,6 +18,7 @@
 #include "programs/ProgramTransfer.h"
 #include "support/JournalRecords.h"
 #include "support/TestContext.h"
+#include "texts/MainTexts.h"
 
 namespace kalvent {
 namespace {
@@ -136,7 +137,7 @@ TEST_P(LargeRoundTrip, DownloadThenUploadReproducesTheFile) {
     ASSERT_TRUE(transfer.StartDownload(kI, TransferOrigin::Toka4700));
     Run(controller);
     ASSERT_FALSE(transfer.Running());
-    EXPECT_EQ(ToUtf8(transfer.StatusLine()), ToUtf8(ctx.texts.Get(Section::TxtMain, 77)));
+    EXPECT_EQ(ToUtf8(transfer.StatusLine()), ToUtf8(ctx.texts.Get(MainText::DownloadDone)));
     ASSERT_EQ(static_cast<int>(controller.requests.size()), GetParam().blocks);
     EXPECT_EQ(ProgramTransfer::TotalBlocks(GetParam().variant), GetParam().blocks);
     // Areas in order, blocks ascending within each.
@@ -243,7 +244,7 @@ TEST_F(Transfer, DownloadRefusedInProgramEntryOrAutomatic) {
     }
     auto messages = tc.op.Messages();
     ASSERT_EQ(messages.size(), 2u);
-    EXPECT_EQ(messages[0].text, ToUtf8(ctx.texts.Get(Section::TxtMain, 79)));
+    EXPECT_EQ(messages[0].text, ToUtf8(ctx.texts.Get(MainText::ProgramEntryOrAutomatic)));
     // Uploads are allowed in any mode.
     EXPECT_TRUE(transfer.StartUpload(kI, TransferOrigin::Toka4700));
 }
@@ -262,7 +263,7 @@ TEST_F(Transfer, AbortDuringUploadChangesNothingAndTheNextStartsAtTheBeginning) 
     EXPECT_EQ(transfer.Phase(), TransferPhase::StepSlots);
     EXPECT_GT(transfer.BlocksShown(), 0);
     transfer.Abort();
-    EXPECT_EQ(ToUtf8(transfer.StatusLine()), ToUtf8(ctx.texts.Get(Section::TxtMain, 68)));
+    EXPECT_EQ(ToUtf8(transfer.StatusLine()), ToUtf8(ctx.texts.Get(MainText::TransferAborted)));
     EXPECT_FALSE(transfer.Running());
     EXPECT_EQ(ctx.globals.transferInstallation.load(), -1);
     // The channel goes on polling; nothing is imported or written.

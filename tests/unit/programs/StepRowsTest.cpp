@@ -4,6 +4,8 @@
 #include "programs/ProgramImages.h"
 #include "support/GermanStepTexts.h"
 #include "support/TestContext.h"
+#include "texts/StepAdvanceTexts.h"
+#include "texts/StepFunctionTexts.h"
 
 namespace kalvent {
 namespace {
@@ -252,10 +254,11 @@ INSTANTIATE_TEST_SUITE_P(Table, Toka2700Rounding,
 
 TEST(StepTexts, ComeFromTheGroupsRowOfTheStore) {
     TextStore texts;
-    EXPECT_EQ(StepTexts::Toka4700(texts, 2).functions[5], texts.Get(Section::TxtTK4Fkt, 37));
-    EXPECT_EQ(StepTexts::Klima(texts, 7).functions[15], texts.Get(Section::TxtTKKFkt, 127));
-    EXPECT_EQ(StepTexts::Toka2700(texts, 3).functions[9], texts.Get(Section::TxtTK2Fkt, 39));
-    EXPECT_EQ(StepTexts::Toka2700(texts, 3).options[14], texts.Get(Section::TxtTK2Frt, 14));
+    EXPECT_EQ(StepTexts::Toka4700(texts, 2).functions[5], FunctionRowText(texts, kToka4700Functions, 2, 5));
+    EXPECT_EQ(StepTexts::Klima(texts, 7).functions[15],
+              FunctionRowText(texts, kToka4700KlimaFunctions, 7, 15));
+    EXPECT_EQ(StepTexts::Toka2700(texts, 3).functions[9], FunctionRowText(texts, kToka2700Functions, 3, 9));
+    EXPECT_EQ(StepTexts::Toka2700(texts, 3).options[14], texts.Get(Toka2700AdvanceText::ContinuousShower));
     EXPECT_EQ(Toka2700Group(17), 1);
     EXPECT_EQ(Toka2700Group(5), 0);
     EXPECT_EQ(Toka2700ShowerFunction(5), -1);

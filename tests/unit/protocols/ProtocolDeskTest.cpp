@@ -10,6 +10,7 @@
 #include "support/RecordingOperator.h"
 #include "support/TempDir.h"
 #include "texts/BlockFile.h"
+#include "texts/InstallationTexts.h"
 
 namespace kalvent {
 namespace {
@@ -107,10 +108,10 @@ TEST_F(ProtocolDeskTest, InstallationsOfTheModelInOrder) {
     const auto list = DeskInstallations(table, texts, 1);
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[0].index, 0);
-    EXPECT_EQ(list[0].text, u"  1   " + texts.Get(Section::TxtAnlage, 0));
+    EXPECT_EQ(list[0].text, u"  1   " + texts.Get(InstallationTypeText(0)));
     EXPECT_EQ(list[1].index, 11);
     EXPECT_EQ(list[1].kind, 2);
-    EXPECT_EQ(list[1].text, u"12   " + texts.Get(Section::TxtAnlage, 2));
+    EXPECT_EQ(list[1].text, u"12   " + texts.Get(InstallationTypeText(2)));
     EXPECT_EQ(DeskInstallations(table, texts, 2).size(), 1u);
     EXPECT_TRUE(DeskInstallations(table, texts, 3).empty());
 }

@@ -2,6 +2,9 @@
 
 #include "core/TextCodec.h"
 #include "protocols/ProtocolFormat.h"
+#include "texts/ProtocolTitleTexts.h"
+#include "texts/StepAdvanceTexts.h"
+#include "texts/StepFunctionTexts.h"
 #include "texts/TextStore.h"
 
 namespace kalvent {
@@ -62,9 +65,9 @@ TEST(DataLineTest, FormatsTheSixteenColumns) {
     TextStore texts;
     const std::string line = DataLine(texts, 0, 1, SampleStatus());
     const std::string expected = "     1\t4\t73\t75\t66\t70\t68\t-12\t20\t" +
-                                 ProtocolText(texts.Get(Section::TxtTK4Frt, 11), 17) + "\t156\t0\t235\t" +
-                                 ProtocolText(texts.Get(Section::TxtTK4Frt, 1), 17) + "\t  1:07\t" +
-                                 ProtocolText(texts.Get(Section::TxtTK4Fkt, 3), 29);
+                                 ProtocolText(texts.Get(AdvanceText::DeltaT), 17) + "\t156\t0\t235\t" +
+                                 ProtocolText(texts.Get(AdvanceText::CoreRising), 17) + "\t  1:07\t" +
+                                 ProtocolText(FunctionRowText(texts, kToka4700Functions, 0, 3), 29);
     EXPECT_EQ(line, expected);
 }
 
@@ -82,9 +85,9 @@ TEST(DataLineTest, WithTheDefaultTexts) {
 
 TEST(TitleLineTest, DefaultTitles) {
     TextStore texts;
-    EXPECT_EQ(TitleLine(texts.Get(Section::TxtDiag1, 0)),
+    EXPECT_EQ(TitleLine(texts.Get(ProtocolTitleText::HeadTitles)),
               "Anlage\t\tCharge\tDatum\tZeit\tProgramm\tBezeichnung");
-    EXPECT_EQ(TitleLine(texts.Get(Section::TxtDiag1, 1)),
+    EXPECT_EQ(TitleLine(texts.Get(ProtocolTitleText::ColumnTitles)),
               "Minute\tSchritt\tKa-Ist\tKa-Soll\tFe-Ist\tFe-Soll\tKe-Ist\tKe-Soll\tDelta-T\tDT/"
               "FW\tRE1-Ist\tRE2-Ist\t"
               "Kat-Ist\tFort.\tStd/Min\tFunktion");
@@ -131,8 +134,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct TextCase {
     std::uint8_t advanceFlags;
-    int modeEntry;
-    int advanceEntry;
+    AdvanceText deltaMode;
+    AdvanceText advance;
 };
 
 class AdvanceTextTest : public ::testing::TestWithParam<TextCase> {};
@@ -142,27 +145,36 @@ TEST_P(AdvanceTextTest, PicksTheEntries) {
     StatusRecord s = SampleStatus();
     s.advanceFlags = GetParam().advanceFlags;
     auto cols = Columns(DataLine(texts, 0, 1, s));
-    EXPECT_EQ(cols[9], ProtocolText(texts.Get(Section::TxtTK4Frt, GetParam().modeEntry), 17));
-    EXPECT_EQ(cols[13], ProtocolText(texts.Get(Section::TxtTK4Frt, GetParam().advanceEntry), 17));
+    EXPECT_EQ(cols[9], ProtocolText(texts.Get(GetParam().deltaMode), 17));
+    EXPECT_EQ(cols[13], ProtocolText(texts.Get(GetParam().advance), 17));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, AdvanceTextTest,
-                         ::testing::Values(TextCase{0x00, 10, 0}, TextCase{0x01, 10, 1},
-                                           TextCase{0x19, 11, 2}, TextCase{0x22, 12, 3},
-                                           TextCase{0x0A, 10, 4}, TextCase{0x34, 10, 5},
-                                           TextCase{0x0C, 10, 6}, TextCase{0x03, 10, 0},
-                                           TextCase{0x0F, 10, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, AdvanceTextTest,
+    ::testing::Values(TextCase{0x00, AdvanceText::NoDeltaMode, AdvanceText::TimeDependent},
+                      TextCase{0x01, AdvanceText::NoDeltaMode, AdvanceText::CoreRising},
+                      TextCase{0x19, AdvanceText::DeltaT, AdvanceText::CoreFalling},
+                      TextCase{0x22, AdvanceText::FValue, AdvanceText::ChamberRising},
+                      TextCase{0x0A, AdvanceText::NoDeltaMode, AdvanceText::ChamberFalling},
+                      TextCase{0x34, AdvanceText::NoDeltaMode, AdvanceText::HumidityRising},
+                      TextCase{0x0C, AdvanceText::NoDeltaMode, AdvanceText::HumidityFalling},
+                      TextCase{0x03, AdvanceText::NoDeltaMode, AdvanceText::TimeDependent},
+                      TextCase{0x0F, AdvanceText::NoDeltaMode, AdvanceText::TimeDependent}));
 
 TEST(StepFunctionNameTest, TablesPerModel) {
     TextStore texts;
     StatusRecord s;
     s.stepFunction = 12;
-    EXPECT_EQ(StepFunctionName(texts, 2, s), ProtocolText(texts.Get(Section::TxtTK4Fkt, 44), 29));
+    EXPECT_EQ(StepFunctionName(texts, 2, s),
+              ProtocolText(FunctionRowText(texts, kToka4700Functions, 2, 12), 29));
     s.stepFlags = 1;  // interval shower
-    EXPECT_EQ(StepFunctionName(texts, 2, s), ProtocolText(texts.Get(Section::TxtTK4Fkt, 130), 29));
-    EXPECT_EQ(StepFunctionName(texts, 9, s), ProtocolText(texts.Get(Section::TxtTKKFkt, 28), 29));
+    EXPECT_EQ(StepFunctionName(texts, 2, s),
+              ProtocolText(texts.Get(Toka4700FunctionText::IntervalShower), 29));
+    EXPECT_EQ(StepFunctionName(texts, 9, s),
+              ProtocolText(FunctionRowText(texts, kToka4700KlimaFunctions, 1, 12), 29));
     s.stepFunction = 9;
-    EXPECT_EQ(StepFunctionName(texts, 17, s), ProtocolText(texts.Get(Section::TxtTK2Fkt, 19), 29));
+    EXPECT_EQ(StepFunctionName(texts, 17, s),
+              ProtocolText(FunctionRowText(texts, kToka2700Functions, 1, 9), 29));
     // Codes outside the model's row and unconfigured installations print no name.
     s.stepFunction = 10;
     EXPECT_EQ(StepFunctionName(texts, 17, s), "");

@@ -11,6 +11,10 @@
 #include "support/FifoGuard.h"
 #include "support/FileSizeLimit.h"
 #include "support/TestContext.h"
+#include "texts/ErrorTexts.h"
+#include "texts/InstallationTexts.h"
+#include "texts/ProtocolTitleTexts.h"
+#include "texts/StepFunctionTexts.h"
 
 namespace kalvent {
 namespace {
@@ -143,11 +147,11 @@ TEST_F(ProtocolRecorderTest, OpensWithTheHeadAndCountsTheBatch) {
 
     const TextStore& t = ctx().texts;
     const std::string bytes = ReadBytes(path);
-    const std::string expected = TitleLine(t.Get(Section::TxtDiag1, 0)) + "\r\n" + "3\t" +
-                                 ProtocolText(t.Get(Section::TxtAnlage, 1), 50) +
+    const std::string expected = TitleLine(t.Get(ProtocolTitleText::HeadTitles)) + "\r\n" + "3\t" +
+                                 ProtocolText(t.Get(InstallationTypeText(1)), 50) +
                                  "\t1\t12.12.2026\t10:15:00\t7\t***                      \r\n" +
                                  "Batch: 4711\tProd.: 815\r\n" + "\r\n" +
-                                 TitleLine(t.Get(Section::TxtDiag1, 1)) + "\r\n";
+                                 TitleLine(t.Get(ProtocolTitleText::ColumnTitles)) + "\r\n";
     EXPECT_EQ(bytes, expected);  // step minutes 0: no data line yet
     const std::string german =
         "Anlage\t\tCharge\tDatum\tZeit\tProgramm\tBezeichnung\r\n"
@@ -355,8 +359,8 @@ TEST_F(ProtocolRecorderTest, UnwritableCounterFileIsReportedAndRecordingGoesOn) 
     auto messages = tc.op.Messages();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].icon, MessageIcon::Error);
-    EXPECT_EQ(messages[0].caption, ToUtf8(ctx().texts.Get(Section::TxtError, 10)));
-    EXPECT_EQ(messages[0].text, ToUtf8(ctx().texts.Get(Section::TxtError, 18)) + "\n\n>> " +
+    EXPECT_EQ(messages[0].caption, ToUtf8(ctx().texts.Get(ErrorText::ErrorCaption)));
+    EXPECT_EQ(messages[0].text, ToUtf8(ctx().texts.Get(ErrorText::ParameterFileUnwritable)) + "\n\n>> " +
                                     ctx().paths.BatchNumberFile().string() + " <<");
     EXPECT_EQ(prot.BatchCounter(kIndex), 1);
     EXPECT_EQ(Lines(prot.OpenProtocolPath(kIndex)).size(), 6u);
@@ -416,9 +420,9 @@ TEST_F(ProtocolRecorderTest, ProtocolOpenedOnAFullDiskGetsItsHeadFirst) {
     Tick();
     const auto lines = Lines(path);
     ASSERT_EQ(lines.size(), 7u);
-    EXPECT_EQ(lines[0], TitleLine(ctx().texts.Get(Section::TxtDiag1, 0)));
+    EXPECT_EQ(lines[0], TitleLine(ctx().texts.Get(ProtocolTitleText::HeadTitles)));
     EXPECT_NE(lines[1].find("\t1\t12.12.2026\t10:15:00\t7\t"), std::string::npos) << lines[1];
-    EXPECT_EQ(lines[4], TitleLine(ctx().texts.Get(Section::TxtDiag1, 1)));
+    EXPECT_EQ(lines[4], TitleLine(ctx().texts.Get(ProtocolTitleText::ColumnTitles)));
     EXPECT_EQ(DataMinutes(path), Minutes({1, 2}));
     EXPECT_EQ(prot.BatchCounter(kIndex), 1);
     ExpectProtocolMessages(path, 1);
@@ -552,10 +556,10 @@ TEST_F(ProtocolRecorderTest, RealWriteFaultsCutNoLineAndLoseNone) {
     EXPECT_EQ(prot.KeptLines(kIndex), 0u);
     const auto lines = Lines(path);
     ASSERT_EQ(lines.size(), 8u);
-    EXPECT_EQ(lines[0], TitleLine(ctx().texts.Get(Section::TxtDiag1, 0)));
+    EXPECT_EQ(lines[0], TitleLine(ctx().texts.Get(ProtocolTitleText::HeadTitles)));
     EXPECT_EQ(lines[2], "Batch: 4711\tProd.: 815");
     EXPECT_EQ(lines[3], "");
-    EXPECT_EQ(lines[4], TitleLine(ctx().texts.Get(Section::TxtDiag1, 1)));
+    EXPECT_EQ(lines[4], TitleLine(ctx().texts.Get(ProtocolTitleText::ColumnTitles)));
     EXPECT_EQ(DataMinutes(path), Minutes({1, 2, 3}));
     EXPECT_EQ(prot.BatchCounter(kIndex), 1);
     ExpectProtocolMessages(path, 1);
@@ -935,11 +939,11 @@ TEST_F(ProgramNameTest, FromTheStoreOrTheTexts) {
     EXPECT_EQ(Name(0), "unchanged");
     EXPECT_EQ(Name(120), "unchanged");
     EXPECT_EQ(Name(101), "unchanged");
-    std::string cleaning = ProtocolText(ctx().texts.Get(Section::TxtTK4Fkt, 141), 25);
+    std::string cleaning = ProtocolText(ctx().texts.Get(Toka4700FunctionText::CleaningProgram), 25);
     cleaning.resize(25, ' ');
     EXPECT_EQ(Name(100), cleaning);
     EXPECT_EQ(cleaning, "Reinigungsprogramm       ");
-    std::string single = ProtocolText(ctx().texts.Get(Section::TxtTK4Fkt, 140), 25);
+    std::string single = ProtocolText(ctx().texts.Get(Toka4700FunctionText::SingleStep), 25);
     single.resize(25, ' ');
     EXPECT_EQ(Name(150), single);
     std::string name;
@@ -958,8 +962,8 @@ struct HeadNameCase {
     int program;
     std::uint8_t variant;
     bool storeIsToka2700;
-    std::string expected;  // empty: the text of TxtTK4Fkt entry textEntry
-    int textEntry = 0;
+    std::string expected;  // empty: the program's own name text
+    std::optional<Toka4700FunctionText> text = std::nullopt;
 };
 
 class HeadProgramNameTest : public ProgramNameTest, public ::testing::WithParamInterface<HeadNameCase> {};
@@ -972,7 +976,7 @@ TEST_P(HeadProgramNameTest, InTheHeadLine) {
     const auto head = Lines(prot.OpenProtocolPath(kIndex))[1];
     std::string expected = GetParam().expected;
     if (expected.empty()) {
-        expected = ProtocolText(ctx().texts.Get(Section::TxtTK4Fkt, GetParam().textEntry), 25);
+        expected = ProtocolText(ctx().texts.Get(*GetParam().text), 25);
         expected.resize(25, ' ');
     }
     const std::string tail = "\t" + std::to_string(GetParam().program) + "\t" + expected;
@@ -980,15 +984,16 @@ TEST_P(HeadProgramNameTest, InTheHeadLine) {
     EXPECT_EQ(head.substr(head.size() - tail.size()), tail);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, HeadProgramNameTest,
-                         ::testing::Values(HeadNameCase{0, 1, false, "***                      "},
-                                           HeadNameCase{120, 1, false, "***                      "},
-                                           HeadNameCase{100, 1, false, "", 141},
-                                           HeadNameCase{7, 1, false, "Kochschinken 80 Grad     "},
-                                           HeadNameCase{7, 5, true, "Kochschinken 80 Grad     "},
-                                           // Toka 2700 reads PROGRAM3.PG1, which is missing here.
-                                           HeadNameCase{7, 5, false, "***                      "},
-                                           HeadNameCase{150, 1, false, "", 140}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, HeadProgramNameTest,
+    ::testing::Values(HeadNameCase{0, 1, false, "***                      "},
+                      HeadNameCase{120, 1, false, "***                      "},
+                      HeadNameCase{100, 1, false, "", Toka4700FunctionText::CleaningProgram},
+                      HeadNameCase{7, 1, false, "Kochschinken 80 Grad     "},
+                      HeadNameCase{7, 5, true, "Kochschinken 80 Grad     "},
+                      // Toka 2700 reads PROGRAM3.PG1, which is missing here.
+                      HeadNameCase{7, 5, false, "***                      "},
+                      HeadNameCase{150, 1, false, "", Toka4700FunctionText::SingleStep}));
 
 }  // namespace
 }  // namespace kalvent

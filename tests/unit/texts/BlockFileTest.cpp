@@ -9,6 +9,7 @@
 #include "support/RecordingOperator.h"
 #include "support/TempDir.h"
 #include "texts/BlockFile.h"
+#include "texts/ErrorTexts.h"
 
 namespace kalvent {
 namespace {
@@ -47,7 +48,7 @@ TEST_P(BlockFileLoad, TakesOnlyAFileOfTheBlocksSize) {
     WriteRaw(file, c.fileSize, 0x11);
     std::array<std::uint8_t, 8> block;
     block.fill(0x77);
-    EXPECT_EQ(templ.Load(block, file, kMsgReadParameters), c.loaded) << c.name;
+    EXPECT_EQ(templ.Load(block, file, ErrorText::ParameterFileUnreadable), c.loaded) << c.name;
     std::array<std::uint8_t, 8> expected;
     expected.fill(c.loaded ? 0x11 : 0x77);
     EXPECT_EQ(block, expected) << c.name;
@@ -71,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, BlockFileLoad,
 TEST_F(BlockFileTest, UnreadableFileIsReportedWithPathAndLeavesTheBlock) {
     std::filesystem::create_directory(file);  // exists, but cannot be read as a file
     std::array<std::uint8_t, 4> block{1, 2, 3, 4};
-    EXPECT_FALSE(templ.Load(block, file, kMsgReadSysParameter));
+    EXPECT_FALSE(templ.Load(block, file, ErrorText::ConfigurationUnreadable));
     EXPECT_EQ(block, (std::array<std::uint8_t, 4>{1, 2, 3, 4}));
     auto messages = op.Messages();
     ASSERT_EQ(messages.size(), 1u);
@@ -84,7 +85,7 @@ TEST_F(BlockFileTest, UnreadableFileIsReportedWithPathAndLeavesTheBlock) {
 TEST_F(BlockFileTest, SaveReplacesTheWholeFile) {
     WriteRaw(file, 100, 0x55);
     std::array<std::uint8_t, 3> block{7, 8, 9};
-    ASSERT_TRUE(templ.Save(block, file, kMsgWriteParameters));
+    ASSERT_TRUE(templ.Save(block, file, ErrorText::ParameterFileUnwritable));
     EXPECT_EQ(ReadAll(file), (std::vector<char>{7, 8, 9}));
     // No temporary file is left beside it.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
@@ -96,7 +97,7 @@ TEST_F(BlockFileTest, FailedWriteIsReportedAndKeepsTheOldFile) {
     file = dir.Path() / std::string(251, 'B');
     WriteRaw(file, 4, 0x55);
     std::array<std::uint8_t, 3> block{7, 8, 9};
-    EXPECT_FALSE(templ.Save(block, file, kMsgWriteSysParameter));
+    EXPECT_FALSE(templ.Save(block, file, ErrorText::ConfigurationUnwritable));
     EXPECT_EQ(ReadAll(file), std::vector<char>(4, 0x55));
     auto messages = op.Messages();
     ASSERT_EQ(messages.size(), 1u);
@@ -111,10 +112,10 @@ TEST_F(BlockFileTest, FifoInPlaceOfTheFileIsReportedForLoadAndSave) {
     ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
     std::array<std::uint8_t, 4> block{1, 2, 3, 4};
     EXPECT_TRUE(test::FinishesWithoutWaiting(
-        [&] { EXPECT_FALSE(templ.Load(block, file, kMsgReadLastStatus)); }, file));
+        [&] { EXPECT_FALSE(templ.Load(block, file, ErrorText::CannotReadFile)); }, file));
     EXPECT_EQ(block, (std::array<std::uint8_t, 4>{1, 2, 3, 4}));
     EXPECT_TRUE(test::FinishesWithoutWaiting(
-        [&] { EXPECT_FALSE(templ.Save(block, file, kMsgWriteLastStatus)); }, file));
+        [&] { EXPECT_FALSE(templ.Save(block, file, ErrorText::CannotWriteFile)); }, file));
     EXPECT_TRUE(std::filesystem::is_fifo(file));
     auto messages = op.Messages();
     ASSERT_EQ(messages.size(), 2u);
@@ -125,7 +126,7 @@ TEST_F(BlockFileTest, FifoInPlaceOfTheFileIsReportedForLoadAndSave) {
 
 TEST_F(BlockFileTest, SaveIntoMissingFolderFails) {
     std::array<std::uint8_t, 3> block{};
-    EXPECT_FALSE(templ.Save(block, dir.Path() / "nowhere" / "x.dat", kMsgWriteLastStatus));
+    EXPECT_FALSE(templ.Save(block, dir.Path() / "nowhere" / "x.dat", ErrorText::CannotWriteFile));
     ASSERT_EQ(op.Messages().size(), 1u);
     EXPECT_EQ(op.Messages()[0].text.rfind("Kann folgende Datei nicht schreiben:\n\n>> ", 0), 0u);
 }

@@ -9,8 +9,11 @@
 #include "core/TextCodec.h"
 #include "support/RecordingOperator.h"
 #include "support/TempDir.h"
+#include "texts/ButtonTexts.h"
 #include "texts/LanguageFileWriter.h"
 #include "texts/LanguageLines.h"
+#include "texts/MainTexts.h"
+#include "texts/SqlTexts.h"
 
 namespace kalvent {
 namespace {
@@ -55,8 +58,13 @@ std::u16string WithoutBlanksAtLineEnds(const std::u16string& text) {
     return out;
 }
 
+using EntryPlace = std::pair<Section, int>;
+EntryPlace PlaceOf(NamedText auto entry) {
+    return {SectionOf(entry), EntryNumber(entry)};
+}
+
 // The few texts whose line layout the file cannot carry, as the reader rebuilds them.
-std::map<std::pair<Section, int>, std::string> LayoutTheFileCannotCarry() {
+std::map<EntryPlace, std::string> LayoutTheFileCannotCarry() {
     const std::string rule = [] {
         std::string r;
         for (int k = 0; k < 56; ++k)
@@ -68,13 +76,13 @@ std::map<std::pair<Section, int>, std::string> LayoutTheFileCannotCarry() {
     return {
         // Entry 28 holds two lines, the set-up text is rebuilt behind an empty own part.
         {{Section::TxtSQL, 28}, rule + " " + components},
-        {{Section::TxtSQL, 11},
+        {PlaceOf(SqlText::Information),
          "\n Die Protokolldatenbank: Suche und Berichte über alle Chargen\n" + rule + " " + components +
              "\n\n 1.)  Lokaler PC: eine Datei im Ordner SQLDatabase, nichts zu installieren\n"
              " 2.)  Netzwerk: ein PostgreSQL-Server, im Feld BENUTZER@RECHNER:PORT/DATENBANK\n"
              " 3.)  Passwort: in einer Datei im Ordner CFG, nur für das Programm lesbar"},
         // The reader joins with one line break; the built-in text has an empty line between.
-        {{Section::TxtMain, 67}, "Keine Protokolle gefunden !\nBitte Auswahl-Kriterien ändern."},
+        {PlaceOf(MainText::NoProtocolsFound), "Keine Protokolle gefunden !\nBitte Auswahl-Kriterien ändern."},
     };
 }
 
@@ -177,7 +185,7 @@ TEST(LanguageFileWriterTest, LanguageOfTheStoreIsWrittenAndReadBack) {
     const TextStore english(tables, "en_GB");
     ReadBack back(Make(english, LanguageFileEncoding::Utf16));
     EXPECT_EQ(back.texts.Language(), "en_GB");
-    EXPECT_EQ(back.texts.Get(Section::TxtTasten, 0), u"END");
+    EXPECT_EQ(back.texts.Get(ButtonText::End), u"END");
 }
 
 struct Refusal {

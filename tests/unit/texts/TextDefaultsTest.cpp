@@ -3,7 +3,17 @@
 #include <string>
 
 #include "core/TextCodec.h"
-#include "texts/AddedTexts.h"
+#include "texts/ButtonTexts.h"
+#include "texts/ContextTexts.h"
+#include "texts/ControllerListTexts.h"
+#include "texts/InstallationTexts.h"
+#include "texts/MainTexts.h"
+#include "texts/SqlTexts.h"
+#include "texts/StepAdvanceTexts.h"
+#include "texts/StepColumnTexts.h"
+#include "texts/StepFunctionTexts.h"
+#include "texts/SystemTexts.h"
+#include "texts/TabTexts.h"
 #include "texts/TextStore.h"
 
 namespace kalvent {
@@ -84,6 +94,11 @@ struct EntryCase {
     const char* text;  // UTF-8
 };
 
+// A named entry checks its name's number too.
+EntryCase Named(NamedText auto entry, const char* text) {
+    return {SectionOf(entry), EntryNumber(entry), text};
+}
+
 class DefaultEntryTest : public ::testing::TestWithParam<EntryCase> {};
 
 TEST_P(DefaultEntryTest, HoldsTheGermanDefault) {
@@ -92,20 +107,22 @@ TEST_P(DefaultEntryTest, HoldsTheGermanDefault) {
     EXPECT_EQ(ToUtf8(texts.Get(c.section, c.entry)), c.text);
 }
 
-// Entries at the seams of each table: a text one place off shows up here.
+// Entries at the seams of each table: a text one place off shows up here. Entries the program
+// reads are given by name, the others by their place in the table.
 INSTANTIATE_TEST_SUITE_P(
     Seams, DefaultEntryTest,
     ::testing::Values(
-        EntryCase{Section::TxtTab, 15, "Sheet 2 Tab 7"}, EntryCase{Section::TxtTab, 21, "E/A-Zustand"},
-        EntryCase{Section::TxtTab, 25, "Ereignisse"}, EntryCase{Section::TxtTab, 27, "Sheet 4 Tab 3"},
-        EntryCase{Section::TxtTab, 29, "..."}, EntryCase{Section::TxtProgHead_1, 10, "Duschen"},
-        EntryCase{Section::TxtSQL, 11,
-                  " Die Protokolldatenbank: Suche und Berichte über alle Chargen\n"
-                  "°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°\n"
-                  " Mit dem Haken wird jede Protokollzeile auch in die Datenbank geschrieben:\n\n"
-                  " 1.)  Lokaler PC: eine Datei im Ordner SQLDatabase, nichts zu installieren\n"
-                  " 2.)  Netzwerk: ein PostgreSQL-Server, im Feld BENUTZER@RECHNER:PORT/DATENBANK\n"
-                  " 3.)  Passwort: in einer Datei im Ordner CFG, nur für das Programm lesbar"},
+        Named(ModelSheetTab(2, TabText::SpareTab7), "Sheet 2 Tab 7"),
+        Named(ModelSheetTab(3, TabText::InputsAndOutputs), "E/A-Zustand"),
+        Named(TabText::Events, "Ereignisse"), Named(TabText::Alarms, "Sheet 4 Tab 3"),
+        EntryCase{Section::TxtTab, 29, "..."}, Named(StepColumnText::Shower, "Duschen"),
+        Named(SqlText::Information,
+              " Die Protokolldatenbank: Suche und Berichte über alle Chargen\n"
+              "°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°°\n"
+              " Mit dem Haken wird jede Protokollzeile auch in die Datenbank geschrieben:\n\n"
+              " 1.)  Lokaler PC: eine Datei im Ordner SQLDatabase, nichts zu installieren\n"
+              " 2.)  Netzwerk: ein PostgreSQL-Server, im Feld BENUTZER@RECHNER:PORT/DATENBANK\n"
+              " 3.)  Passwort: in einer Datei im Ordner CFG, nur für das Programm lesbar"),
         EntryCase{Section::TxtSQL, 23, "Tabellen der Protokolle NICHT gefunden"},
         EntryCase{Section::TxtSQL, 26, "..."},
         EntryCase{Section::TxtSQL, 28,
@@ -114,19 +131,19 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{Section::TxtSQL, 31,
                   " 3.)  Passwort: in einer Datei im Ordner CFG, nur für das Programm lesbar"},
         EntryCase{Section::TxtSQL, 38, "auf dem Netzwerkserver gelöscht werden sollen ?"},
-        EntryCase{Section::TxtMain, 13, "Geben Sie eine Zahl zwischen %d und %d ein !"},
-        EntryCase{Section::TxtMain, 43, "% RF"},
-        EntryCase{Section::TxtMain, 67, "Keine Protokolle gefunden !\n\nBitte Auswahl-Kriterien ändern."},
-        EntryCase{Section::TxtMain, 86, "Pemtal - Gridmorel - Software  V1.00 - "},
-        EntryCase{Section::TxtMain, 99, "Bitte Auswahl-Kriterien ändern."},
-        EntryCase{Section::TxtSystem, 19, "Übertragungsfehler Ethernet     :"},
-        EntryCase{Section::TxtSystem, 49, ""}, EntryCase{Section::TxtSystem, 70, "RT 162.5"},
-        EntryCase{Section::TxtTasten, 16, "Übernehmen"},
-        EntryCase{Section::TxtAnlage, 8, "Toka4700 - Klimakammer Typ 0"},
-        EntryCase{Section::TxtAnlage, 15, "Toka4700 - Klimakammer Typ 7"},
-        EntryCase{Section::TxtAnlage, 23, "Toka2700 - Sonderanlage Duschen"},
-        EntryCase{Section::TxtAnlage, 24, "Anlage nicht belegt"},
-        EntryCase{Section::TxtAnlage, 36, "192.168.48.101-124"}, EntryCase{Section::TxtAnlage, 47, "TA47"},
+        Named(MainText::NumberBetween, "Geben Sie eine Zahl zwischen %d und %d ein !"),
+        Named(MainText::PrintedRelativeHumidity, "% RF"),
+        Named(MainText::NoProtocolsFound, "Keine Protokolle gefunden !\n\nBitte Auswahl-Kriterien ändern."),
+        Named(MainText::SoftwareVersion, "Pemtal - Gridmorel - Software  V1.00 - "),
+        Named(MainText::NoProtocolsFoundSecondLine, "Bitte Auswahl-Kriterien ändern."),
+        Named(SystemText::EthernetErrors, "Übertragungsfehler Ethernet     :"),
+        EntryCase{Section::TxtSystem, 49, ""}, Named(SystemText::ReferenceChannelTenths, "RT 162.5"),
+        Named(ButtonText::Apply, "Übernehmen"),
+        Named(InstallationTypeText(8), "Toka4700 - Klimakammer Typ 0"),
+        Named(InstallationTypeText(15), "Toka4700 - Klimakammer Typ 7"),
+        Named(InstallationTypeText(23), "Toka2700 - Sonderanlage Duschen"),
+        Named(InstallationText::NotConfigured, "Anlage nicht belegt"),
+        Named(InterfaceAddressesText(2), "192.168.48.101-124"), EntryCase{Section::TxtAnlage, 47, "TA47"},
         EntryCase{Section::TxtStatus, 13, "S13"}, EntryCase{Section::TxtStatus, 29, "Benutzer 9"},
         EntryCase{Section::TxtStatus, 31, "S31"}, EntryCase{Section::TxtTK4Par, 23, "P24 ..."},
         EntryCase{Section::TxtTK4Par, 47, "Netzwerk-Adresse"}, EntryCase{Section::TxtTK4Par, 49, "P50 ..."},
@@ -140,48 +157,54 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{Section::TxtTK2Abg, 13, "Nullpkt. Res. 2"}, EntryCase{Section::TxtTK2Abg, 14, "P14 ..."},
         EntryCase{Section::TxtTK4AbgSpan, 30, "0..32.000"}, EntryCase{Section::TxtTK4AbgSpan, 31, "+/-32000"},
         EntryCase{Section::TxtTK4Outs, 39, "R40 ..."},
-        EntryCase{Section::TxtTK4Outs, 49, "E10 Steuerspannung 5V OK"},
+        EntryCase{Section::TxtTK4Outs, kToka4700FirstInputName + 9, "E10 Steuerspannung 5V OK"},
         EntryCase{Section::TxtTKKOuts, 37, "R38 Entfeuchten Frisch/Abluft"},
-        EntryCase{Section::TxtTKKOuts, 40, "E01 Meldung Raucherzeuger"},
+        EntryCase{Section::TxtTKKOuts, kToka4700FirstInputName, "E01 Meldung Raucherzeuger"},
         // Toka 2700 lists: 20 per sub-type, sub-type patches at their row.
-        EntryCase{Section::TxtTK2Par, 20 * 1 + 12, "Einsprühzeit Flüssigrauch"},
-        EntryCase{Section::TxtTK2Par, 20 * 4 + 5, "Kühl-Hysterese Kälteregelung"},
-        EntryCase{Section::TxtTK2Par, 20 * 5 + 2, "Max. Sollwert Kesseltemperatur"},
-        EntryCase{Section::TxtTK2Par, 20 * 7 + 19, "Netzwerk-Adresse"},
-        EntryCase{Section::TxtTK2ParSpan, 20 * 3 + 13, "0..255 min"},
-        EntryCase{Section::TxtTK2ParSpan, 20 * 7 + 3, "5...45 °C"},
-        EntryCase{Section::TxtTK2ParSpan, 20 * 0 + 14, "0..255C"},
-        EntryCase{Section::TxtTK2Outs, 20 * 3 + 13, "R14 Ventil Kühlen"},
-        EntryCase{Section::TxtTK2Outs, 20 * 6 + 3, "R04 Heizung Stufe 1"},
-        EntryCase{Section::TxtTK2Outs, 20 * 7 + 17, "E02 Übertemperatur extern"},
-        EntryCase{Section::TxtTK4Fkt, 16 * 7 + 15, "Spülen"}, EntryCase{Section::TxtTK4Fkt, 128, "..."},
-        EntryCase{Section::TxtTK4Fkt, 130, "Intervallduschen"},
-        EntryCase{Section::TxtTK4Fkt, 140, "Einzelschritt            "},
-        EntryCase{Section::TxtTK4Fkt, 141, "Reinigungsprogramm       "},
+        EntryCase{Section::TxtTK2Par, Toka2700ListEntry(1, 12), "Einsprühzeit Flüssigrauch"},
+        EntryCase{Section::TxtTK2Par, Toka2700ListEntry(4, 5), "Kühl-Hysterese Kälteregelung"},
+        EntryCase{Section::TxtTK2Par, Toka2700ListEntry(5, 2), "Max. Sollwert Kesseltemperatur"},
+        EntryCase{Section::TxtTK2Par, Toka2700ListEntry(7, 19), "Netzwerk-Adresse"},
+        EntryCase{Section::TxtTK2ParSpan, Toka2700ListEntry(3, 13), "0..255 min"},
+        EntryCase{Section::TxtTK2ParSpan, Toka2700ListEntry(7, 3), "5...45 °C"},
+        EntryCase{Section::TxtTK2ParSpan, Toka2700ListEntry(0, 14), "0..255C"},
+        EntryCase{Section::TxtTK2Outs, Toka2700ListEntry(3, 13), "R14 Ventil Kühlen"},
+        EntryCase{Section::TxtTK2Outs, Toka2700ListEntry(6, 3), "R04 Heizung Stufe 1"},
+        EntryCase{Section::TxtTK2Outs, Toka2700ListEntry(7, kToka2700FirstInputName + 1),
+                  "E02 Übertemperatur extern"},
+        EntryCase{Section::TxtTK4Fkt, kToka4700Functions.Entry(7, 15), "Spülen"},
+        EntryCase{Section::TxtTK4Fkt, 128, "..."},
+        Named(Toka4700FunctionText::IntervalShower, "Intervallduschen"),
+        Named(Toka4700FunctionText::SingleStep, "Einzelschritt            "),
+        Named(Toka4700FunctionText::CleaningProgram, "Reinigungsprogramm       "),
         EntryCase{Section::TxtTK4Fkt, 151, "..."}, EntryCase{Section::TxtTK4Fkt, 152, ""},
-        EntryCase{Section::TxtTKKFkt, 16 * 3 + 13, "Wärmebehandlung"},
+        EntryCase{Section::TxtTKKFkt, kToka4700KlimaFunctions.Entry(3, 13), "Wärmebehandlung"},
         EntryCase{Section::TxtTKKFkt, 129, "Wartezeit aktiv"}, EntryCase{Section::TxtTKKFkt, 130, ""},
-        EntryCase{Section::TxtTK2Fkt, 18, "..."}, EntryCase{Section::TxtTK2Fkt, 39, "Entlüften"},
-        EntryCase{Section::TxtTK2Fkt, 79, "Dusche 1"}, EntryCase{Section::TxtTK2Fkt, 81, "Intervallduschen"},
-        EntryCase{Section::TxtTK4Frt, 0, "Zeitabhängig    "},
-        EntryCase{Section::TxtTK4Frt, 13, "                "},
-        EntryCase{Section::TxtTK4Frt, 15, "Intervalldusche "}, EntryCase{Section::TxtTK4Frt, 16, "..."},
+        EntryCase{Section::TxtTK2Fkt, kToka2700Functions.Entry(1, 8), "..."},
+        EntryCase{Section::TxtTK2Fkt, kToka2700Functions.Entry(3, 9), "Entlüften"},
+        EntryCase{Section::TxtTK2Fkt, kToka2700Functions.Entry(7, 9), "Dusche 1"},
+        EntryCase{Section::TxtTK2Fkt, 81, "Intervallduschen"},
+        Named(AdvanceText::TimeDependent, "Zeitabhängig    "),
+        Named(AdvanceText::NoShower, "                "),
+        Named(AdvanceText::IntervalShower, "Intervalldusche "), EntryCase{Section::TxtTK4Frt, 16, "..."},
         EntryCase{Section::TxtTK2Frt, 10, "...             "}, EntryCase{Section::TxtTK2Frt, 11, "..."},
-        EntryCase{Section::TxtTK2Frt, 13, "                "},
-        EntryCase{Section::TxtTK2Frt, 14, "Dauerdusche     "}, EntryCase{Section::TxtError, 5, "F05"},
+        Named(Toka2700AdvanceText::NoShower, "                "),
+        Named(Toka2700AdvanceText::ContinuousShower, "Dauerdusche     "),
+        EntryCase{Section::TxtError, 5, "F05"},
         EntryCase{Section::TxtError, 23, "Kein Lesezugriff auf aktive Datei !"},
         EntryCase{Section::TxtError, 25, "..."},
         EntryCase{Section::TxtError, 29, "Noch keine Liste selektiert !"},
-        EntryCase{Section::TxtError, 47, "F47"}, EntryCase{Section::TxtContext, 17, "Abbruch"},
-        EntryCase{Section::TxtContext, 18, "keine Verbindung seit %02d:%02d:%02d"},
+        EntryCase{Section::TxtError, 47, "F47"}, Named(ContextText::CancelGraphMenu, "Abbruch"),
+        Named(ContextText::NoConnectionSince, "keine Verbindung seit %02d:%02d:%02d"),
         EntryCase{Section::TxtContext, 20, "..."}, EntryCase{Section::TxtDiag1, 31, "..."}));
 
 TEST(TextDefaultsTest, StepFunctionRowsAreEqualForAllToka4700SubTypes) {
     TextStore texts;
-    for (Section s : {Section::TxtTK4Fkt, Section::TxtTKKFkt}) {
+    for (FunctionRows rows : {kToka4700Functions, kToka4700KlimaFunctions}) {
         for (int subType = 1; subType < 8; ++subType) {
-            for (int code = 0; code < 16; ++code) {
-                EXPECT_EQ(texts.Get(s, 16 * subType + code), texts.Get(s, code)) << subType << " " << code;
+            for (int code = 0; code < rows.rowLength; ++code) {
+                EXPECT_EQ(FunctionRowText(texts, rows, subType, code), FunctionRowText(texts, rows, 0, code))
+                    << subType << " " << code;
             }
         }
     }

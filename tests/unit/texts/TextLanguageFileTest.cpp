@@ -9,6 +9,13 @@
 #include "core/TextCodec.h"
 #include "support/RecordingOperator.h"
 #include "support/TempDir.h"
+#include "texts/ErrorTexts.h"
+#include "texts/LanguageJoins.h"
+#include "texts/MainTexts.h"
+#include "texts/ProtocolTitleTexts.h"
+#include "texts/SqlTexts.h"
+#include "texts/StepColumnTexts.h"
+#include "texts/TabTexts.h"
 #include "texts/TextStore.h"
 
 namespace kalvent {
@@ -92,28 +99,27 @@ struct Loaded {
         texts.Load(path, op);
     }
     std::string Get(Section s, int entry) const { return ToUtf8(texts.Get(s, entry)); }
+    std::string Get(NamedText auto entry) const { return ToUtf8(texts.Get(entry)); }
 };
 
 bool IsJoinTarget(Section s, int entry) {
-    if (s == Section::TxtSQL) {
-        for (int t : {0, 2, 3, 5, 7, 8, 10, 11, 18, 19}) {
-            if (entry == t)
-                return true;
-        }
+    for (const LanguageJoin& join : kLanguageJoins) {
+        if (join.section == s && join.target == entry)
+            return true;
     }
-    return s == Section::TxtMain && (entry == 21 || entry == 56 || entry == 57 || entry == 67);
+    return false;
 }
 
 TEST(LanguageFileTest, AllMarkersAndNoEntriesAppendTheContinuationsOnceMore) {
     Loaded l(Latin1(LanguageFileBuilder().Text()));
     EXPECT_TRUE(l.op.Messages().empty());
     EXPECT_EQ(
-        l.Get(Section::TxtMain, 67),
+        l.Get(MainText::NoProtocolsFound),
         "Keine Protokolle gefunden !\n\nBitte Auswahl-Kriterien ändern.\nBitte Auswahl-Kriterien ändern.");
-    EXPECT_EQ(l.Get(Section::TxtMain, 57), "Zeitraster\n (Min)\n (Min)");
-    EXPECT_EQ(l.Get(Section::TxtSQL, 10),
+    EXPECT_EQ(l.Get(MainText::TimeGrid), "Zeitraster\n (Min)\n (Min)");
+    EXPECT_EQ(l.Get(SqlText::CreateLocalFile),
               "Erstelle lokale\nDatenbank-Datei\nmit Tabellen\nDatenbank-Datei\nmit Tabellen");
-    EXPECT_EQ(l.Get(Section::TxtSQL, 7), "Erstelle Tabellen\nder Protokolle\nder Protokolle");
+    EXPECT_EQ(l.Get(SqlText::LocalCreateTables), "Erstelle Tabellen\nder Protokolle\nder Protokolle");
     const TextStore defaults;
     for (int s = 0; s < kSectionCount; ++s) {
         const auto section = static_cast<Section>(s);
@@ -136,14 +142,15 @@ TEST(LanguageFileTest, SplitTextsAreJoinedAfterLoading) {
                         .Line(Section::TxtSQL, "#30:d")
                         .Line(Section::TxtSQL, "#31:e")
                         .Text()));
-    EXPECT_EQ(l.Get(Section::TxtMain, 67), "Keine Protokolle gefunden !\nBitte Auswahl-Kriterien ändern.");
-    EXPECT_EQ(l.Get(Section::TxtMain, 99), "Bitte Auswahl-Kriterien ändern.");
-    EXPECT_EQ(l.Get(Section::TxtSQL, 11), "Setup\na\nb\n\nc\nd\ne");
+    EXPECT_EQ(l.Get(MainText::NoProtocolsFound),
+              "Keine Protokolle gefunden !\nBitte Auswahl-Kriterien ändern.");
+    EXPECT_EQ(l.Get(MainText::NoProtocolsFoundSecondLine), "Bitte Auswahl-Kriterien ändern.");
+    EXPECT_EQ(l.Get(SqlText::Information), "Setup\na\nb\n\nc\nd\ne");
 }
 
 TEST(LanguageFileTest, LeadingBlanksOfATextStayTrailingOnesGo) {
     Loaded l(Latin1(LanguageFileBuilder().Line(Section::TxtTab, "#3:  Two blanks   \t ").Text()));
-    EXPECT_EQ(l.Get(Section::TxtTab, 3), "  Two blanks");
+    EXPECT_EQ(l.Get(TabText::InstallationParameters), "  Two blanks");
 }
 
 struct EntryLineCase {
@@ -193,14 +200,14 @@ TEST(LanguageFileTest, ABrokenLineLosesOnlyItself) {
                         .Line(Section::TxtTab, "#4 Four")
                         .Line(Section::TxtTab, "#5:Five")
                         .Text()));
-    EXPECT_EQ(l.Get(Section::TxtTab, 1), "One");
-    EXPECT_EQ(l.Get(Section::TxtTab, 2), "Relais-Parameter");
-    EXPECT_EQ(l.Get(Section::TxtTab, 3), "Three");
-    EXPECT_EQ(l.Get(Section::TxtTab, 4), "Abgleich-Parameter");
-    EXPECT_EQ(l.Get(Section::TxtTab, 5), "Five");
+    EXPECT_EQ(l.Get(TabText::Protocols), "One");
+    EXPECT_EQ(l.Get(TabText::RelayParameters), "Relais-Parameter");
+    EXPECT_EQ(l.Get(TabText::InstallationParameters), "Three");
+    EXPECT_EQ(l.Get(TabText::CalibrationParameters), "Abgleich-Parameter");
+    EXPECT_EQ(l.Get(TabText::InputsAndOutputs), "Five");
     // A line longer than 299 characters is read as two lines.
-    EXPECT_EQ(l.Get(Section::TxtTab, 7), std::string(296, 'a'));
-    EXPECT_EQ(l.Get(Section::TxtTab, 8), "Rest of a long line");
+    EXPECT_EQ(l.Get(TabText::SpareTab7), std::string(296, 'a'));
+    EXPECT_EQ(l.Get(ModelSheetTab(2, TabText::Programs)), "Rest of a long line");
 }
 
 TEST(LanguageFileTest, MarkersDecideTheSectionAndLinesBeforeTheFirstAreIgnored) {
@@ -210,8 +217,8 @@ TEST(LanguageFileTest, MarkersDecideTheSectionAndLinesBeforeTheFirstAreIgnored) 
                         .Line(Section::TxtTK4Par, "#0:Type")
                         .Line(Section::TxtTK4ParSpan, "#0:0..7")
                         .Text()));
-    EXPECT_EQ(l.Get(Section::TxtTab, 0), "Programme");
-    EXPECT_EQ(l.Get(Section::TxtProgHead_1, 0), "Step");
+    EXPECT_EQ(l.Get(TabText::Programs), "Programme");
+    EXPECT_EQ(l.Get(StepColumnText::Step), "Step");
     EXPECT_EQ(l.Get(Section::TxtTK4Par, 0), "Type");
     EXPECT_EQ(l.Get(Section::TxtTK4ParSpan, 0), "0..7");
 }
@@ -233,7 +240,7 @@ TEST(LanguageFileTest, TheLanguageLineBeforeTheFirstMarkerNamesTheLanguage) {
                             .Line(Section::TxtTab, "#0:Programs")
                             .Text()));
     EXPECT_EQ(named.texts.Language(), "en_GB");
-    EXPECT_EQ(named.Get(Section::TxtTab, 0), "Programs");
+    EXPECT_EQ(named.Get(TabText::Programs), "Programs");
     // Inside a section the line is no entry and names nothing.
     Loaded inside(Latin1(LanguageFileBuilder().Line(Section::TxtTab, "Language: fr").Text()));
     EXPECT_EQ(inside.texts.Language(), "de");
@@ -254,14 +261,14 @@ TEST(LanguageFileTest, ATranslationWithOtherConversionsKeepsTheDefault) {
                         .Line(Section::TxtMain, "#0:Chamber %s")
                         .Line(Section::TxtMain, "#1:Core 100%%")
                         .Text()));
-    EXPECT_EQ(l.Get(Section::TxtMain, 8), "Cannot create file %s !");
-    EXPECT_EQ(l.Get(Section::TxtMain, 10), "Kann Datei %s nicht öffnen !");
-    EXPECT_EQ(l.Get(Section::TxtMain, 13), "Geben Sie eine Zahl zwischen %d und %d ein !");
-    EXPECT_EQ(l.Get(Section::TxtMain, 15), "Enter a number between %.0f and %.3f !");
-    EXPECT_EQ(l.Get(Section::TxtMain, 24), "Maximum von %d Programm-Schritten ist erreicht !");
-    EXPECT_EQ(l.Get(Section::TxtMain, 43), "% RH");
-    EXPECT_EQ(l.Get(Section::TxtMain, 0), "Kammer");
-    EXPECT_EQ(l.Get(Section::TxtMain, 1), "Core 100%%");
+    EXPECT_EQ(l.Get(MainText::CannotCreateFile), "Cannot create file %s !");
+    EXPECT_EQ(l.Get(MainText::CannotOpenFile), "Kann Datei %s nicht öffnen !");
+    EXPECT_EQ(l.Get(MainText::NumberBetween), "Geben Sie eine Zahl zwischen %d und %d ein !");
+    EXPECT_EQ(l.Get(MainText::DecimalBetween), "Enter a number between %.0f and %.3f !");
+    EXPECT_EQ(l.Get(MainText::MostStepsReached), "Maximum von %d Programm-Schritten ist erreicht !");
+    EXPECT_EQ(l.Get(MainText::PrintedRelativeHumidity), "% RH");
+    EXPECT_EQ(l.Get(MainText::ChamberDisplay), "Kammer");
+    EXPECT_EQ(l.Get(MainText::CoreDisplay), "Core 100%%");
 }
 
 TEST(LanguageFileTest, Utf16AndLatin1FilesWithTheSameContentLoadTheSameTexts) {
@@ -279,9 +286,9 @@ TEST(LanguageFileTest, Utf16AndLatin1FilesWithTheSameContentLoadTheSameTexts) {
                                 .Line(Section::TxtDiag1, "#0:Anlæg%s%sParti%sDato%sTid%sProgram%sNavn")
                                 .Text("\r\n")));
     Loaded wide(Utf16WithMark(text));
-    EXPECT_EQ(latin.Get(Section::TxtMain, 59), "Öffnen äöüß ÿ");
-    EXPECT_EQ(latin.Get(Section::TxtError, 10), "É R R E U R");
-    EXPECT_EQ(latin.Get(Section::TxtDiag1, 0), "Anlæg%s%sParti%sDato%sTid%sProgram%sNavn");
+    EXPECT_EQ(latin.Get(MainText::OpenProtocol), "Öffnen äöüß ÿ");
+    EXPECT_EQ(latin.Get(ErrorText::ErrorCaption), "É R R E U R");
+    EXPECT_EQ(latin.Get(ProtocolTitleText::HeadTitles), "Anlæg%s%sParti%sDato%sTid%sProgram%sNavn");
     for (int s = 0; s < kSectionCount; ++s) {
         const auto section = static_cast<Section>(s);
         for (int e = 0; e < latin.texts.EntryCount(section); ++e) {
@@ -293,7 +300,7 @@ TEST(LanguageFileTest, Utf16AndLatin1FilesWithTheSameContentLoadTheSameTexts) {
 
 TEST(LanguageFileTest, Utf16TextsBeyondLatin1AreKept) {
     Loaded l(Utf16WithMark(LanguageFileBuilder().Line(Section::TxtTab, "#0:Программы €").Text()));
-    EXPECT_EQ(l.Get(Section::TxtTab, 0), "Программы €");
+    EXPECT_EQ(l.Get(TabText::Programs), "Программы €");
 }
 
 void ExpectOneWarning(const Loaded& l, const std::string& text) {

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "texts/NamedText.h"
+
+namespace kalvent {
+
+// The entries of TxtTab: the captions of the sheets' tabs. The three model sheets have a row of
+// eight entries each, in the order of their pages (the last two have no page); the system
+// sheet's entries follow. Values are the language file's numbers; the model tabs are those of
+// the first sheet.
+enum class TabText : int {
+    Programs = 0,
+    Protocols = 1,
+    RelayParameters = 2,
+    InstallationParameters = 3,
+    CalibrationParameters = 4,
+    InputsAndOutputs = 5,
+    // Named by the language file, shown on no page.
+    SpareTab6 = 6,
+    SpareTab7 = 7,
+    Alarms = 27,
+    InstallationSetup = 24,
+    Events = 25,
+    DatabaseSetup = 26,
+};
+
+constexpr Section SectionOf(TabText) {
+    return Section::TxtTab;
+}
+
+inline constexpr int kTabTextsPerSheet = 8;
+
+// The caption of a model sheet's tab: sheet 1..3, tab one of the first sheet's (Programs .. SpareTab7).
+constexpr TabText ModelSheetTab(int sheet, TabText tab) {
+    return static_cast<TabText>(kTabTextsPerSheet * (sheet - 1) + EntryNumber(tab));
+}
+
+}  // namespace kalvent
