@@ -83,4 +83,18 @@ spelt_once "the user level 3 needed for changes" 'level[a-z_.()]* *([=!]=|[<>]=?
 if [[ $facts_failed -eq 0 ]]; then
     echo "facts: the variant code, the automatic mode, the gateway octet and the change level are named once"
 fi
-[[ $failed -eq 0 && $facts_failed -eq 0 ]]
+
+# Texts are read by name (the enums of texts/, e.g. MainText::Installation), not by section and
+# entry number; only texts/ itself, which holds the tables and the language file's numbering,
+# addresses entries by number.
+texts_failed=0
+bare=$(grep -rnE 'Section::Txt[A-Za-z0-9_]+, *([0-9]|[^,;)]*[?:] *[0-9])' --include='*.h' --include='*.cpp' . |
+    grep -v '^\./texts/' | sed 's|^\./||')
+if [[ -n $bare ]]; then
+    echo "$bare"
+    echo "texts: read by a bare entry number above; name the entry in texts/ and read it by its name"
+    texts_failed=1
+else
+    echo "texts: every text is read by its name"
+fi
+[[ $failed -eq 0 && $facts_failed -eq 0 && $texts_failed -eq 0 ]]
