@@ -15,13 +15,12 @@ enum class TabText : int {
     InstallationParameters = 3,
     CalibrationParameters = 4,
     InputsAndOutputs = 5,
-    // Named by the language file, shown on no page.
-    SpareTab6 = 6,
+    SpareTab6 = 6,  // named by the language file, shown on no page
     SpareTab7 = 7,
-    Alarms = 27,
     InstallationSetup = 24,
     Events = 25,
     DatabaseSetup = 26,
+    Alarms = 27,
 };
 
 constexpr Section SectionOf(TabText) {
@@ -30,7 +29,8 @@ constexpr Section SectionOf(TabText) {
 
 inline constexpr int kTabTextsPerSheet = 8;
 
-// The caption of a model sheet's tab: sheet 1..3, tab one of the first sheet's (Programs .. SpareTab7).
+// The caption of a model sheet's tab: sheet 1..3, tab one of the first sheet's row (Programs ..
+// SpareTab7).
 constexpr TabText ModelSheetTab(int sheet, TabText tab) {
     return static_cast<TabText>(kTabTextsPerSheet * (sheet - 1) + EntryNumber(tab));
 }
