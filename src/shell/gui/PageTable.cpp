@@ -70,48 +70,44 @@ QWidget* Alarms(const PageInputs& in, Family) {
     return new AlarmPage(in.ctx, in.alarms);
 }
 
+// The caption of a tab of model sheet 1..3, and of the system sheet.
+template <int sheet, TabText tab>
+QString SheetTab(const TextStore& t) {
+    return Tx(t, ModelSheetTab(sheet, tab));
+}
+template <TabText tab>
+QString SystemTab(const TextStore& t) {
+    return Tx(t, tab);
+}
+
 using enum ModelFamily;
 
 // The language file names eight tabs per model sheet and four on the system sheet; the tabs
 // without a page are not shown.
 constexpr PageRow kPages[] = {
-    {1, Toka4700, [](const TextStore& t) { return Tx(t, TabText::Programs); }, Programs},
-    {1, Toka4700, [](const TextStore& t) { return Tx(t, TabText::Protocols); }, Protocols},
-    {1, Toka4700, [](const TextStore& t) { return Tx(t, TabText::RelayParameters); }, Relays},
-    {1, Toka4700, [](const TextStore& t) { return Tx(t, TabText::InstallationParameters); },
-     InstallationParameters},
-    {1, Toka4700, [](const TextStore& t) { return Tx(t, TabText::CalibrationParameters); },
-     CalibrationParameters},
-    {1, Toka4700, [](const TextStore& t) { return Tx(t, TabText::InputsAndOutputs); }, InputsOutputs},
-    {2, Toka4700Klima, [](const TextStore& t) { return Tx(t, ModelSheetTab(2, TabText::Programs)); },
-     Programs},
-    {2, Toka4700Klima, [](const TextStore& t) { return Tx(t, ModelSheetTab(2, TabText::Protocols)); },
-     Protocols},
-    {2, Toka4700Klima, [](const TextStore& t) { return Tx(t, ModelSheetTab(2, TabText::RelayParameters)); },
-     Relays},
-    {2, Toka4700Klima,
-     [](const TextStore& t) { return Tx(t, ModelSheetTab(2, TabText::InstallationParameters)); },
-     InstallationParameters},
-    {2, Toka4700Klima,
-     [](const TextStore& t) { return Tx(t, ModelSheetTab(2, TabText::CalibrationParameters)); },
-     CalibrationParameters},
-    {2, Toka4700Klima, [](const TextStore& t) { return Tx(t, ModelSheetTab(2, TabText::InputsAndOutputs)); },
-     InputsOutputs},
-    {3, Toka2700, [](const TextStore& t) { return Tx(t, ModelSheetTab(3, TabText::Programs)); }, Programs},
-    {3, Toka2700, [](const TextStore& t) { return Tx(t, ModelSheetTab(3, TabText::Protocols)); }, Protocols},
-    {3, Toka2700, [](const TextStore& t) { return Tx(t, ModelSheetTab(3, TabText::RelayParameters)); },
-     Relays},
-    {3, Toka2700, [](const TextStore& t) { return Tx(t, ModelSheetTab(3, TabText::InstallationParameters)); },
-     InstallationParameters},
-    {3, Toka2700, [](const TextStore& t) { return Tx(t, ModelSheetTab(3, TabText::CalibrationParameters)); },
-     CalibrationParameters},
-    {3, Toka2700, [](const TextStore& t) { return Tx(t, ModelSheetTab(3, TabText::InputsAndOutputs)); },
-     InputsOutputs},
-    {4, std::nullopt, [](const TextStore& t) { return Tx(t, TabText::InstallationSetup); }, System},
+    {1, Toka4700, SheetTab<1, TabText::Programs>, Programs},
+    {1, Toka4700, SheetTab<1, TabText::Protocols>, Protocols},
+    {1, Toka4700, SheetTab<1, TabText::RelayParameters>, Relays},
+    {1, Toka4700, SheetTab<1, TabText::InstallationParameters>, InstallationParameters},
+    {1, Toka4700, SheetTab<1, TabText::CalibrationParameters>, CalibrationParameters},
+    {1, Toka4700, SheetTab<1, TabText::InputsAndOutputs>, InputsOutputs},
+    {2, Toka4700Klima, SheetTab<2, TabText::Programs>, Programs},
+    {2, Toka4700Klima, SheetTab<2, TabText::Protocols>, Protocols},
+    {2, Toka4700Klima, SheetTab<2, TabText::RelayParameters>, Relays},
+    {2, Toka4700Klima, SheetTab<2, TabText::InstallationParameters>, InstallationParameters},
+    {2, Toka4700Klima, SheetTab<2, TabText::CalibrationParameters>, CalibrationParameters},
+    {2, Toka4700Klima, SheetTab<2, TabText::InputsAndOutputs>, InputsOutputs},
+    {3, Toka2700, SheetTab<3, TabText::Programs>, Programs},
+    {3, Toka2700, SheetTab<3, TabText::Protocols>, Protocols},
+    {3, Toka2700, SheetTab<3, TabText::RelayParameters>, Relays},
+    {3, Toka2700, SheetTab<3, TabText::InstallationParameters>, InstallationParameters},
+    {3, Toka2700, SheetTab<3, TabText::CalibrationParameters>, CalibrationParameters},
+    {3, Toka2700, SheetTab<3, TabText::InputsAndOutputs>, InputsOutputs},
+    {4, std::nullopt, SystemTab<TabText::InstallationSetup>, System},
     {4, std::nullopt, [](const TextStore& t) { return ToQString(JournalPageTitle(t.Get(TabText::Events))); },
      Journal},
-    {4, std::nullopt, [](const TextStore& t) { return Tx(t, TabText::DatabaseSetup); }, Database},
-    {4, std::nullopt, [](const TextStore& t) { return Tx(t, TabText::Alarms); }, Alarms},
+    {4, std::nullopt, SystemTab<TabText::DatabaseSetup>, Database},
+    {4, std::nullopt, SystemTab<TabText::Alarms>, Alarms},
 };
 
 }  // namespace

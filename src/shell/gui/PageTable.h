@@ -31,13 +31,13 @@ struct PageInputs {
 // A page of the main window's sheets: where it goes, the text of its tab and how it is built. The
 // rows of a sheet are in the order of its tabs.
 struct PageRow {
-    using TabText = QString (*)(const TextStore& t);
+    using Caption = QString (*)(const TextStore& t);
     using Factory = QWidget* (*)(const PageInputs& in, std::optional<ModelFamily> family);
 
     int sheet;  // 1..3 the model sheets, 4 the system sheet
     // The model whose controllers the page serves; none on the system sheet.
     std::optional<ModelFamily> family;
-    TabText tabText;
+    Caption tabText;
     Factory make;
 };
 
