@@ -216,10 +216,4 @@ std::optional<std::string> JournalFilterDate(std::string_view typed) {
     return fmt::format("{:04}-{:02}-{:02}", year, month, day);
 }
 
-std::u16string JournalPageTitle(std::u16string_view tabText) {
-    if (tabText.empty() || tabText == u"Sheet 4 Tab 1")
-        return u"Ereignisse";
-    return std::u16string(tabText);
-}
-
 }  // namespace kalvent

@@ -85,8 +85,4 @@ bool PassesJournalFilter(const JournalEntry& entry, const JournalFilter& filter)
 // is the open end (""); nullopt for anything else.
 std::optional<std::string> JournalFilterDate(std::string_view typed);
 
-// The journal page's title: the language text of its tab, unless that is still the unused
-// tab's old placeholder name.
-std::u16string JournalPageTitle(std::u16string_view tabText);
-
 }  // namespace kalvent

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "texts/NamedText.h"
 
 namespace kalvent {
@@ -34,5 +37,10 @@ inline constexpr int kTabTextsPerSheet = 8;
 constexpr TabText ModelSheetTab(int sheet, TabText tab) {
     return static_cast<TabText>(kTabTextsPerSheet * (sheet - 1) + EntryNumber(tab));
 }
+
+// The caption of a system sheet tab whose page came later than many language files: such a file
+// leaves the entry empty or at its placeholder "Sheet 4 Tab <k>", and the page's own caption
+// (the built-in default) stands instead.
+std::u16string SystemTabCaption(std::u16string_view text, TabText tab, std::u16string_view caption);
 
 }  // namespace kalvent

@@ -19,7 +19,7 @@ void FillTab(TextStore::Table& t) {
         t[static_cast<std::size_t>(first + 6)] = prefix + u" Tab 6";
         t[static_cast<std::size_t>(first + 7)] = prefix + u" Tab 7";
     }
-    Put(t, 24, {u"Anlagen-Setup", u"Ereignisse", u"SQL-Server Setup", u"Sheet 4 Tab 3"});
+    Put(t, 24, {u"Anlagen-Setup", u"Ereignisse", u"SQL-Server Setup", u"Alarme"});
     Fill(t, 28, 29, kNoText);
 }
 

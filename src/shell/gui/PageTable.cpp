@@ -1,7 +1,6 @@
 #include "shell/gui/PageTable.h"
 
 #include "gui/QtText.h"
-#include "journal/JournalView.h"
 #include "parameters/gui/IoPage.h"
 #include "parameters/gui/ParameterPage.h"
 #include "parameters/gui/RelayPage.h"
@@ -104,10 +103,17 @@ constexpr PageRow kPages[] = {
     {3, Toka2700, SheetTab<3, TabText::CalibrationParameters>, CalibrationParameters},
     {3, Toka2700, SheetTab<3, TabText::InputsAndOutputs>, InputsOutputs},
     {4, std::nullopt, SystemTab<TabText::InstallationSetup>, System},
-    {4, std::nullopt, [](const TextStore& t) { return ToQString(JournalPageTitle(t.Get(TabText::Events))); },
+    {4, std::nullopt,
+     [](const TextStore& t) {
+         return ToQString(SystemTabCaption(t.Get(TabText::Events), TabText::Events, u"Ereignisse"));
+     },
      Journal},
     {4, std::nullopt, SystemTab<TabText::DatabaseSetup>, Database},
-    {4, std::nullopt, SystemTab<TabText::Alarms>, Alarms},
+    {4, std::nullopt,
+     [](const TextStore& t) {
+         return ToQString(SystemTabCaption(t.Get(TabText::Alarms), TabText::Alarms, u"Alarme"));
+     },
+     Alarms},
 };
 
 }  // namespace

@@ -191,11 +191,5 @@ TEST(JournalFilterDate, TakesIsoAndGermanDatesAndRefusesTheRest) {
         EXPECT_EQ(JournalFilterDate(c.typed), c.date) << c.typed;
 }
 
-TEST(JournalPageTitle, ReplacesTheUnusedTabsPlaceholderOnly) {
-    EXPECT_EQ(JournalPageTitle(u"Sheet 4 Tab 1"), u"Ereignisse");
-    EXPECT_EQ(JournalPageTitle(u""), u"Ereignisse");
-    EXPECT_EQ(JournalPageTitle(u"Events"), u"Events");
-}
-
 }  // namespace
 }  // namespace kalvent

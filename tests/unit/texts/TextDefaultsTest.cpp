@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Named(ModelSheetTab(2, TabText::SpareTab7), "Sheet 2 Tab 7"),
         Named(ModelSheetTab(3, TabText::InputsAndOutputs), "E/A-Zustand"),
-        Named(TabText::Events, "Ereignisse"), Named(TabText::Alarms, "Sheet 4 Tab 3"),
+        Named(TabText::Events, "Ereignisse"), Named(TabText::Alarms, "Alarme"),
         EntryCase{Section::TxtTab, 29, "..."}, Named(StepColumnText::Shower, "Duschen"),
         Named(SqlText::Information,
               " Die Protokolldatenbank: Suche und Berichte über alle Chargen\n"
