@@ -57,12 +57,12 @@ int main(int argc, char** argv) {
     ctx.table.DeriveInstallationKinds();
     auto owned = std::make_unique<ProgramImages>(ctx);
     ProgramImages& images = *owned;
-    images.cmod1.Initialise();
+    images.toka4700.Initialise();
     const StepTexts texts = StepTexts::Toka4700(ctx.texts, 0);
-    bench::FillLarge(images.cmod1, 1, bench::CookedHam(), 99, texts, u"Kochschinken");
-    bench::FillLarge(images.cmod1, 2, bench::CookedHam(), 99, texts, u"Kochschinken gross");
+    bench::FillLarge(images.toka4700, 1, bench::CookedHam(), 99, texts, u"Kochschinken");
+    bench::FillLarge(images.toka4700, 2, bench::CookedHam(), 99, texts, u"Kochschinken gross");
     const auto file = ProgramFolder(ctx.paths, ModelFamily::Toka4700) / "BENCH.PRG";
-    images.cmod1.WriteProgramFile(file);
+    images.toka4700.WriteProgramFile(file);
     ctx.lastStatus.SetProgramFile(1, file.u16string());
 
     ProgramDesk desk(images);

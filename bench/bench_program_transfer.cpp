@@ -56,7 +56,7 @@ int main() {
         return 1;
     }
     channel.SetActive(true);
-    ctx.globals.threadRunning[0] = 1;
+    ctx.linkControl.threadRunning[0] = 1;
     channel.Start();
     while (ctx.Record(0).status.Load().controllerVariant == 0)
         std::this_thread::sleep_for(milliseconds(5));
@@ -69,7 +69,7 @@ int main() {
         std::this_thread::sleep_for(milliseconds(1));
     const double seconds = duration<double>(steady_clock::now() - start).count();
 
-    ctx.globals.threadStop[0] = 1;
+    ctx.linkControl.threadStop[0] = 1;
     channel.Join();
     sim.Stop();
     std::filesystem::remove_all(settings.dataRoot);

@@ -32,25 +32,25 @@ int main(int argc, char** argv) {
 
     const auto large = DefaultProgramFile(ctx.paths, ModelFamily::Toka4700);
     if (!std::filesystem::exists(large)) {
-        images.cmod1.Initialise();
+        images.toka4700.Initialise();
         const StepTexts t = StepTexts::Toka4700(ctx.texts, 1);
-        bench::FillLarge(images.cmod1, 1, bench::CookedHam(), 6, t, u"Kochschinken");
-        bench::FillLarge(images.cmod1, 2, bench::CookedHam(), 12, t, u"Kochschinken doppelt");
-        ok = images.cmod1.WriteProgramFile(large) && ok;
+        bench::FillLarge(images.toka4700, 1, bench::CookedHam(), 6, t, u"Kochschinken");
+        bench::FillLarge(images.toka4700, 2, bench::CookedHam(), 12, t, u"Kochschinken doppelt");
+        ok = images.toka4700.WriteProgramFile(large) && ok;
     }
     const auto klima = DefaultProgramFile(ctx.paths, ModelFamily::Toka4700Klima);
     if (!std::filesystem::exists(klima)) {
-        images.cmod2.Initialise();
+        images.toka4700Klima.Initialise();
         const StepTexts t = StepTexts::Klima(ctx.texts, 0);
-        bench::FillLarge(images.cmod2, 1, bench::Salami(), 5, t, u"Salami luftgetrocknet");
-        ok = images.cmod2.WriteProgramFile(klima) && ok;
+        bench::FillLarge(images.toka4700Klima, 1, bench::Salami(), 5, t, u"Salami luftgetrocknet");
+        ok = images.toka4700Klima.WriteProgramFile(klima) && ok;
     }
     const auto small = DefaultProgramFile(ctx.paths, ModelFamily::Toka2700);
     if (!std::filesystem::exists(small)) {
-        images.cmod3.InitialiseWithDefaults(16);
+        images.toka2700.InitialiseWithDefaults(16);
         const StepTexts t = StepTexts::Toka2700(ctx.texts, 0);
-        bench::FillSmall(images.cmod3, 1, 16, t, u"Brühwurst heißgeräuchert");
-        ok = images.cmod3.WriteProgramFile(small) && ok;
+        bench::FillSmall(images.toka2700, 1, 16, t, u"Brühwurst heißgeräuchert");
+        ok = images.toka2700.WriteProgramFile(small) && ok;
     }
     return ok ? 0 : 1;
 }

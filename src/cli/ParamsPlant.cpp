@@ -37,7 +37,7 @@ bool ParamsPlant::Open(std::string& error) {
         return false;
     }
     std::array<std::uint8_t, kSysParameterSize> sys{};
-    if (!ctx.Template().Load(sys, paths.SysParameterFile(), ErrorText::ConfigurationUnreadable)) {
+    if (!ctx.BlockFiles().Load(sys, paths.SysParameterFile(), ErrorText::ConfigurationUnreadable)) {
         error = "the installation table cannot be read";
         return false;
     }

@@ -80,15 +80,15 @@ class OneChannel {
           channel_(shared_, slot_),
           ctx_(ctx) {}
     ~OneChannel() {
-        ctx_.globals.threadStop[static_cast<std::size_t>(slot_)].store(1);
+        ctx_.linkControl.threadStop[static_cast<std::size_t>(slot_)].store(1);
         channel_.Join();
     }
 
     bool Start(Channel::SetUpFailure& failure) {
         if (channel_.SetUpChannel(&failure) != 0)
             return false;
-        ctx_.globals.threadStop[static_cast<std::size_t>(slot_)].store(0);
-        ctx_.globals.threadRunning[static_cast<std::size_t>(slot_)].store(1);
+        ctx_.linkControl.threadStop[static_cast<std::size_t>(slot_)].store(0);
+        ctx_.linkControl.threadRunning[static_cast<std::size_t>(slot_)].store(1);
         channel_.SetActive(true);
         channel_.Start();
         return true;

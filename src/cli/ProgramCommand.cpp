@@ -31,11 +31,12 @@ int Init(Context& ctx, const ProgramOptions& o) {
     ProgramImages& images = *owned;
     bool ok = false;
     if (o.model == ModelFamily::Toka2700) {
-        images.cmod3.InitialiseWithDefaults(o.type.value_or(16));
-        ok = images.cmod3.WriteProgramFile(path);
+        images.toka2700.InitialiseWithDefaults(o.type.value_or(16));
+        ok = images.toka2700.WriteProgramFile(path);
     } else {
-        LargeProgramImage& image =
-            o.model == ModelFamily::Toka4700 ? static_cast<LargeProgramImage&>(images.cmod1) : images.cmod2;
+        LargeProgramImage& image = o.model == ModelFamily::Toka4700
+                                       ? static_cast<LargeProgramImage&>(images.toka4700)
+                                       : images.toka4700Klima;
         image.Initialise();
         ok = image.WriteProgramFile(path);
     }
@@ -60,9 +61,10 @@ int Show(Context& ctx, const ProgramOptions& o) {
         return 0;
     }
     const bool small = o.model == ModelFamily::Toka2700;
-    LargeProgramImage& large =
-        o.model == ModelFamily::Toka4700 ? static_cast<LargeProgramImage&>(images.cmod1) : images.cmod2;
-    const ProgramNames& names = small ? images.cmod3.names : large.names;
+    LargeProgramImage& large = o.model == ModelFamily::Toka4700
+                                   ? static_cast<LargeProgramImage&>(images.toka4700)
+                                   : images.toka4700Klima;
+    const ProgramNames& names = small ? images.toka2700.names : large.names;
     for (int p = 1; p < kPrograms; ++p) {
         const int steps = small ? Toka2700Image::ShownSteps(p) : large.StepCount(p);
         Out("%d\t%s\t%d\n", p, names.Shown(p), steps);

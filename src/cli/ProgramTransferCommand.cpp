@@ -61,20 +61,20 @@ class OneChannel {
             return false;
         channel_.Attach(std::move(transport), peer);
         channel_.SetActive(true);
-        ctx_.globals.threadStop[slot_] = 0;
-        ctx_.globals.threadRunning[slot_] = 1;
+        ctx_.linkControl.threadStop[slot_] = 0;
+        ctx_.linkControl.threadRunning[slot_] = 1;
         channel_.Start();
         started_ = true;
         return true;
     }
     // The channel ends by itself after missing answers: the controller does not answer.
-    bool GaveUp() const { return ctx_.globals.threadStop[slot_].load() == 1; }
+    bool GaveUp() const { return ctx_.linkControl.threadStop[slot_].load() == 1; }
     // Answers that came cut short and were asked again.
     std::uint64_t IncompleteAnswers() const { return channel_.IncompleteAnswers(); }
     void Stop() {
         if (!started_)
             return;
-        ctx_.globals.threadStop[slot_] = 1;
+        ctx_.linkControl.threadStop[slot_] = 1;
         channel_.Join();
         started_ = false;
     }
@@ -105,19 +105,20 @@ int Transfer(Context& ctx, const ProgramOptions& o, bool upload, int& blocks,
     const ModelFamily model = o.model;
     auto owned = std::make_unique<ProgramImages>(ctx);
     ProgramImages& images = *owned;
-    LargeProgramImage& large =
-        model == ModelFamily::Toka4700 ? static_cast<LargeProgramImage&>(images.cmod1) : images.cmod2;
+    LargeProgramImage& large = model == ModelFamily::Toka4700
+                                   ? static_cast<LargeProgramImage&>(images.toka4700)
+                                   : images.toka4700Klima;
     const bool small = model == ModelFamily::Toka2700;
     if (!upload) {
         std::filesystem::path file(FromUtf8(o.file));
-        if (!(small ? images.cmod3.ReadProgramFile(file) : large.ReadProgramFile(file))) {
+        if (!(small ? images.toka2700.ReadProgramFile(file) : large.ReadProgramFile(file))) {
             Err("kalventctl: cannot read program file %s\n", o.file);
             return 1;
         }
     }
 
     std::array<std::uint8_t, kSysParameterSize> sys{};
-    if (!ctx.Template().Load(sys, ctx.paths.SysParameterFile(), ErrorText::ConfigurationUnreadable))
+    if (!ctx.BlockFiles().Load(sys, ctx.paths.SysParameterFile(), ErrorText::ConfigurationUnreadable))
         return 1;
     ctx.table.FromBlock(sys);
     ctx.table.DeriveInstallationKinds();
@@ -178,7 +179,7 @@ int Transfer(Context& ctx, const ProgramOptions& o, bool upload, int& blocks,
     if (upload && small && std::filesystem::exists(ctx.paths.ProgramStore(n, true))) {
         // A Toka 2700 holds no program names; the installation program store written at the last
         // download has them (the transfer itself leaves the names of the image alone).
-        images.cmod3.ReadProgramFile(ctx.paths.ProgramStore(n, true));
+        images.toka2700.ReadProgramFile(ctx.paths.ProgramStore(n, true));
     }
     ProgramTransfer transfer(ctx, images);
     const TransferOrigin origin = model;
@@ -229,7 +230,7 @@ int Transfer(Context& ctx, const ProgramOptions& o, bool upload, int& blocks,
     Out("%s\n", ToUtf8(transfer.StatusLine()));
     if (upload) {
         std::filesystem::path out(FromUtf8(o.out));
-        if (!(small ? images.cmod3.WriteProgramFile(out) : large.WriteProgramFile(out)))
+        if (!(small ? images.toka2700.WriteProgramFile(out) : large.WriteProgramFile(out)))
             return 1;
     }
     return 0;

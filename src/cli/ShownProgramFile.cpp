@@ -12,14 +12,15 @@ namespace kalvent::cli {
 namespace {
 
 LargeProgramImage& LargeImage(ProgramImages& images, ModelFamily model) {
-    return model == ModelFamily::Toka4700 ? static_cast<LargeProgramImage&>(images.cmod1) : images.cmod2;
+    return model == ModelFamily::Toka4700 ? static_cast<LargeProgramImage&>(images.toka4700)
+                                          : images.toka4700Klima;
 }
 
 }  // namespace
 
 bool ReadProgramImage(ProgramImages& images, const ProgramOptions& o) {
     const std::filesystem::path path(FromUtf8(o.file));
-    const bool read = o.model == ModelFamily::Toka2700 ? images.cmod3.ReadProgramFile(path)
+    const bool read = o.model == ModelFamily::Toka2700 ? images.toka2700.ReadProgramFile(path)
                                                        : LargeImage(images, o.model).ReadProgramFile(path);
     if (!read)
         Err("kalventctl: cannot read program file %s\n", o.file);
@@ -34,7 +35,7 @@ ShownProgram ShowProgram(Context& ctx, ProgramImages& images, const ProgramOptio
     shown.number = FromUtf8(std::to_string(p));
     shown.file = FromUtf8(o.file);
     if (o.model == ModelFamily::Toka2700) {
-        Toka2700Image& image = images.cmod3;
+        Toka2700Image& image = images.toka2700;
         shown.name = image.names.Shown(p);
         const StepTexts texts = StepTexts::Toka2700(ctx.texts, o.group);
         image.currentProgram = static_cast<std::uint8_t>(p);

@@ -68,7 +68,7 @@ int Channel::ChooseInstallation() {
     const Context& ctx = shared_.ctx;
     const int g = gatewayIndex_;
     // A transfer to the installation now served keeps the gateway on it until the transfer ends.
-    if (ctx.globals.transferInstallation.load() == g && g >= 0 && g < kInstallations &&
+    if (ctx.linkControl.transferInstallation.load() == g && g >= 0 && g < kInstallations &&
         IsGatewayInstallation(ctx, g)) {
         return g;
     }
@@ -153,7 +153,7 @@ int Channel::Receive() {
 }
 
 void Channel::GiveUp() {
-    LinkControl& g = shared_.ctx.globals;
+    LinkControl& g = shared_.ctx.linkControl;
     // A parameter request that found no answer is given up with the channel: left pending, it would
     // go out again after the restart instead of the polls, and a controller that refuses it would
     // never show its status again. The page that asked sees its time-out. A program block stays
@@ -193,10 +193,10 @@ void Channel::AfterAnswer() {
     if (shared_.ioCounter.load() > 10 && ev)
         ev->InputOutputStatesChanged();
 
-    if (ctx.globals.transferInstallation.load() == j) {
+    if (ctx.linkControl.transferInstallation.load() == j) {
         StepTransfer(ctx, j);
         if (ev)
-            ev->TransferProgress(j, ctx.globals.transferPhase.load(), ctx.globals.blocksShown.load());
+            ev->TransferProgress(j, ctx.linkControl.transferPhase.load(), ctx.linkControl.blocksShown.load());
     }
     DispatchParameterRequest(ctx.Record(j));
 }
@@ -227,7 +227,7 @@ void Channel::Pass() {
 
 void Channel::ChannelThread() {
     Context& ctx = shared_.ctx;
-    LinkControl& g = ctx.globals;
+    LinkControl& g = ctx.linkControl;
     const auto s = static_cast<std::size_t>(slot_);
     indicator_ = true;
     Indicator(false);

@@ -6,8 +6,8 @@ namespace kalvent {
 
 void Connect(Context& ctx) {
     for (int slot = 0; slot <= 34; ++slot)
-        ctx.globals.threadStop[slot] = 1;
-    ctx.globals.linkState = LinkState::Initialise;
+        ctx.linkControl.threadStop[slot] = 1;
+    ctx.linkControl.linkState = LinkState::Initialise;
     for (int i = 0; i < kInstallations; ++i)
         ctx.table.SetReleasedFlag(i, 0);
 }
@@ -15,13 +15,13 @@ void Connect(Context& ctx) {
 void StopChannelOf(Context& ctx, int installation) {
     if (installation < 0 || installation >= kInstallations)
         return;
-    ctx.globals.threadStop[installation] = 1;
+    ctx.linkControl.threadStop[installation] = 1;
     // The gateway channel serves whoever is left behind it; with nobody left it ends as well.
     for (int i = 0; i < kInstallations; ++i) {
         if (i != installation && ctx.table.IpOctet(i) == kGatewayOctet)
             return;
     }
-    ctx.globals.threadStop[kGatewaySlot] = 1;
+    ctx.linkControl.threadStop[kGatewaySlot] = 1;
 }
 
 }  // namespace kalvent

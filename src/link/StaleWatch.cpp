@@ -47,7 +47,7 @@ long long StaleWatch::LimitMs(int installation) const {
 void StaleWatch::Check() {
     // Before the channels first ran there is nothing to judge: their start takes the link two
     // seconds, which must not count as silence.
-    if (!running_ && ctx_.globals.linkState.load() != LinkState::Running)
+    if (!running_ && ctx_.linkControl.linkState.load() != LinkState::Running)
         return;
     running_ = true;
     const long long nowMs = ctx_.clock.SteadyMillis();

@@ -31,7 +31,7 @@ constexpr std::size_t Index(TransferPhase phase) {
 }
 
 void Request(Context& ctx, InstallationRecord& r, const Phase& phase, TransferDirection direction) {
-    LinkControl& g = ctx.globals;
+    LinkControl& g = ctx.linkControl;
     const auto block = g.nextBlock.load();
     r.pendingBlock.store(static_cast<std::uint16_t>(block));
     r.pendingCommand.store(direction == TransferDirection::Download ? phase.download : phase.upload);
@@ -49,7 +49,7 @@ void Finish(LinkControl& g) {
 }  // namespace
 
 void StepTransfer(Context& ctx, int installation) {
-    LinkControl& g = ctx.globals;
+    LinkControl& g = ctx.linkControl;
     g.transferActive.store(1);
     const TransferDirection direction = g.transferDirection.load();
     TransferPhase phase = g.transferPhase.load();

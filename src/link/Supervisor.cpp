@@ -23,12 +23,12 @@ Supervisor::~Supervisor() {
 void Supervisor::Start() {
     if (thread_.joinable())
         return;
-    shared_.ctx.globals.threadRunning[kSupervisorSlot].store(1);
+    shared_.ctx.linkControl.threadRunning[kSupervisorSlot].store(1);
     thread_ = std::thread([this] { SupervisorThread(); });
 }
 
 void Supervisor::Stop() {
-    shared_.ctx.globals.stopAll.store(1);
+    shared_.ctx.linkControl.stopAll.store(1);
     if (thread_.joinable())
         thread_.join();
     for (auto& c : channels_)
@@ -36,7 +36,7 @@ void Supervisor::Stop() {
 }
 
 bool Supervisor::StartChannel(int slot) {
-    LinkControl& g = shared_.ctx.globals;
+    LinkControl& g = shared_.ctx.linkControl;
     const auto s = static_cast<std::size_t>(slot);
     Channel& ch = ChannelAt(slot);
     // The previous thread of the slot may still be closing its socket: never overlap with it.
@@ -82,7 +82,7 @@ void Supervisor::TellSetUpFailure(int slot, const Channel::SetUpFailure& failure
 
 bool Supervisor::StartChannels() {
     Context& ctx = shared_.ctx;
-    LinkControl& g = ctx.globals;
+    LinkControl& g = ctx.linkControl;
     bool complete = true;
     for (int i = 0; i < kInstallations; ++i) {
         const int octet = ctx.table.IpOctet(i);
@@ -113,7 +113,7 @@ bool Supervisor::StartChannels() {
 }
 
 void Supervisor::LinkStep() {
-    LinkControl& g = shared_.ctx.globals;
+    LinkControl& g = shared_.ctx.linkControl;
     switch (g.linkState.load()) {
         case LinkState::Initialise:
             // Tell every channel to end; the sockets are released by the threads themselves.
@@ -158,7 +158,7 @@ void Supervisor::Beat() {
     stale_.Check();
     if (shared_.events)
         shared_.events->SecondElapsed();
-    if (recorder_ != nullptr && ctx.globals.linkState.load() == LinkState::Running) {
+    if (recorder_ != nullptr && ctx.linkControl.linkState.load() == LinkState::Running) {
         for (int i = 0; i < kInstallations; ++i) {
             if (ctx.table.ControllerAddress(i) != 0) {
                 recorder_->Tick(i);
@@ -173,7 +173,7 @@ void Supervisor::SleepBeat() {
     // Sliced so that the end of the program is not held up by a whole second; a tenth of a second
     // keeps the end prompt without waking the thread fifty times a beat.
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(shared_.timing.beatMs);
-    while (shared_.ctx.globals.stopAll.load() == 0) {
+    while (shared_.ctx.linkControl.stopAll.load() == 0) {
         const auto now = std::chrono::steady_clock::now();
         if (now >= until)
             break;
@@ -183,7 +183,7 @@ void Supervisor::SleepBeat() {
 }
 
 void Supervisor::SupervisorThread() {
-    LinkControl& g = shared_.ctx.globals;
+    LinkControl& g = shared_.ctx.linkControl;
     while (g.stopAll.load() == 0) {
         Beat();
         SleepBeat();

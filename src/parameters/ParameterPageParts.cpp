@@ -61,7 +61,7 @@ bool InstallationChoice::Select(int entry) {
 }
 
 bool ButtonGate::Permitted(int level, bool ownCaption) const {
-    if (ctx_.globals.userLevel.load() >= level)
+    if (ctx_.linkControl.userLevel.load() >= level)
         return true;
     std::u16string caption = ownCaption ? ctx_.texts.Get(SystemText::RefusalCaption) : u"";
     ctx_.op.ShowMessage(caption, ctx_.texts.Get(MainText::NoPermission), MessageIcon::None);

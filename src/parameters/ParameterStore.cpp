@@ -135,11 +135,11 @@ void ParameterStore::ToggleRelay(int i, int function, int relay) {
 bool ParameterStore::LoadFile(ParameterFile file) {
     std::lock_guard lock(ctx_.blockLock);
     if (file == ParameterFile::Parameters) {
-        return ctx_.Template().Load(ctx_.parameterBlock, ctx_.paths.ParameterFile(),
-                                    ErrorText::ParameterFileUnreadable);
+        return ctx_.BlockFiles().Load(ctx_.parameterBlock, ctx_.paths.ParameterFile(),
+                                      ErrorText::ParameterFileUnreadable);
     }
-    return ctx_.Template().Load(ctx_.relayParameterBlock, ctx_.paths.RelayParameterFile(),
-                                ErrorText::ParameterFileUnreadable);
+    return ctx_.BlockFiles().Load(ctx_.relayParameterBlock, ctx_.paths.RelayParameterFile(),
+                                  ErrorText::ParameterFileUnreadable);
 }
 
 bool ParameterStore::SaveFile(ParameterFile file) {
@@ -149,14 +149,14 @@ bool ParameterStore::SaveFile(ParameterFile file) {
             std::lock_guard lock(ctx_.blockLock);
             copy = ctx_.parameterBlock;
         }
-        return ctx_.Template().Save(copy, ctx_.paths.ParameterFile(), ErrorText::ParameterFileUnwritable);
+        return ctx_.BlockFiles().Save(copy, ctx_.paths.ParameterFile(), ErrorText::ParameterFileUnwritable);
     }
     std::array<std::uint8_t, kRelayParameterSize> copy;
     {
         std::lock_guard lock(ctx_.blockLock);
         copy = ctx_.relayParameterBlock;
     }
-    return ctx_.Template().Save(copy, ctx_.paths.RelayParameterFile(), ErrorText::ParameterFileUnwritable);
+    return ctx_.BlockFiles().Save(copy, ctx_.paths.RelayParameterFile(), ErrorText::ParameterFileUnwritable);
 }
 
 void ParameterStore::Initialise(int i, ModelFamily model, ParameterSet set) {

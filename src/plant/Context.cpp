@@ -8,7 +8,7 @@ Context::Context(RuntimeSettings s, Operator& o, const Clock& c)
       op(o),
       clock(c),
       records_(std::make_unique<std::array<InstallationRecord, kInstallations>>()),
-      template_(texts, o) {
+      blockFiles_(texts, o) {
     lastStatus.SetDefaults(paths);
 }
 

@@ -42,7 +42,7 @@ class Context {
     const Clock& clock;
 
     TextStore texts;
-    LinkControl globals;
+    LinkControl linkControl;
     InstallationTable table;
     LastStatus lastStatus;
     PassCodes passCodes = PassCodes::Factory();
@@ -64,7 +64,7 @@ class Context {
     InstallationRecord& Record(int i) { return (*records_)[static_cast<std::size_t>(i)]; }
     const InstallationRecord& Record(int i) const { return (*records_)[static_cast<std::size_t>(i)]; }
 
-    BlockFile& Template() { return template_; }
+    BlockFile& BlockFiles() { return blockFiles_; }
 
     // The protocol database the program writes to ("" the local file) and what the pages may ask
     // of it; databaseAdmin is null when the program has no database library. Set at start.
@@ -79,7 +79,7 @@ class Context {
 
   private:
     std::unique_ptr<std::array<InstallationRecord, kInstallations>> records_;
-    BlockFile template_;
+    BlockFile blockFiles_;
 };
 
 }  // namespace kalvent

@@ -53,7 +53,7 @@ int ProtocolInstallation(const std::filesystem::path& protocol) {
 }
 
 std::string UserLevel(const Context& ctx) {
-    return std::to_string(ctx.globals.userLevel.load());
+    return std::to_string(ctx.linkControl.userLevel.load());
 }
 
 }  // namespace kalvent

@@ -78,7 +78,7 @@ LoginOutcome Login(Context& ctx, std::u16string_view code) {
     ReadChangedPassCodes(ctx);
     const std::string before = UserLevel(ctx);
     const int level = ctx.passCodes.CheckPassCode(code);
-    ctx.globals.userLevel = static_cast<std::uint8_t>(level);
+    ctx.linkControl.userLevel = static_cast<std::uint8_t>(level);
     // The code itself never goes into the journal, not even a refused one.
     if (level > 0) {
         if (ctx.loginDelay.Failures() > 0) {
@@ -106,7 +106,7 @@ LoginOutcome Login(Context& ctx, std::u16string_view code) {
 
 void Logout(Context& ctx) {
     const std::string before = UserLevel(ctx);
-    ctx.globals.userLevel = 0;
+    ctx.linkControl.userLevel = 0;
     Note(ctx, JournalEvent("logout", 0, before).Set("old", before).Set("new", UserLevel(ctx)));
 }
 

@@ -21,9 +21,9 @@ template <std::size_t N>
 void LoadOrCreate(Context& ctx, std::array<std::uint8_t, N>& block, const std::filesystem::path& path) {
     if (!Exists(path)) {
         block.fill(0);
-        ctx.Template().Save(block, path, ErrorText::ParameterFileUnwritable);
+        ctx.BlockFiles().Save(block, path, ErrorText::ParameterFileUnwritable);
     } else {
-        ctx.Template().Load(block, path, ErrorText::ParameterFileUnreadable);
+        ctx.BlockFiles().Load(block, path, ErrorText::ParameterFileUnreadable);
     }
 }
 
@@ -45,10 +45,10 @@ void LoadSettingsAtStart(Context& ctx) {
     std::array<std::uint8_t, kSysParameterSize> sys{};
     if (!Exists(paths.SysParameterFile())) {
         ctx.table.FromBlock(sys);
-        ctx.Template().Save(sys, paths.SysParameterFile(), ErrorText::ConfigurationUnwritable);
+        ctx.BlockFiles().Save(sys, paths.SysParameterFile(), ErrorText::ConfigurationUnwritable);
     } else {
         sys = ctx.table.ToBlock();
-        ctx.Template().Load(sys, paths.SysParameterFile(), ErrorText::ConfigurationUnreadable);
+        ctx.BlockFiles().Load(sys, paths.SysParameterFile(), ErrorText::ConfigurationUnreadable);
         ctx.table.FromBlock(sys);
         for (int i = 0; i < kInstallations; ++i) {
             if (ctx.table.IpOctet(i) != 0) {
@@ -65,11 +65,11 @@ void LoadSettingsAtStart(Context& ctx) {
             // Only the installation parameter sets (24 x 50 at offset 114) are cleared; the
             // calibration sets keep what the store put there.
             std::fill(ctx.parameterBlock.begin() + 114, ctx.parameterBlock.begin() + 114 + 1200, 0);
-            ctx.Template().Save(ctx.parameterBlock, paths.ParameterFile(),
-                                ErrorText::ParameterFileUnwritable);
+            ctx.BlockFiles().Save(ctx.parameterBlock, paths.ParameterFile(),
+                                  ErrorText::ParameterFileUnwritable);
         } else {
-            ctx.Template().Load(ctx.parameterBlock, paths.ParameterFile(),
-                                ErrorText::ParameterFileUnreadable);
+            ctx.BlockFiles().Load(ctx.parameterBlock, paths.ParameterFile(),
+                                  ErrorText::ParameterFileUnreadable);
         }
         LoadOrCreate(ctx, ctx.batchNumberBlock, paths.BatchNumberFile());
     }
@@ -86,7 +86,7 @@ void LoadSettingsAtStart(Context& ctx) {
 void LoadLastStatus(Context& ctx) {
     ctx.lastStatus.SetDefaults(ctx.paths);
     if (Exists(ctx.paths.LastStatusFile())) {
-        ctx.Template().Load(ctx.lastStatus.Bytes(), ctx.paths.LastStatusFile(), ErrorText::CannotReadFile);
+        ctx.BlockFiles().Load(ctx.lastStatus.Bytes(), ctx.paths.LastStatusFile(), ErrorText::CannotReadFile);
     }
     ctx.temperatureUnit = ctx.lastStatus.TemperatureUnit() == 1 ? 1 : 0;
     std::int32_t selected = ctx.lastStatus.SelectedInstallation();
@@ -96,13 +96,13 @@ void LoadLastStatus(Context& ctx) {
 bool SaveLastStatus(Context& ctx) {
     ctx.lastStatus.SetTemperatureUnit(ctx.temperatureUnit.load());
     ctx.lastStatus.SetSelectedInstallation(ctx.selectedInstallation.load());
-    return ctx.Template().Save(ctx.lastStatus.Bytes(), ctx.paths.LastStatusFile(),
-                               ErrorText::CannotWriteFile);
+    return ctx.BlockFiles().Save(ctx.lastStatus.Bytes(), ctx.paths.LastStatusFile(),
+                                 ErrorText::CannotWriteFile);
 }
 
 bool SaveInstallationTable(Context& ctx) {
     auto block = ctx.table.ToBlock();
-    return ctx.Template().Save(block, ctx.paths.SysParameterFile(), ErrorText::ConfigurationUnwritable);
+    return ctx.BlockFiles().Save(block, ctx.paths.SysParameterFile(), ErrorText::ConfigurationUnwritable);
 }
 
 }  // namespace kalvent

@@ -18,7 +18,7 @@ ProgramFileRead ReadProgramFileBytes(Context& ctx, const std::filesystem::path& 
     if (ReadFilePrefix(path, kProgramFileSize + 1, raw) != ReadStatus::Ok)
         return ProgramFileRead::Unreadable;
     if (raw.size() != kProgramFileSize) {
-        std::u16string text = ctx.Template().FileMessage(ErrorText::CannotReadFile, path);
+        std::u16string text = ctx.BlockFiles().FileMessage(ErrorText::CannotReadFile, path);
         std::error_code ec;
         std::uintmax_t size = std::filesystem::file_size(path, ec);
         if (ec)

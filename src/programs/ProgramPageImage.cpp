@@ -2,13 +2,13 @@
 
 namespace kalvent {
 
-ProgramPageImage::ProgramPageImage(ProgramImages& images, ModelFamily family) : cmod3_(images.cmod3) {
+ProgramPageImage::ProgramPageImage(ProgramImages& images, ModelFamily family) : toka2700_(images.toka2700) {
     if (family == ModelFamily::Toka4700) {
-        cmod1_ = &images.cmod1;
-        large_ = cmod1_;
+        toka4700_ = &images.toka4700;
+        large_ = toka4700_;
     } else if (family == ModelFamily::Toka4700Klima) {
-        cmod2_ = &images.cmod2;
-        large_ = cmod2_;
+        toka4700Klima_ = &images.toka4700Klima;
+        large_ = toka4700Klima_;
     }
 }
 
@@ -16,16 +16,16 @@ void ProgramPageImage::SetProgram(int program) {
     if (large_)
         large_->currentProgram = static_cast<std::uint8_t>(program);
     else
-        cmod3_.currentProgram = static_cast<std::uint8_t>(program);
+        toka2700_.currentProgram = static_cast<std::uint8_t>(program);
 }
 
 int ProgramPageImage::Program() const {
-    return large_ ? large_->currentProgram : cmod3_.currentProgram;
+    return large_ ? large_->currentProgram : toka2700_.currentProgram;
 }
 
 int ProgramPageImage::ShownSteps() const {
     if (!large_)
-        return Toka2700Image::ShownSteps(cmod3_.currentProgram);
+        return Toka2700Image::ShownSteps(toka2700_.currentProgram);
     if (large_->currentProgram >= kPrograms)
         return 0;
     return large_->StepCount(large_->currentProgram);
@@ -33,23 +33,23 @@ int ProgramPageImage::ShownSteps() const {
 
 StepRow ProgramPageImage::Row(int n, const StepTexts& texts, int group, TemperatureUnit unit) {
     if (!large_) {
-        cmod3_.currentStep = static_cast<std::uint8_t>(n);
-        cmod3_.LoadStep();
-        return FormatRow2700(cmod3_.stepBuffer, n, texts, group, unit);
+        toka2700_.currentStep = static_cast<std::uint8_t>(n);
+        toka2700_.LoadStep();
+        return FormatRow2700(toka2700_.stepBuffer, n, texts, group, unit);
     }
     large_->currentStep = static_cast<std::uint8_t>(n);
     large_->LoadStep();
-    return cmod2_ ? FormatRowKlima(large_->stepBuffer, n, texts, unit)
-                  : FormatRow4700(large_->stepBuffer, n, texts, unit);
+    return toka4700Klima_ ? FormatRowKlima(large_->stepBuffer, n, texts, unit)
+                          : FormatRow4700(large_->stepBuffer, n, texts, unit);
 }
 
 bool ProgramPageImage::ParseRow(const StepRow& row, const StepTexts& texts, TemperatureUnit unit,
                                 int installationType) {
-    if (cmod1_)
-        return cmod1_->ParseRow(row, texts, unit);
-    if (cmod2_)
-        return cmod2_->ParseRow(row, texts, unit);
-    return cmod3_.ParseRow(row, texts, unit, installationType);
+    if (toka4700_)
+        return toka4700_->ParseRow(row, texts, unit);
+    if (toka4700Klima_)
+        return toka4700Klima_->ParseRow(row, texts, unit);
+    return toka2700_.ParseRow(row, texts, unit, installationType);
 }
 
 bool ProgramPageImage::MemoryFull() const {
@@ -68,8 +68,8 @@ void ProgramPageImage::RemoveStep(int n) {
         large_->currentStep = static_cast<std::uint8_t>(n);
         large_->DeleteStep();
     } else {
-        cmod3_.currentStep = static_cast<std::uint8_t>(n);
-        cmod3_.ClearStep();
+        toka2700_.currentStep = static_cast<std::uint8_t>(n);
+        toka2700_.ClearStep();
     }
 }
 
@@ -77,26 +77,26 @@ void ProgramPageImage::ClearProgram() {
     if (large_)
         large_->ClearProgram();
     else
-        cmod3_.ClearProgram();
+        toka2700_.ClearProgram();
 }
 
 void ProgramPageImage::Initialise(int installationType) {
     if (large_)
         large_->Initialise();
     else
-        cmod3_.InitialiseWithDefaults(installationType);
+        toka2700_.InitialiseWithDefaults(installationType);
 }
 
 ProgramNames& ProgramPageImage::Names() {
-    return large_ ? large_->names : cmod3_.names;
+    return large_ ? large_->names : toka2700_.names;
 }
 
 bool ProgramPageImage::Read(const std::filesystem::path& path) {
-    return large_ ? large_->ReadProgramFile(path) : cmod3_.ReadProgramFile(path);
+    return large_ ? large_->ReadProgramFile(path) : toka2700_.ReadProgramFile(path);
 }
 
 bool ProgramPageImage::Write(const std::filesystem::path& path) {
-    return large_ ? large_->WriteProgramFile(path) : cmod3_.WriteProgramFile(path);
+    return large_ ? large_->WriteProgramFile(path) : toka2700_.WriteProgramFile(path);
 }
 
 }  // namespace kalvent

@@ -38,9 +38,9 @@ class ProgramPageImage {
 
   private:
     LargeProgramImage* large_ = nullptr;
-    Toka4700Image* cmod1_ = nullptr;
-    Toka4700KlimaImage* cmod2_ = nullptr;
-    Toka2700Image& cmod3_;
+    Toka4700Image* toka4700_ = nullptr;
+    Toka4700KlimaImage* toka4700Klima_ = nullptr;
+    Toka2700Image& toka2700_;
 };
 
 }  // namespace kalvent

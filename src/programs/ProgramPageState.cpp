@@ -713,7 +713,7 @@ bool ProgramPageState::Leave() {
 }
 
 bool ProgramPageState::UpDownAllowed() {
-    if (ctx_.globals.userLevel.load() >= kChangeLevel)
+    if (ctx_.linkControl.userLevel.load() >= kChangeLevel)
         return true;
     ctx_.op.ShowMessage(ctx_.texts.Get(SystemText::RefusalCaption), Main(MainText::NoPermission),
                         MessageIcon::None);

@@ -25,14 +25,14 @@ int ProgramTransfer::TotalBlocks(int controllerVariant) {
 }
 
 TransferPhase ProgramTransfer::Phase() const {
-    return ctx_.globals.transferPhase.load();
+    return ctx_.linkControl.transferPhase.load();
 }
 int ProgramTransfer::BlocksShown() const {
-    return ctx_.globals.blocksShown.load();
+    return ctx_.linkControl.blocksShown.load();
 }
 
 bool ProgramTransfer::StartDownload(int installation, TransferOrigin origin) {
-    if (running_ || ctx_.globals.transferInstallation.load() >= 0)
+    if (running_ || ctx_.linkControl.transferInstallation.load() >= 0)
         return false;
     std::uint8_t mode = ctx_.Record(installation).status.Load().operatingMode;
     if (ProgramDownloadRefused(mode)) {
@@ -48,13 +48,13 @@ bool ProgramTransfer::StartDownload(int installation, TransferOrigin origin) {
     ProgramImages& images = images_;
     switch (origin) {
         case TransferOrigin::Toka4700:
-            images.cmod1.ExportToInstallation(installation);
+            images.toka4700.ExportToInstallation(installation);
             break;
         case TransferOrigin::Toka4700Klima:
-            images.cmod2.ExportToInstallation(installation);
+            images.toka4700Klima.ExportToInstallation(installation);
             break;
         case TransferOrigin::Toka2700:
-            images.cmod3.ExportToInstallation(installation);
+            images.toka2700.ExportToInstallation(installation);
             break;
     }
     statusLine_ = ctx_.texts.Get(MainText::DownloadTo);
@@ -91,7 +91,7 @@ void ProgramTransfer::PrepareNamesForUpload(int installation) {
 }
 
 bool ProgramTransfer::StartUpload(int installation, TransferOrigin origin) {
-    if (running_ || ctx_.globals.transferInstallation.load() >= 0)
+    if (running_ || ctx_.linkControl.transferInstallation.load() >= 0)
         return false;
     if (origin != TransferOrigin::Toka2700)
         PrepareNamesForUpload(installation);
@@ -100,7 +100,7 @@ bool ProgramTransfer::StartUpload(int installation, TransferOrigin origin) {
 }
 
 bool ProgramTransfer::Arm(int installation, TransferOrigin origin, TransferDirection direction) {
-    LinkControl& g = ctx_.globals;
+    LinkControl& g = ctx_.linkControl;
     installation_ = installation;
     direction_ = direction;
     origin_ = origin;
@@ -118,7 +118,7 @@ bool ProgramTransfer::Arm(int installation, TransferOrigin origin, TransferDirec
 }
 
 bool ProgramTransfer::Poll() {
-    if (!running_ || ctx_.globals.transferDone.load() == 0)
+    if (!running_ || ctx_.linkControl.transferDone.load() == 0)
         return false;
     ProgramImages& images = images_;
     if (direction_ == TransferDirection::Download) {
@@ -128,26 +128,26 @@ bool ProgramTransfer::Poll() {
         bool toka2700 = origin_ == TransferOrigin::Toka2700;
         auto store = ctx_.paths.ProgramStore(installation_ + 1, toka2700);
         if (toka2700) {
-            images.cmod3.WriteProgramFile(store);
+            images.toka2700.WriteProgramFile(store);
         } else if (origin_ == TransferOrigin::Toka4700Klima) {
-            images.cmod2.WriteProgramFile(store);
+            images.toka4700Klima.WriteProgramFile(store);
         } else {
-            images.cmod1.WriteProgramFile(store);
+            images.toka4700.WriteProgramFile(store);
         }
         NoteEnd(installation_, TransferDirection::Download, "complete");
     } else {
         statusLine_ = ctx_.texts.Get(MainText::UploadDone);
         switch (origin_) {
             case TransferOrigin::Toka4700:
-                images.cmod1.ImportFromInstallation(installation_);
+                images.toka4700.ImportFromInstallation(installation_);
                 break;
             case TransferOrigin::Toka4700Klima:
-                images.cmod2.ImportFromInstallation(installation_);
+                images.toka4700Klima.ImportFromInstallation(installation_);
                 break;
             case TransferOrigin::Toka2700:
-                images.cmod3.ImportFromInstallation(installation_);
-                images.cmod3.currentProgram = 1;
-                images.cmod3.currentStep = 1;
+                images.toka2700.ImportFromInstallation(installation_);
+                images.toka2700.currentProgram = 1;
+                images.toka2700.currentStep = 1;
                 break;
         }
         NoteEnd(installation_, TransferDirection::Upload, "complete");
@@ -185,7 +185,7 @@ void ProgramTransfer::NoteEnd(int installation, TransferDirection direction, con
 }
 
 void ProgramTransfer::Reset() {
-    LinkControl& g = ctx_.globals;
+    LinkControl& g = ctx_.linkControl;
     g.transferInstallation = -1;
     g.transferDirection = TransferDirection::None;
     g.blocksShown = 0;

@@ -388,7 +388,7 @@ int ProtocolRecorder::NextBatchCounter(int i) {
     }
     // Saved outside the lock; a failure is told to the operator, whose implementations never
     // block, and the counter in memory keeps its new value.
-    ctx_.Template().Save(copy, ctx_.paths.BatchNumberFile(), ErrorText::ParameterFileUnwritable);
+    ctx_.BlockFiles().Save(copy, ctx_.paths.BatchNumberFile(), ErrorText::ParameterFileUnwritable);
     return counter;
 }
 

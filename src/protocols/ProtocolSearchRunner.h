@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/NewestRequestWorker.h"
-#include "protocols/ProtocolSearch.h"
+#include "protocols/ProtocolPageSearch.h"
 
 namespace kalvent {
 

@@ -31,7 +31,7 @@ void Engine::Stop() {
     if (!started_)
         return;
     started_ = false;
-    ctx_.globals.stopAll = 1;
+    ctx_.linkControl.stopAll = 1;
     for (auto it = services_.rbegin(); it != services_.rend(); ++it) {
         if (it->stop)
             it->stop();

@@ -121,7 +121,7 @@ bool LoadSystemTable(Context& ctx) {
         before[static_cast<std::size_t>(row)] = ctx.table.Entry(row);
     auto block = ctx.table.ToBlock();
     const bool ok =
-        ctx.Template().Load(block, ctx.paths.SysParameterFile(), ErrorText::ConfigurationUnreadable);
+        ctx.BlockFiles().Load(block, ctx.paths.SysParameterFile(), ErrorText::ConfigurationUnreadable);
     if (ok) {
         ctx.table.FromBlock(block);
         for (int row = 0; row < kInstallations; ++row)
@@ -139,7 +139,7 @@ void ReconnectAll(Context& ctx) {
 }
 
 bool SetProtocolHeaderText(Context& ctx, const std::u16string& text) {
-    if (ctx.globals.userLevel.load() < kChangeLevel)
+    if (ctx.linkControl.userLevel.load() < kChangeLevel)
         return false;
     const std::u16string before = ctx.lastStatus.HeaderText();
     ctx.lastStatus.SetHeaderText(text);

@@ -49,22 +49,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     static ProgramImages images(Ctx());
     Context& ctx = Ctx();
-    std::vector<std::uint8_t> before = images.cmod1.EncodeFile();
-    images.cmod1.currentProgram = static_cast<std::uint8_t>(program);
-    images.cmod1.ParseRow(row, StepTexts::Toka4700(ctx.texts, type % 8), unit);
-    images.cmod2.currentProgram = static_cast<std::uint8_t>(program);
-    images.cmod2.ParseRow(row, StepTexts::Klima(ctx.texts, type % 8), unit);
-    images.cmod3.currentProgram = static_cast<std::uint8_t>(program);
-    images.cmod3.ParseRow(row, StepTexts::Toka2700(ctx.texts, type - 16), unit, type);
+    std::vector<std::uint8_t> before = images.toka4700.EncodeFile();
+    images.toka4700.currentProgram = static_cast<std::uint8_t>(program);
+    images.toka4700.ParseRow(row, StepTexts::Toka4700(ctx.texts, type % 8), unit);
+    images.toka4700Klima.currentProgram = static_cast<std::uint8_t>(program);
+    images.toka4700Klima.ParseRow(row, StepTexts::Klima(ctx.texts, type % 8), unit);
+    images.toka2700.currentProgram = static_cast<std::uint8_t>(program);
+    images.toka2700.ParseRow(row, StepTexts::Toka2700(ctx.texts, type - 16), unit, type);
 
     // Only the current program's slots may change.
-    std::vector<std::uint8_t> after = images.cmod1.EncodeFile();
+    std::vector<std::uint8_t> after = images.toka4700.EncodeFile();
     for (int slot = 0; slot < kLargeSlots; ++slot) {
         std::size_t at = kLargeSlotsOffset + static_cast<std::size_t>(slot) * 24;
         bool changed =
             !std::equal(before.begin() + static_cast<long>(at), before.begin() + static_cast<long>(at + 24),
                         after.begin() + static_cast<long>(at));
-        if (changed && images.cmod1.stepSlots[static_cast<std::size_t>(slot)].owner != program)
+        if (changed && images.toka4700.stepSlots[static_cast<std::size_t>(slot)].owner != program)
             std::abort();
     }
     return 0;

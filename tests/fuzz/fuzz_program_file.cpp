@@ -39,18 +39,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         file.assign(data, data + kProgramFileSize);
 
     static ProgramImages images(Ctx());
-    if (!images.cmod1.DecodeFile(file) || !images.cmod3.DecodeFile(file))
+    if (!images.toka4700.DecodeFile(file) || !images.toka2700.DecodeFile(file))
         std::abort();
-    std::vector<std::uint8_t> once = images.cmod1.EncodeFile();
-    if (!images.cmod2.DecodeFile(once) || images.cmod2.EncodeFile() != once)
+    std::vector<std::uint8_t> once = images.toka4700.EncodeFile();
+    if (!images.toka4700Klima.DecodeFile(once) || images.toka4700Klima.EncodeFile() != once)
         std::abort();
-    std::vector<std::uint8_t> small = images.cmod3.EncodeFile();
-    images.cmod3.DecodeFile(small);
-    if (images.cmod3.EncodeFile() != small)
+    std::vector<std::uint8_t> small = images.toka2700.EncodeFile();
+    images.toka2700.DecodeFile(small);
+    if (images.toka2700.EncodeFile() != small)
         std::abort();
 
     // Step operations on whatever the file claims.
-    Toka4700Image& image = images.cmod1;
+    Toka4700Image& image = images.toka4700;
     std::uint8_t p = data[0] % 100;
     std::uint8_t s = size > 1 ? data[1] : 1;
     image.currentProgram = p;
@@ -63,12 +63,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     image.DeleteStep();
     image.ClearProgram();
     image.ExportToInstallation(p % 24);
-    images.cmod2.ImportFromInstallation(p % 24);
-    images.cmod3.currentProgram = p;
-    images.cmod3.currentStep = s;
-    images.cmod3.LoadStep();
-    images.cmod3.StoreStep();
-    images.cmod3.ExportToInstallation(p % 24);
-    images.cmod3.ImportFromInstallation(p % 24);
+    images.toka4700Klima.ImportFromInstallation(p % 24);
+    images.toka2700.currentProgram = p;
+    images.toka2700.currentStep = s;
+    images.toka2700.LoadStep();
+    images.toka2700.StoreStep();
+    images.toka2700.ExportToInstallation(p % 24);
+    images.toka2700.ImportFromInstallation(p % 24);
     return 0;
 }

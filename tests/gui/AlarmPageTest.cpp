@@ -163,7 +163,7 @@ void AlarmPageTest::acknowledgeAndShelveThroughTheButtons() {
     alarms.Input(1, 1, true);
     alarms.Input(2, 2, true);
     alarms.Beat();
-    h.Ctx().globals.userLevel = 2;
+    h.Ctx().linkControl.userLevel = 2;
     AlarmPage page(h.Ctx(), alarms.service.get());
     page.show();
     QVERIFY(!page.ActionButton(AlarmAction::Acknowledge)->isEnabled());  // nothing selected yet
@@ -229,7 +229,7 @@ void AlarmPageTest::buttonsFollowTheLevel() {
     AlarmPlant alarms(h.plant);
     alarms.Input(1, 1, true);
     alarms.Beat();
-    h.Ctx().globals.userLevel = static_cast<std::uint8_t>(level);
+    h.Ctx().linkControl.userLevel = static_cast<std::uint8_t>(level);
     AlarmPage page(h.Ctx(), alarms.service.get());
     page.List()->selectRow(0);
     QCOMPARE(page.ActionButton(AlarmAction::Acknowledge)->isEnabled(), acknowledge.isEmpty());
@@ -253,11 +253,11 @@ void AlarmPageTest::aRefusalIsShownAndChangesNothing() {
     AlarmPlant alarms(h.plant);
     alarms.Input(1, 1, true);
     alarms.Beat();
-    h.Ctx().globals.userLevel = 1;
+    h.Ctx().linkControl.userLevel = 1;
     AlarmPage page(h.Ctx(), alarms.service.get());
     page.List()->selectRow(0);
     // Logged out while the dialog was open: the alarms refuse, the operator is told why.
-    h.dialogHook = Answer(QStringLiteral("Tür geschlossen"), 0, [&h] { h.Ctx().globals.userLevel = 0; });
+    h.dialogHook = Answer(QStringLiteral("Tür geschlossen"), 0, [&h] { h.Ctx().linkControl.userLevel = 0; });
     QTest::mouseClick(page.ActionButton(AlarmAction::Acknowledge), Qt::LeftButton);
     QCOMPARE(h.boxes.size(), std::size_t{1});
     QCOMPARE(h.boxes[0].caption, QStringLiteral("Alarme"));
@@ -272,7 +272,7 @@ void AlarmPageTest::rulesEditedAtLevel3AndJournalled() {
     GuiHarness h;
     StartJournal(h.Ctx());
     AlarmPlant alarms(h.plant);
-    h.Ctx().globals.userLevel = 3;
+    h.Ctx().linkControl.userLevel = 3;
     AlarmPage page(h.Ctx(), alarms.service.get());
     const auto edit = [&h](const QString& from, const QString& to) {
         h.dialogHook = [from, to](QDialog& d) {

@@ -65,7 +65,7 @@ class DatabasePageTest : public QObject {
 
 void DatabasePageTest::changesNeedLevel3() {
     GuiHarness h;
-    h.Ctx().globals.userLevel = 2;
+    h.Ctx().linkControl.userLevel = 2;
     DatabasePage page(h.Ctx());
     for (int c : {kNetwork, kLocal}) {
         QVERIFY(!page.WriteBox(c)->isEnabled());
@@ -77,7 +77,7 @@ void DatabasePageTest::changesNeedLevel3() {
     QVERIFY(!page.NetworkServer()->isEnabled());
     QVERIFY(page.CriteriaText()->isReadOnly());
     QVERIFY(!page.CriteriaSaveButton()->isEnabled());
-    h.Ctx().globals.userLevel = 3;
+    h.Ctx().linkControl.userLevel = 3;
     page.show();  // the level is looked at again whenever the page is shown
     QVERIFY(page.WriteBox(kNetwork)->isEnabled() && page.CreateButton(kLocal)->isEnabled());
     QVERIFY(page.NetworkServer()->isEnabled());
@@ -86,7 +86,7 @@ void DatabasePageTest::changesNeedLevel3() {
 
 void DatabasePageTest::oneDatabaseTickedAndKept() {
     GuiHarness h;
-    h.Ctx().globals.userLevel = 3;
+    h.Ctx().linkControl.userLevel = 3;
     const auto file = DatabaseChoicePath(h.Ctx().paths);
     {
         DatabasePage page(h.Ctx());
@@ -107,7 +107,7 @@ void DatabasePageTest::oneDatabaseTickedAndKept() {
 
 void DatabasePageTest::tablesThroughTheDatabase() {
     GuiHarness h;
-    h.Ctx().globals.userLevel = 3;
+    h.Ctx().linkControl.userLevel = 3;
     DatabasePage page(h.Ctx());
     // Without the database library the page says so.
     QTest::mouseClick(page.CreateButton(kLocal), Qt::LeftButton);
@@ -143,7 +143,7 @@ void DatabasePageTest::tablesThroughTheDatabase() {
 // "Erstelle lokale Datenbank" makes the local file's tables.
 void DatabasePageTest::connectSaysWhatItFound() {
     GuiHarness h;
-    h.Ctx().globals.userLevel = 3;
+    h.Ctx().linkControl.userLevel = 3;
     DatabasePage page(h.Ctx());
     FakeAdmin admin;
     h.Ctx().databaseAdmin = &admin;
@@ -182,7 +182,7 @@ void DatabasePageTest::criteriaSavedWithBadLinesNamed() {
     GuiHarness h;
     const auto file = CriteriaFilePath(h.Ctx().paths);
     test::WriteFileBytes(file, "3 72 10\n");
-    h.Ctx().globals.userLevel = 3;
+    h.Ctx().linkControl.userLevel = 3;
     DatabasePage page(h.Ctx());
     QCOMPARE(page.CriteriaText()->toPlainText(), QStringLiteral("3 72 10\n"));
     page.CriteriaText()->setPlainText(QStringLiteral("3 72 10\n4 siebzig 10\n5 70 20 12 70 10\n"));
@@ -198,7 +198,7 @@ void DatabasePageTest::criteriaSavedWithBadLinesNamed() {
 // otherwise go to a database nobody named.
 void DatabasePageTest::networkTickNeedsAServer() {
     GuiHarness h;
-    h.Ctx().globals.userLevel = 3;
+    h.Ctx().linkControl.userLevel = 3;
     const auto file = DatabaseChoicePath(h.Ctx().paths);
     DatabasePage page(h.Ctx());
     QVERIFY(page.NetworkServer()->text().isEmpty());  // the block's default names no server
@@ -241,7 +241,7 @@ void DatabasePageTest::serverNameSavedAtOnce() {
     };
     for (const bool leave : {true, false}) {
         GuiHarness h;
-        h.Ctx().globals.userLevel = 3;
+        h.Ctx().linkControl.userLevel = 3;
         DatabasePage page(h.Ctx());
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
@@ -261,7 +261,7 @@ void DatabasePageTest::serverNameSavedAtOnce() {
 // the fields, no tables E1 - E24.
 void DatabasePageTest::textsSayWhatThePageDoes() {
     GuiHarness h;
-    h.Ctx().globals.userLevel = 3;
+    h.Ctx().linkControl.userLevel = 3;
     DatabasePage page(h.Ctx());
     QStringList texts;
     for (auto* w : page.findChildren<QLabel*>())

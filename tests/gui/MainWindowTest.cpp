@@ -162,7 +162,7 @@ void MainWindowTest::endAnsweredNoKeepsRunning() {
     QCOMPARE(w.EndButton()->text(), QStringLiteral("ENDE"));
     QVERIFY(h.boxes[0].question);
     QVERIFY(w.EndButton()->isEnabled());
-    QCOMPARE(h.Ctx().globals.stopAll.load(), 0);
+    QCOMPARE(h.Ctx().linkControl.stopAll.load(), 0);
     QTest::qWait(MainWindow::kEndTimerMs + 300);
     QVERIFY(!w.Finished());
     QVERIFY(w.isVisible());
@@ -179,7 +179,7 @@ void MainWindowTest::endAnsweredYesEndsByTimerAndWritesLastStatus() {
     QVERIFY(!std::filesystem::exists(file));
     h.answer = true;
     QTest::mouseClick(w.EndButton(), Qt::LeftButton);
-    QCOMPARE(h.Ctx().globals.stopAll.load(), 1);
+    QCOMPARE(h.Ctx().linkControl.stopAll.load(), 1);
     QVERIFY(!w.EndButton()->isEnabled());
     QVERIFY(!w.Finished());
     // No link reports the end: the 3-second timer ends the program.
@@ -191,7 +191,7 @@ void MainWindowTest::endAnsweredYesEndsByTimerAndWritesLastStatus() {
     QCOMPARE(std::filesystem::file_size(file), std::uintmax_t{kLastStatusSize});
     LastStatus read;
     std::array<std::uint8_t, kLastStatusSize> bytes{};
-    QVERIFY(h.Ctx().Template().Load(bytes, file, ErrorText::CannotReadFile));
+    QVERIFY(h.Ctx().BlockFiles().Load(bytes, file, ErrorText::CannotReadFile));
     read.Bytes() = bytes;
     QCOMPARE(read.TemperatureUnit(), 1);
     QCOMPARE(read.SelectedInstallation(), 4);
@@ -228,7 +228,7 @@ void MainWindowTest::terminationFlagEndsWithoutQuestion() {
     connect(&watch, &TerminationWatch::Terminated, &w, &MainWindow::RequestOrderlyEnd);
     w.show();
     terminate = true;
-    QTRY_COMPARE_WITH_TIMEOUT(h.Ctx().globals.stopAll.load(), 1, 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(h.Ctx().linkControl.stopAll.load(), 1, 1000);
     h.events.AllThreadsEnded();
     QTRY_VERIFY_WITH_TIMEOUT(w.Finished(), 1000);
     ModalRunner::ResetEnding();
@@ -363,7 +363,7 @@ void MainWindowTest::aboutBox() {
 void MainWindowTest::programPageOpensTheTransferDialog() {
     GuiHarness h;
     h.Configure(6, 2);  // installation 7, a Toka 4700
-    h.Ctx().globals.userLevel = 3;
+    h.Ctx().linkControl.userLevel = 3;
     MainWindow w(h.Ctx(), h.events);
     QDialog* shown = nullptr;
     QStringList labels;

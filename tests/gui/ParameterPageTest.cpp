@@ -89,7 +89,7 @@ void ParameterPageTest::editTakeOverSaveReload() {
     const Case& c = kCases[index];
     GuiHarness h;
     h.Configure(kInstallation, ProgramPageModel::Of(c.model).firstType);
-    h.Ctx().globals.userLevel = 3;
+    h.Ctx().linkControl.userLevel = 3;
     h.plant.op.SetAnswer(true);
     ParameterStore store(h.Ctx());
 
@@ -142,7 +142,7 @@ void ParameterPageTest::editTakeOverSaveReload() {
 void ParameterPageTest::levelTwoChangesNothing() {
     GuiHarness h;
     h.Configure(kInstallation, ProgramPageModel::Of(ModelFamily::Toka4700).firstType);
-    h.Ctx().globals.userLevel = 2;
+    h.Ctx().linkControl.userLevel = 2;
     h.plant.op.SetAnswer(true);
     ParameterPage page(h.Ctx(), h.events, ModelFamily::Toka4700, ParameterSet::Installation);
     page.resize(1000, 460);
@@ -169,7 +169,7 @@ void ParameterPageTest::levelTwoChangesNothing() {
 void ParameterPageTest::returnEndsTheEntry() {
     GuiHarness h;
     h.Configure(kInstallation, ProgramPageModel::Of(ModelFamily::Toka4700).firstType);
-    h.Ctx().globals.userLevel = 3;
+    h.Ctx().linkControl.userLevel = 3;
     ParameterPage page(h.Ctx(), h.events, ModelFamily::Toka4700, ParameterSet::Installation);
     page.resize(1000, 460);
     page.show();
@@ -206,7 +206,7 @@ void ParameterPageTest::openEntryEndsFirst() {
     const int type = ProgramPageModel::Of(ModelFamily::Toka2700).firstType;
     h.Configure(kInstallation, type);
     h.Configure(kInstallation + 2, type);
-    h.Ctx().globals.userLevel = 3;
+    h.Ctx().linkControl.userLevel = 3;
     h.plant.op.SetAnswer(true);  // the page's questions
     // Few rows: the list has room below them.
     ParameterPage page(h.Ctx(), h.events, ModelFamily::Toka2700, ParameterSet::Installation);
@@ -287,7 +287,7 @@ void ParameterPageTest::markedAnswerRebuildsTheList() {
 void ParameterPageTest::transferWithoutAnswerShowsOnTheStatusLine() {
     GuiHarness h;
     h.Configure(kInstallation, ProgramPageModel::Of(ModelFamily::Toka4700).firstType);
-    h.Ctx().globals.userLevel = 3;
+    h.Ctx().linkControl.userLevel = 3;
     h.plant.op.SetAnswer(true);
     ParameterPage page(h.Ctx(), h.events, ModelFamily::Toka4700, ParameterSet::Installation);
     const QString before = Cell(page, kRow, ParameterPageState::kValueColumn);
@@ -303,7 +303,7 @@ void ParameterPageTest::transferWithoutAnswerShowsOnTheStatusLine() {
 void ParameterPageTest::answerWhileHiddenIsNoMissingAnswer() {
     GuiHarness h;
     h.Configure(kInstallation, ProgramPageModel::Of(ModelFamily::Toka4700).firstType);
-    h.Ctx().globals.userLevel = 3;
+    h.Ctx().linkControl.userLevel = 3;
     h.plant.op.SetAnswer(true);
     ParameterPage page(h.Ctx(), h.events, ModelFamily::Toka4700, ParameterSet::Installation);
     page.resize(1000, 460);

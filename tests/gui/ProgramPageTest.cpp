@@ -331,7 +331,7 @@ void ProgramPageTest::overwriteAnsweredNoKeepsTheEditsAndThePage() {
     QVERIFY(w.focusWidget() == page->FileList() || w.focusWidget() == page->FileList()->lineEdit());
     QVERIFY(h.boxes.empty());  // ENDE did not go on to its question
     QVERIFY(!w.Finished());
-    QCOMPARE(h.Ctx().globals.stopAll.load(), 0);
+    QCOMPARE(h.Ctx().linkControl.stopAll.load(), 0);
 
     // The name in the box is a name to save under: neither Return nor the focus leaving it
     // opens the file of that name.
@@ -394,7 +394,7 @@ void ProgramPageTest::functionAwayFromShowerDropsTheShowerChoice() {
     QCOMPARE(page.Options(4)->currentIndex(), -1);
     QTest::mouseClick(page.ApplyButton(), Qt::LeftButton);
     QCOMPARE(Cell(page, 0, 10).trimmed(), QString());
-    Toka4700Image& image = h.plant.Programs().cmod1;
+    Toka4700Image& image = h.plant.Programs().toka4700;
     image.currentProgram = 1;
     image.currentStep = 1;
     image.LoadStep();
@@ -412,7 +412,7 @@ void ProgramPageTest::upDownBelowLevel3IsRefused() {
     QTest::mouseClick(page.UpDownButton(), Qt::LeftButton);
     QCOMPARE(requested.count(), 0);
     QCOMPARE(QString::fromStdString(h.plant.op.Messages().at(0).text), h.T(MainText::NoPermission));
-    h.Ctx().globals.userLevel = 3;
+    h.Ctx().linkControl.userLevel = 3;
     QTest::mouseClick(page.UpDownButton(), Qt::LeftButton);
     QCOMPARE(requested.count(), 1);
     QCOMPARE(requested[0][0].toInt(), 3);

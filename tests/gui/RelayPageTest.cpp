@@ -52,7 +52,7 @@ void RelayPageTest::toggleACellTwice() {
     const auto family = static_cast<ModelFamily>(model);
     GuiHarness h;
     h.Configure(kInstallation, ProgramPageModel::Of(family).firstType);
-    h.Ctx().globals.userLevel = 3;
+    h.Ctx().linkControl.userLevel = 3;
     ParameterStore store(h.Ctx());
     RelayPage page(h.Ctx(), h.events, family);
     page.resize(1000, 460);
@@ -81,7 +81,7 @@ void RelayPageTest::toggleACellTwice() {
     QCOMPARE(matrix->item(relay, column)->text(), shownBefore);
 
     // A level-2 user toggles nothing.
-    h.Ctx().globals.userLevel = 2;
+    h.Ctx().linkControl.userLevel = 2;
     DoubleClickCell(matrix, relay, column);
     QCOMPARE(store.RelayOn(kInstallation, function, relay), before);
     QCOMPARE(matrix->item(relay, column)->text(), shownBefore);

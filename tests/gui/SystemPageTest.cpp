@@ -105,7 +105,7 @@ void SystemPageTest::loginLevels() {
     GuiHarness h;
     SystemPage page(h.Ctx(), h.events);
     Login(page, code);
-    QCOMPARE(int(h.Ctx().globals.userLevel.load()), level);
+    QCOMPARE(int(h.Ctx().linkControl.userLevel.load()), level);
     QCOMPARE(page.LevelLabel()->text(), QString::number(level));
     QVERIFY(page.PassCodeEntry()->text().isEmpty());
 }
@@ -116,7 +116,7 @@ void SystemPageTest::wrongCodeAfterLevel3LeavesZero() {
     Login(page, "60817");
     QCOMPARE(page.LevelLabel()->text(), QStringLiteral("3"));
     Login(page, "12345");
-    QCOMPARE(int(h.Ctx().globals.userLevel.load()), 0);
+    QCOMPARE(int(h.Ctx().linkControl.userLevel.load()), 0);
     QCOMPARE(page.LevelLabel()->text(), QStringLiteral("0"));
 }
 
@@ -126,7 +126,7 @@ void SystemPageTest::logoutShowsZero() {
     Login(page, "zq6071");
     page.PassCodeEntry()->setText("typed");
     QTest::mouseClick(page.LogoutButton(), Qt::LeftButton);
-    QCOMPARE(int(h.Ctx().globals.userLevel.load()), 0);
+    QCOMPARE(int(h.Ctx().linkControl.userLevel.load()), 0);
     QCOMPARE(page.LevelLabel()->text(), QStringLiteral("0"));
     QVERIFY(page.PassCodeEntry()->text().isEmpty());
 }
@@ -147,9 +147,9 @@ void SystemPageTest::refusalBelowLevel3() {
     SaveInstallationTable(h.Ctx());
     const auto before = h.Ctx().table.ToBlock();
     h.Configure(1, 3);  // in memory only
-    h.Ctx().globals.linkState = LinkState::Running;
+    h.Ctx().linkControl.linkState = LinkState::Running;
     SystemPage page(h.Ctx(), h.events);
-    h.Ctx().globals.userLevel = static_cast<std::uint8_t>(level);
+    h.Ctx().linkControl.userLevel = static_cast<std::uint8_t>(level);
     h.answer = true;
     QPushButton* buttons[] = {page.SaveButton(), page.LoadButton(), page.ConnectButton()};
     QTest::mouseClick(buttons[button], Qt::LeftButton);
@@ -159,12 +159,12 @@ void SystemPageTest::refusalBelowLevel3() {
     QCOMPARE(h.boxes[0].caption, h.T(SystemText::RefusalCaption));
     // Nothing changed: file, table in memory, link.
     std::array<std::uint8_t, kSysParameterSize> file{};
-    QVERIFY(
-        h.Ctx().Template().Load(file, h.Ctx().paths.SysParameterFile(), ErrorText::ConfigurationUnreadable));
+    QVERIFY(h.Ctx().BlockFiles().Load(file, h.Ctx().paths.SysParameterFile(),
+                                      ErrorText::ConfigurationUnreadable));
     QVERIFY(file == before);
     QCOMPARE(int(h.Ctx().table.InstallationType(1)), 4);
-    QCOMPARE(h.Ctx().globals.linkState.load(), LinkState::Running);
-    QCOMPARE(h.Ctx().globals.threadStop[0].load(), 0);
+    QCOMPARE(h.Ctx().linkControl.linkState.load(), LinkState::Running);
+    QCOMPARE(h.Ctx().linkControl.threadStop[0].load(), 0);
 }
 
 void SystemPageTest::saveAtLevel3WritesTable() {
@@ -180,8 +180,8 @@ void SystemPageTest::saveAtLevel3WritesTable() {
     h.answer = true;
     QTest::mouseClick(page.SaveButton(), Qt::LeftButton);
     std::array<std::uint8_t, kSysParameterSize> file{};
-    QVERIFY(
-        h.Ctx().Template().Load(file, h.Ctx().paths.SysParameterFile(), ErrorText::ConfigurationUnreadable));
+    QVERIFY(h.Ctx().BlockFiles().Load(file, h.Ctx().paths.SysParameterFile(),
+                                      ErrorText::ConfigurationUnreadable));
     QVERIFY(file == h.Ctx().table.ToBlock());
     QCOMPARE(int(file[6]), 13);
 }
@@ -192,8 +192,8 @@ void SystemPageTest::loadTakesTableAsStored() {
     std::array<std::uint8_t, kSysParameterSize> stored{};
     stored[2] = 5;
     stored[96 + 2] = 103;
-    QVERIFY(h.Ctx().Template().Save(stored, h.Ctx().paths.SysParameterFile(),
-                                    ErrorText::ConfigurationUnwritable));
+    QVERIFY(h.Ctx().BlockFiles().Save(stored, h.Ctx().paths.SysParameterFile(),
+                                      ErrorText::ConfigurationUnwritable));
     SystemPage page(h.Ctx(), h.events);
     QSignalSpy changed(&page, &SystemPage::TableChanged);
     Login(page, "60817");
@@ -212,7 +212,7 @@ void SystemPageTest::notConfiguredRow() {
     QSignalSpy changed(&page, &SystemPage::TableChanged);
     page.SetInstallationType(4, 24);
     QVERIFY(h.Ctx().table.Entry(4) == InstallationEntry{});
-    QCOMPARE(h.Ctx().globals.threadStop[4].load(), 1);
+    QCOMPARE(h.Ctx().linkControl.threadStop[4].load(), 1);
     QCOMPARE(page.IndicatorColour(4), QColor(255, 200, 150));
     QCOMPARE(RowTexts(page.Table(), 4), (QStringList{"-", h.T(InstallationText::NotConfigured), "-.-.-.-",
                                                      "0", h.T(InstallationText::Locked), "---", "0"}));
@@ -261,7 +261,7 @@ void SystemPageTest::connectRestartsLink() {
     GuiHarness h;
     h.Configure(0, 0);
     h.Configure(9, 16, 3);
-    h.Ctx().globals.linkState = LinkState::Running;
+    h.Ctx().linkControl.linkState = LinkState::Running;
     h.events.ChannelIndicatorChanged(0, true);
     SystemPage page(h.Ctx(), h.events);
     QCOMPARE(page.IndicatorColour(0), QColor(19, 207, 14));
@@ -270,9 +270,9 @@ void SystemPageTest::connectRestartsLink() {
     h.answer = true;
     QTest::mouseClick(page.ConnectButton(), Qt::LeftButton);
     QCOMPARE(h.boxes.back().text, h.T(SystemText::ReconnectQuestion));
-    QCOMPARE(h.Ctx().globals.linkState.load(), LinkState::Initialise);
+    QCOMPARE(h.Ctx().linkControl.linkState.load(), LinkState::Initialise);
     for (int slot = 0; slot <= 34; ++slot)
-        QCOMPARE(h.Ctx().globals.threadStop[slot].load(), 1);
+        QCOMPARE(h.Ctx().linkControl.threadStop[slot].load(), 1);
     QCOMPARE(page.Table()->item(0, 6)->text(), h.T(InstallationText::Locked));
     QCOMPARE(page.Table()->item(9, 6)->text(), h.T(InstallationText::Locked));
     QCOMPARE(page.IndicatorColour(0), QColor(255, 200, 150));
@@ -301,7 +301,7 @@ void SystemPageTest::doubleClickOpensSelectionOnlyOnSomeColumns() {
     QVERIFY(!h.boxes.empty());
     QCOMPARE(h.boxes.back().text, h.T(MainText::NoPermission));
     QCOMPARE(h.boxes.back().caption, QStringLiteral("Kalvent2"));
-    h.Ctx().globals.userLevel = 3;
+    h.Ctx().linkControl.userLevel = 3;
     DoubleClick(t->viewport(), Qt::LeftButton, {}, CellCentre(t, 3, 3));
     QCOMPARE(opened, 1);
     QCOMPARE(page.SelectedRow(), 3);
@@ -318,7 +318,7 @@ void SystemPageTest::selectionDoubleClickRow24Unconfigures() {
     SystemPage page(h.Ctx(), h.events);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
-    h.Ctx().globals.userLevel = 3;
+    h.Ctx().linkControl.userLevel = 3;
     h.dialogHook = [&](QDialog& d) {
         auto& select = static_cast<InstallationChoiceDialog&>(d);
         select.show();
@@ -430,15 +430,15 @@ void SystemPageTest::returnOnEmptyPassCodeKeepsLevel() {
     GuiHarness h;
     SystemPage page(h.Ctx(), h.events);
     Login(page, "60817");
-    QCOMPARE(int(h.Ctx().globals.userLevel.load()), 3);
+    QCOMPARE(int(h.Ctx().linkControl.userLevel.load()), 3);
     page.PassCodeEntry()->setFocus();
     QTest::keyClick(page.PassCodeEntry(), Qt::Key_Return);
     QTest::keyClick(page.PassCodeEntry(), Qt::Key_Enter);
-    QCOMPARE(int(h.Ctx().globals.userLevel.load()), 3);
+    QCOMPARE(int(h.Ctx().linkControl.userLevel.load()), 3);
     QCOMPARE(page.LevelLabel()->text(), QStringLiteral("3"));
     // "Eingabe" on the empty field still logs out, as a wrong code does.
     QTest::mouseClick(page.LoginButton(), Qt::LeftButton);
-    QCOMPARE(int(h.Ctx().globals.userLevel.load()), 0);
+    QCOMPARE(int(h.Ctx().linkControl.userLevel.load()), 0);
 }
 
 void SystemPageTest::returnWithTypedCodeLogsIn_data() {
@@ -453,17 +453,17 @@ void SystemPageTest::returnWithTypedCodeLogsIn() {
     QFETCH(int, level);
     GuiHarness h;
     SystemPage page(h.Ctx(), h.events);
-    h.Ctx().globals.userLevel = 2;
+    h.Ctx().linkControl.userLevel = 2;
     QTest::keyClicks(page.PassCodeEntry(), code);
     QTest::keyClick(page.PassCodeEntry(), Qt::Key_Return);
-    QCOMPARE(int(h.Ctx().globals.userLevel.load()), level);
+    QCOMPARE(int(h.Ctx().linkControl.userLevel.load()), level);
     QCOMPARE(page.LevelLabel()->text(), QString::number(level));
     QVERIFY(page.PassCodeEntry()->text().isEmpty());
 }
 
 void SystemPageTest::headerTextHolds80Characters() {
     GuiHarness h;
-    h.Ctx().globals.userLevel = 3;
+    h.Ctx().linkControl.userLevel = 3;
     HeaderTextDialog d(h.Ctx());
     QCOMPARE(d.windowTitle(), QStringLiteral("Protokoll-Druck: Text in Kopfzeile"));
     QCOMPARE(d.TakeButton()->text(), QStringLiteral("Übernehmen"));

@@ -113,7 +113,7 @@ void TerminationWatchTest::signalDuringTheEndQuestionEndsTheWindowInOrder() {
     // "ENDE" opens its question; the signal comes while it waits for Yes or No.
     QTest::mouseClick(w.EndButton(), Qt::LeftButton);
     QVERIFY(!rescue.fired);
-    QTRY_COMPARE_WITH_TIMEOUT(h.Ctx().globals.stopAll.load(), 1, 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(h.Ctx().linkControl.stopAll.load(), 1, 1000);
     h.events.AllThreadsEnded();  // as the supervisor does when the link has stopped
     QTRY_VERIFY_WITH_TIMEOUT(w.Finished(), 1000);
     QVERIFY(std::filesystem::exists(h.Ctx().paths.LastStatusFile()));

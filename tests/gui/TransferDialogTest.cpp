@@ -168,10 +168,10 @@ void TransferDialogTest::programFileGoesDownAndComesBackUp() {
     ProgramImages& images = p.t.Programs();
     // A program file as the page opens it.
     const auto source = p.t.dir.Path() / "Raeuchern.PRG";
-    Fill(images.cmod1, 1);
-    QVERIFY(images.cmod1.WriteProgramFile(source));
-    images.cmod1.Initialise();
-    QVERIFY(images.cmod1.ReadProgramFile(source));
+    Fill(images.toka4700, 1);
+    QVERIFY(images.toka4700.WriteProgramFile(source));
+    images.toka4700.Initialise();
+    QVERIFY(images.toka4700.ReadProgramFile(source));
 
     TransferDialog dialog(p.ctx, images);
     Shown shown(dialog.Counter(), dialog.ProgressNote());
@@ -218,7 +218,7 @@ void TransferDialogTest::programFileGoesDownAndComesBackUp() {
     QCOMPARE(Read(dialog.Arrow(), QAccessible::Name), Text(p, MainText::Download));
 
     // Back up into an emptied image: the same programs and names.
-    images.cmod1.Initialise();
+    images.toka4700.Initialise();
     shown.Clear();
     QTest::mouseClick(dialog.UploadButton(), Qt::LeftButton);
     QCOMPARE(dialog.StatusLine()->FullText(), Text(p, MainText::UploadFrom));
@@ -227,7 +227,7 @@ void TransferDialogTest::programFileGoesDownAndComesBackUp() {
     QCOMPARE(uploads.count(), 1);
     QCOMPARE(uploads.first().first().toInt(), static_cast<int>(TransferOrigin::Toka4700));
     CheckRuns(shown.counterValues, {10, 81, 405, 20});
-    const auto back = images.cmod1.EncodeFile();
+    const auto back = images.toka4700.EncodeFile();
     QCOMPARE(std::string(back.begin(), back.end()), ReadAll(source));
     QCOMPARE(dialog.Arrow()->ShownName(), Text(p, MainText::Upload));
     QTest::mouseClick(dialog.EndButton(), Qt::LeftButton);
@@ -240,10 +240,10 @@ void TransferDialogTest::abortInPhaseTwoOfAnUploadChangesNothing() {
     CreateFolderTree(p.ctx.paths);
     QTRY_VERIFY_WITH_TIMEOUT(p.Record(1).controllerVariant == 1, 5000);
     ProgramImages& images = p.t.Programs();
-    Fill(images.cmod1, 2);
-    QVERIFY(images.cmod1.WriteProgramFile(p.ctx.paths.ProgramStore(1, false)));
-    QVERIFY(images.cmod1.WriteProgramFile(p.ctx.paths.Root() / "Eigene.PRG"));
-    const auto image = images.cmod1.EncodeFile();
+    Fill(images.toka4700, 2);
+    QVERIFY(images.toka4700.WriteProgramFile(p.ctx.paths.ProgramStore(1, false)));
+    QVERIFY(images.toka4700.WriteProgramFile(p.ctx.paths.Root() / "Eigene.PRG"));
+    const auto image = images.toka4700.EncodeFile();
     const auto files = FilesBelow(p.ctx.paths.Root());
 
     TransferDialog dialog(p.ctx, images);
@@ -252,15 +252,15 @@ void TransferDialogTest::abortInPhaseTwoOfAnUploadChangesNothing() {
     dialog.Prepare(0, TransferOrigin::Toka4700);
     dialog.show();
     QTest::mouseClick(dialog.UploadButton(), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(p.ctx.globals.transferPhase.load() == TransferPhase::StepSlots &&
-                                 p.ctx.globals.blocksShown.load() > 30,
+    QTRY_VERIFY_WITH_TIMEOUT(p.ctx.linkControl.transferPhase.load() == TransferPhase::StepSlots &&
+                                 p.ctx.linkControl.blocksShown.load() > 30,
                              30000);
     // Escape is "Abbruch": the transfer ends, the dialog stays.
     QTest::keyClick(&dialog, Qt::Key_Escape);
     QVERIFY(dialog.isVisible());
     QVERIFY(!dialog.Running());
     QCOMPARE(dialog.StatusLine()->FullText(), Text(p, MainText::TransferAborted));
-    QCOMPARE(p.ctx.globals.transferInstallation.load(), -1);
+    QCOMPARE(p.ctx.linkControl.transferInstallation.load(), -1);
     QVERIFY(dialog.EndButton()->isEnabled());
     QVERIFY(dialog.UploadButton()->isEnabled());
     // The controller is asked for no further block.
@@ -270,7 +270,7 @@ void TransferDialogTest::abortInPhaseTwoOfAnUploadChangesNothing() {
     for (const auto& q : p.RequestsOf(1, stopped))
         QVERIFY2(q.command < 0x24 || q.command > 0x28, qPrintable(QString::number(q.command, 16)));
     QCOMPARE(uploads.count(), 0);
-    QVERIFY(images.cmod1.EncodeFile() == image);
+    QVERIFY(images.toka4700.EncodeFile() == image);
     QVERIFY(FilesBelow(p.ctx.paths.Root()) == files);
 
     // The next upload starts at the first block of the first phase and completes.
@@ -287,7 +287,7 @@ void TransferDialogTest::abortInPhaseTwoOfAnUploadChangesNothing() {
     QVERIFY(first != asked.end());
     QCOMPARE(first->command, std::uint8_t{0x24});
     QCOMPARE(first->block, std::uint16_t{0});
-    QVERIFY(images.cmod1.EncodeFile() != image);
+    QVERIFY(images.toka4700.EncodeFile() != image);
 }
 
 void TransferDialogTest::downloadRefusedInAutomatic() {
@@ -311,7 +311,7 @@ void TransferDialogTest::downloadRefusedInAutomatic() {
         dialog.Prepare(installation, origin);
         QTest::mouseClick(dialog.DownloadButton(), Qt::LeftButton);
         QVERIFY(!dialog.Running());
-        QCOMPARE(p.ctx.globals.transferInstallation.load(), -1);
+        QCOMPARE(p.ctx.linkControl.transferInstallation.load(), -1);
         const auto told = p.t.op.Messages();
         QCOMPARE(told.size(), std::size_t{1});
         QCOMPARE(QString::fromStdString(told[0].text), Text(p, MainText::ProgramEntryOrAutomatic));
@@ -335,9 +335,9 @@ void TransferDialogTest::stalledTransferSaysSinceWhenAndAborts() {
     test::FakeClock& clock = p.t.clock;
     clock.now = {2026, 12, 12, 10, 15, 7};
     QTest::mouseClick(dialog.DownloadButton(), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(
-        p.ctx.globals.transferPhase.load() == TransferPhase::Steps && p.ctx.globals.blocksShown.load() > 10,
-        10000);
+    QTRY_VERIFY_WITH_TIMEOUT(p.ctx.linkControl.transferPhase.load() == TransferPhase::Steps &&
+                                 p.ctx.linkControl.blocksShown.load() > 10,
+                             10000);
     QVERIFY(p.Do("silent 1") == "ok");
     // Until the controller's silence has lasted a while, the transfer is only slow.
     QTest::qWait(300);
@@ -364,7 +364,7 @@ void TransferDialogTest::stalledTransferSaysSinceWhenAndAborts() {
     QCOMPARE(dialog.StatusLine()->FullText(), Text(p, MainText::TransferAborted));
     QVERIFY(dialog.ProgressNote()->FullText().isEmpty());
     QVERIFY(dialog.EndButton()->isEnabled());
-    QCOMPARE(p.ctx.globals.transferInstallation.load(), -1);
+    QCOMPARE(p.ctx.linkControl.transferInstallation.load(), -1);
     QVERIFY(!std::filesystem::exists(p.ctx.paths.ProgramStore(1, true)));
 }
 
@@ -389,14 +389,14 @@ void TransferDialogTest::withoutItsChannelATransferStandsStillAndEndsWithTheProg
         ModalRunner::ResetEnding();
         QVERIFY(!dialog.isVisible());
         QVERIFY(!dialog.Running());
-        QCOMPARE(h.Ctx().globals.transferInstallation.load(), -1);
+        QCOMPARE(h.Ctx().linkControl.transferInstallation.load(), -1);
 
         QTest::mouseClick(dialog.DownloadButton(), Qt::LeftButton);
         QVERIFY(dialog.Running());
-        QCOMPARE(h.Ctx().globals.transferInstallation.load(), 2);
+        QCOMPARE(h.Ctx().linkControl.transferInstallation.load(), 2);
     }
     // A dialog that goes while its transfer runs does not leave the transfer armed.
-    QCOMPARE(h.Ctx().globals.transferInstallation.load(), -1);
+    QCOMPARE(h.Ctx().linkControl.transferInstallation.load(), -1);
 }
 
 QTEST_MAIN(TransferDialogTest)

@@ -209,7 +209,7 @@ TEST(EngineWithSim, UploadThroughTheGatewayReadsTheControllerAndHoldsTheGateway)
         }
         c.Memory().headers2700[399] = 0x99;
     });
-    LinkControl& g = p.ctx.globals;
+    LinkControl& g = p.ctx.linkControl;
     g.transferDirection = TransferDirection::Upload;
     g.transferPhase = TransferPhase::Headers;
     g.nextBlock = 0;

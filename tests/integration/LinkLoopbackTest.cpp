@@ -92,7 +92,7 @@ struct Plant {
     }
 
     bool Running(int slot) const {
-        return ctx.globals.threadRunning[static_cast<std::size_t>(slot)].load() == 1;
+        return ctx.linkControl.threadRunning[static_cast<std::size_t>(slot)].load() == 1;
     }
     FakeController& Direct(int i) { return *controllers[static_cast<std::size_t>(i)]; }
 };
@@ -117,11 +117,11 @@ TEST(LinkLoopback, DirectAndGatewayChannelsServeEveryInstallation) {
         EXPECT_EQ(p.ctx.table.ReleasedFlag(i), 1) << i;
 
     // A transfer to installation 4 holds the gateway on it.
-    p.ctx.globals.transferDirection = TransferDirection::Upload;
-    p.ctx.globals.transferInstallation = 3;
+    p.ctx.linkControl.transferDirection = TransferDirection::Upload;
+    p.ctx.linkControl.transferInstallation = 3;
     const std::size_t from = p.gateway->RequestCount();
     ASSERT_TRUE(WaitFor([&] { return p.gateway->RequestCount() >= from + 12; }, 2000ms));
-    p.ctx.globals.transferInstallation = -1;
+    p.ctx.linkControl.transferInstallation = -1;
     seen = p.gateway->Requests();
     for (std::size_t k = from + 2; k < from + 12; ++k)
         EXPECT_EQ(seen[k].address, 250) << k;
@@ -257,7 +257,7 @@ TEST(LinkLoopback, ConnectRestartsEveryChannelWithinTwoSeconds) {
                    p.gateway->RequestCount() > counts[2];
         },
         500ms));
-    EXPECT_EQ(p.ctx.globals.linkState.load(), LinkState::Running);
+    EXPECT_EQ(p.ctx.linkControl.linkState.load(), LinkState::Running);
     EXPECT_EQ(p.ctx.table.ReleasedFlag(3), 1);
 }
 

@@ -153,7 +153,7 @@ TEST_P(ParameterDeskWithSim, SentSetComesBackAndAutomaticOperationRefusesIt) {
     const DeskCase c = GetParam();
     SimEnginePlant p(kPortBase + kPortStride * c.portSlot, kPlant);
     ASSERT_TRUE(p.Ready()) << p.error;
-    p.ctx.globals.userLevel = 3;
+    p.ctx.linkControl.userLevel = 3;
     p.t.op.SetAnswer(true);
     const int n = c.installation, i = n - 1;
     ASSERT_TRUE(WaitUntil([&] { return p.Record(n).controllerVariant != 0; }, 5000ms));

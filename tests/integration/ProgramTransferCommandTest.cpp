@@ -166,16 +166,16 @@ TEST_P(RoundTrip, DownloadThenUploadReproducesTheFile) {
     ProgramImages& images = tc.Programs();
     const auto path = tc.dir.Path() / c.file;
     if (std::string(c.model) == "2700") {
-        images.cmod3.InitialiseWithDefaults(17);
-        images.cmod3.currentProgram = 40;
-        images.cmod3.currentStep = 2;
-        images.cmod3.stepBuffer = SmallStep{0x35, 10, 1, 80, 70, 0, 0, 0x81};
-        images.cmod3.StoreStep();
-        images.cmod3.names.Set(40, u"Wiener \u00DC");
-        ASSERT_TRUE(images.cmod3.WriteProgramFile(path));
+        images.toka2700.InitialiseWithDefaults(17);
+        images.toka2700.currentProgram = 40;
+        images.toka2700.currentStep = 2;
+        images.toka2700.stepBuffer = SmallStep{0x35, 10, 1, 80, 70, 0, 0, 0x81};
+        images.toka2700.StoreStep();
+        images.toka2700.names.Set(40, u"Wiener \u00DC");
+        ASSERT_TRUE(images.toka2700.WriteProgramFile(path));
     } else {
-        Scramble(images.cmod1);
-        ASSERT_TRUE(images.cmod1.WriteProgramFile(path));
+        Scramble(images.toka4700);
+        ASSERT_TRUE(images.toka4700.WriteProgramFile(path));
     }
     const std::string n = std::to_string(c.installation);
     const std::string original = ReadAll(path);
@@ -204,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(Models, RoundTrip,
 
 TEST_F(ProgramTransferCommand, RefusalsAreClearErrors) {
     const auto file = tc.dir.Path() / "a.PRG";
-    ASSERT_TRUE(tc.Programs().cmod1.WriteProgramFile(file));
+    ASSERT_TRUE(tc.Programs().toka4700.WriteProgramFile(file));
     // Automatic operation: the download is refused before anything is sent.
     EXPECT_EQ(Ctl({"download", "--installation", "4", "--model", "4700", file.string()}), 1);
     EXPECT_FALSE(std::filesystem::exists(ctx.paths.ProgramStore(4, false)));
@@ -270,15 +270,15 @@ class FaultyAnswers : public ProgramTransferCommand {
     }
     std::filesystem::path Prepared() {
         ProgramImages& images = tc.Programs();
-        images.cmod3.InitialiseWithDefaults(17);
+        images.toka2700.InitialiseWithDefaults(17);
         for (int p = 1; p < kPrograms; p += 7) {
-            images.cmod3.currentProgram = static_cast<std::uint8_t>(p);
-            images.cmod3.currentStep = 1;
-            images.cmod3.stepBuffer = SmallStep{0x35, static_cast<std::uint8_t>(p), 1, 80, 70, 0, 0, 0x81};
-            images.cmod3.StoreStep();
+            images.toka2700.currentProgram = static_cast<std::uint8_t>(p);
+            images.toka2700.currentStep = 1;
+            images.toka2700.stepBuffer = SmallStep{0x35, static_cast<std::uint8_t>(p), 1, 80, 70, 0, 0, 0x81};
+            images.toka2700.StoreStep();
         }
         const auto path = tc.dir.Path() / "c.PG1";
-        EXPECT_TRUE(images.cmod3.WriteProgramFile(path));
+        EXPECT_TRUE(images.toka2700.WriteProgramFile(path));
         return path;
     }
 };
@@ -306,7 +306,7 @@ TEST_F(CutAnswers, EndTheUploadWithAnErrorAndKeepTheBackup) {
     const auto store = ReadAll(ctx.paths.ProgramStore(3, true));
     // A good backup from before must survive an upload that cannot complete.
     const auto backup = tc.dir.Path() / "backup.PG1";
-    ASSERT_TRUE(tc.Programs().cmod3.WriteProgramFile(backup));
+    ASSERT_TRUE(tc.Programs().toka2700.WriteProgramFile(backup));
     const std::string good = ReadAll(backup);
     EXPECT_EQ(ExecuteControlCommand(*sim, "truncate 3 90"), "ok");
     std::string out;
@@ -325,7 +325,7 @@ class StoreGuard : public ProgramTransferCommand {
 TEST_F(StoreGuard, UploadNeverWritesAProgramStore) {
     const auto store = ctx.paths.ProgramStore(2, false);
     std::filesystem::create_directories(store.parent_path());
-    ASSERT_TRUE(tc.Programs().cmod1.WriteProgramFile(store));
+    ASSERT_TRUE(tc.Programs().toka4700.WriteProgramFile(store));
     const std::string before = ReadAll(store);
     EXPECT_EQ(Ctl({"upload", "--installation", "1", "--model", "4700", "--out", store.string()}), 1);
     EXPECT_TRUE(ReadAll(store) == before);

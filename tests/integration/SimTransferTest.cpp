@@ -16,7 +16,7 @@ namespace {
 
 // Drives one transfer to its end as a channel would; returns the number of block commands sent.
 int RunTransfer(Context& ctx, int i, SimController& sim, TransferDirection direction) {
-    LinkControl& g = ctx.globals;
+    LinkControl& g = ctx.linkControl;
     InstallationRecord& r = ctx.Record(i);
     g.transferInstallation = static_cast<std::int8_t>(i);
     g.transferDirection = direction;

@@ -21,7 +21,7 @@ struct ParameterPlant {
             t.ctx->table.SetEntry(i, DeriveEntry(e, i));
         }
         t.ctx->table.DeriveInstallationKinds();
-        t.ctx->globals.userLevel = 3;
+        t.ctx->linkControl.userLevel = 3;
         t.op.SetAnswer(true);
     }
 

@@ -167,7 +167,7 @@ void TransferDialog::Started() {
 }
 
 void TransferDialog::Tick() {
-    const LinkControl& g = ctx_.globals;
+    const LinkControl& g = ctx_.linkControl;
     if (g.transferActive.load() != 0) {
         const bool upload = transfer_.Direction() == TransferDirection::Upload;
         if (!arrowShown_) {
@@ -191,7 +191,7 @@ void TransferDialog::Tick() {
 }
 
 bool TransferDialog::ChannelServing() const {
-    const LinkControl& g = ctx_.globals;
+    const LinkControl& g = ctx_.linkControl;
     const int slot = ctx_.table.IpOctet(installation_) == kGatewayOctet ? kGatewaySlot : installation_;
     const auto s = static_cast<std::size_t>(slot);
     return g.threadRunning[s].load() != 0 && g.threadStop[s].load() != 1;

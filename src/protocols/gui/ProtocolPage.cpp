@@ -26,7 +26,7 @@
 #include "print/PdfOutput.h"
 #include "print/PrintDocument.h"
 #include "print/ReportPrint.h"
-#include "protocols/ProtocolSearch.h"
+#include "protocols/ProtocolPageSearch.h"
 #include "protocols/ProtocolView.h"
 #include "protocols/SealMark.h"
 #include "reports/BatchData.h"

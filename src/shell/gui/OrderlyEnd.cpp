@@ -47,7 +47,7 @@ void OrderlyEnd::ThreadsEnded() {
 
 void OrderlyEnd::Stop() {
     stopping_ = true;
-    ctx_.globals.stopAll = 1;
+    ctx_.linkControl.stopAll = 1;
     timer_.start();
     emit Stopping();
 }

@@ -141,7 +141,7 @@ QFont AlarmPage::CellFont(AlarmColumn column, bool waiting) const {
 }
 
 void AlarmPage::ShowOffers() {
-    const int level = ctx_.globals.userLevel.load();
+    const int level = ctx_.linkControl.userLevel.load();
     const auto offer = [](QPushButton* button, const AlarmOffer& o) {
         button->setEnabled(o.enabled);
         button->setToolTip(FromAlarmText(o.why));
@@ -153,7 +153,7 @@ void AlarmPage::ShowOffers() {
 }
 
 AlarmActor AlarmPage::Actor() const {
-    return {UserLevel(ctx_), ctx_.globals.userLevel.load()};
+    return {UserLevel(ctx_), ctx_.linkControl.userLevel.load()};
 }
 
 QString AlarmPage::SelectedAlarm(const QString& separator) const {
@@ -195,7 +195,7 @@ void AlarmPage::Apply(const AlarmRequest& request) {
 }
 
 void AlarmPage::EditRules() {
-    if (ctx_.globals.userLevel.load() < kChangeLevel)
+    if (ctx_.linkControl.userLevel.load() < kChangeLevel)
         return;
     std::string before;
     if (!LoadAlarmRulesText(AlarmRulesPath(ctx_.paths), before)) {

@@ -141,7 +141,7 @@ void DatabasePage::showEvent(QShowEvent* event) {
 }
 
 bool DatabasePage::Allowed() const {
-    return DatabasePageEnabled(ctx_.globals.userLevel.load());
+    return DatabasePageEnabled(ctx_.linkControl.userLevel.load());
 }
 
 void DatabasePage::Refresh() {

@@ -197,11 +197,11 @@ void SystemPage::RefreshIndicators() {
 }
 
 void SystemPage::ShowLevel() {
-    level_->setText(QString::number(ctx_.globals.userLevel.load()));
+    level_->setText(QString::number(ctx_.linkControl.userLevel.load()));
 }
 
 bool SystemPage::Permitted(const QString& refusalCaption) {
-    if (ctx_.globals.userLevel.load() >= kChangeLevel)
+    if (ctx_.linkControl.userLevel.load() >= kChangeLevel)
         return true;
     GuiOperator::Run({refusalCaption, Tx(ctx_.texts, MainText::NoPermission), MessageIcon::None, false});
     return false;

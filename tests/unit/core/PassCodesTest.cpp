@@ -46,20 +46,20 @@ TEST(PassCodes, LoginRuleIsExactAndCaseSensitive) {
     ASSERT_TRUE(ctx.passCodes.SetCode(3, u"Kammer3"));
     ASSERT_TRUE(ctx.passCodes.SetCode(9, u"svc"));
     Login(ctx, u"Kammer3");
-    EXPECT_EQ(ctx.globals.userLevel, 3);
+    EXPECT_EQ(ctx.linkControl.userLevel, 3);
     Login(ctx, u"kammer3");
-    EXPECT_EQ(ctx.globals.userLevel, 0);
+    EXPECT_EQ(ctx.linkControl.userLevel, 0);
     t.clock.steady += LoginDelay::kLongestDelayMillis;  // the wait a wrong code calls for
     Login(ctx, u"svc");
-    EXPECT_EQ(ctx.globals.userLevel, 9);
+    EXPECT_EQ(ctx.linkControl.userLevel, 9);
     Login(ctx, u"Kammer3 ");
-    EXPECT_EQ(ctx.globals.userLevel, 0);
+    EXPECT_EQ(ctx.linkControl.userLevel, 0);
     t.clock.steady += LoginDelay::kLongestDelayMillis;
     Login(ctx, u"");
-    EXPECT_EQ(ctx.globals.userLevel, 0);
+    EXPECT_EQ(ctx.linkControl.userLevel, 0);
     Login(ctx, u"svc");
     Logout(ctx);
-    EXPECT_EQ(ctx.globals.userLevel, 0);
+    EXPECT_EQ(ctx.linkControl.userLevel, 0);
 }
 
 TEST(PassCodes, ChangedCodesSurviveTheFile) {

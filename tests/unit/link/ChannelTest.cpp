@@ -147,32 +147,32 @@ TEST_F(ChannelFixture, WrongHeadIsNoAnswer) {
 
 TEST_F(ChannelFixture, FourthMissedAnswerGivesUp) {
     auto ch = Make(3);
-    ctx.globals.linkState = LinkState::Running;
+    ctx.linkControl.linkState = LinkState::Running;
     ctx.Record(3).pendingCommand = cmd::kReadRelay4700;
     for (int n = 0; n < 3; ++n) {
         Exchange(*ch);
         EXPECT_EQ(ch->RetriesLeft(), 2 - n);
-        EXPECT_EQ(ctx.globals.threadStop[3].load(), 0);
+        EXPECT_EQ(ctx.linkControl.threadStop[3].load(), 0);
     }
     Exchange(*ch);
     EXPECT_EQ(script.sent.size(), 4u);
     for (const auto& f : script.sent)
         EXPECT_EQ(f[2], cmd::kReadRelay4700);  // the same request each time
-    EXPECT_EQ(ctx.globals.threadStop[3].load(), 1);
-    EXPECT_EQ(ctx.globals.linkState.load(), LinkState::StartChannels);
+    EXPECT_EQ(ctx.linkControl.threadStop[3].load(), 1);
+    EXPECT_EQ(ctx.linkControl.linkState.load(), LinkState::StartChannels);
     EXPECT_FALSE(ch->Active());
     EXPECT_EQ(shared.restartRequests.load(), 1u);
 }
 
 TEST_F(ChannelFixture, GivingUpDropsAParameterRequestButKeepsAProgramBlock) {
-    ctx.globals.linkState = LinkState::Running;
+    ctx.linkControl.linkState = LinkState::Running;
     for (std::uint8_t command : {cmd::kReadRelay4700, cmd::kReadStepSlots4700}) {
-        ctx.globals.threadStop[0] = 0;
+        ctx.linkControl.threadStop[0] = 0;
         auto ch = Make(0);
         ctx.Record(0).pendingCommand = command;
         for (int n = 0; n < 4; ++n)
             Exchange(*ch);
-        EXPECT_EQ(ctx.globals.threadStop[0].load(), 1);
+        EXPECT_EQ(ctx.linkControl.threadStop[0].load(), 1);
         // Pending after the restart, a refused parameter request would stand in for every poll.
         EXPECT_EQ(ctx.Record(0).pendingCommand.load(), command == cmd::kReadRelay4700 ? 0 : command);
     }
@@ -240,15 +240,15 @@ TEST_F(GatewayFixture, ServesItsInstallationsInTurn) {
 TEST_F(GatewayFixture, ServesOnlyTheTransferringInstallation) {
     auto gw = Make(kGatewaySlot);
     gw->SetGatewayIndex(23);
-    ctx.globals.transferInstallation = 3;
-    ctx.globals.transferDirection = TransferDirection::Upload;
+    ctx.linkControl.transferInstallation = 3;
+    ctx.linkControl.transferDirection = TransferDirection::Upload;
     auto served = Served(*gw, 6);
     EXPECT_EQ(served, (std::vector<std::uint8_t>{251, 250, 250, 250, 250, 250}));
     // The sequencer ran on each answer of installation 4 and asked for header blocks in order.
     EXPECT_EQ(script.sent[2][2], cmd::kReadHeaders4700);
     EXPECT_EQ(ReadU16(script.sent[2], 4), 0);
     EXPECT_EQ(ReadU16(script.sent[5], 4), 3);
-    ctx.globals.transferInstallation = -1;
+    ctx.linkControl.transferInstallation = -1;
     EXPECT_EQ(Served(*gw, 3), (std::vector<std::uint8_t>{249, 251, 250}));
 }
 
@@ -274,8 +274,8 @@ TEST_F(GatewayFixture, LateAnswerOfAnotherInstallationIsNotStored) {
 TEST_F(GatewayFixture, UploadStoresOnlyWholeAnswersToTheBlockAsked) {
     auto gw = Make(kGatewaySlot);
     gw->SetGatewayIndex(2);  // installation 4 (index 3) comes next
-    ctx.globals.transferInstallation = 3;
-    ctx.globals.transferDirection = TransferDirection::Upload;
+    ctx.linkControl.transferInstallation = 3;
+    ctx.linkControl.transferDirection = TransferDirection::Upload;
     script.incoming.push_back({Answer(0, 1), kPeer, true});
     Exchange(*gw);  // the poll's answer starts the sequence: header block 0 is asked next
     auto block = [&](std::uint16_t b, std::size_t length) {
@@ -306,7 +306,7 @@ TEST_F(GatewayFixture, UploadStoresOnlyWholeAnswersToTheBlockAsked) {
     EXPECT_EQ(ctx.Record(3).program4700.programHeaders[0], 0x42);
     EXPECT_EQ(ctx.Record(3).program4700.programHeaders[80], 0xEE);
     EXPECT_EQ(ctx.Record(3).pendingBlock.load(), 1);
-    ctx.globals.transferInstallation = -1;
+    ctx.linkControl.transferInstallation = -1;
 }
 
 TEST_F(GatewayFixture, NothingBehindTheGatewaySendsNothing) {

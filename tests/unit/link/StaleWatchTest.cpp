@@ -25,7 +25,7 @@ struct WatchedPlant {
         ctx.table.SetEntry(0, DeriveEntry({1, 0, 0, kEthernetDirect, 0, 0}, 0));
         for (int i = 2; i <= 4; ++i)
             ctx.table.SetEntry(i, DeriveEntry({1, 0, 0, kArcnetGateway, 0, 0}, i));
-        ctx.globals.linkState = LinkState::Running;
+        ctx.linkControl.linkState = LinkState::Running;
     }
     void At(long long ms) {
         t.clock.steady = ms;
@@ -85,11 +85,11 @@ TEST(StaleWatch, GatewayInstallationsGetTheCycleOnceForEveryInstallationInTurn) 
 
 TEST(StaleWatch, NothingIsJudgedBeforeTheLinkFirstRuns) {
     WatchedPlant p;
-    p.ctx.globals.linkState = LinkState::StartChannels;
+    p.ctx.linkControl.linkState = LinkState::StartChannels;
     p.CheckAt(0);
     p.CheckAt(10000);
     EXPECT_FALSE(p.View(1).stale);
-    p.ctx.globals.linkState = LinkState::Running;
+    p.ctx.linkControl.linkState = LinkState::Running;
     p.CheckAt(11000);
     p.CheckAt(13200);
     EXPECT_FALSE(p.View(1).stale) << "silence counts from the first running second";
@@ -100,7 +100,7 @@ TEST(StaleWatch, NothingIsJudgedBeforeTheLinkFirstRuns) {
     EXPECT_EQ(never.since.second, 11) << "since watching began";
     // A restart of a channel (link state 1 for a second) does not stop the judging.
     p.Answer(1, 14000);
-    p.ctx.globals.linkState = LinkState::StartChannels;
+    p.ctx.linkControl.linkState = LinkState::StartChannels;
     p.CheckAt(16201);
     EXPECT_TRUE(p.View(1).stale);
 }

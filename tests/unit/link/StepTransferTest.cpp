@@ -20,7 +20,7 @@ std::vector<Request> RunTransfer(std::uint8_t variant, TransferDirection directi
     StatusRecord s;
     s.controllerVariant = variant;
     ctx.Record(kI).status.Store(s);
-    LinkControl& g = ctx.globals;
+    LinkControl& g = ctx.linkControl;
     g.transferInstallation = kI;
     g.transferDirection = direction;
     g.transferPhase = TransferPhase::Headers;
@@ -82,11 +82,11 @@ TEST(StepTransfer, Toka2700BothDirections) {
 TEST(StepTransfer, NoDirectionOnlyMarksActive) {
     test::TestContext t;
     Context& ctx = *t.ctx;
-    ctx.globals.transferDirection = TransferDirection::None;
+    ctx.linkControl.transferDirection = TransferDirection::None;
     StepTransfer(ctx, 0);
-    EXPECT_EQ(ctx.globals.transferActive.load(), 1);
+    EXPECT_EQ(ctx.linkControl.transferActive.load(), 1);
     EXPECT_EQ(ctx.Record(0).pendingCommand.load(), 0);
-    EXPECT_EQ(ctx.globals.transferDone.load(), 0);
+    EXPECT_EQ(ctx.linkControl.transferDone.load(), 0);
 }
 
 }  // namespace

@@ -77,8 +77,8 @@ TEST_F(SupervisorSetUp, RefusedPortsAreToldOncePerChannelAndRetriedEverySecond) 
     transports.refuse = false;
     supervisor->LinkStep();
     EXPECT_EQ(transports.opened.load(), 2);
-    EXPECT_EQ(ctx.globals.threadRunning[2].load(), 1);
-    EXPECT_EQ(ctx.globals.threadRunning[kGatewaySlot].load(), 1);
+    EXPECT_EQ(ctx.linkControl.threadRunning[2].load(), 1);
+    EXPECT_EQ(ctx.linkControl.threadRunning[kGatewaySlot].load(), 1);
     EXPECT_EQ(Texts().size(), 2u);
 }
 
@@ -91,11 +91,11 @@ TEST_F(SupervisorSetUp, FailureAfterTheChannelHadOpenedIsToldAgain) {
 
     // "Connect": every channel ends and is opened afresh, but now the ports are taken.
     transports.refuse = true;
-    ctx.globals.linkState = LinkState::Initialise;
+    ctx.linkControl.linkState = LinkState::Initialise;
     supervisor->LinkStep();
     for (int slot : {2, kGatewaySlot}) {
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (ctx.globals.threadRunning[static_cast<std::size_t>(slot)].load() != 0 &&
+        while (ctx.linkControl.threadRunning[static_cast<std::size_t>(slot)].load() != 0 &&
                std::chrono::steady_clock::now() < until)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }

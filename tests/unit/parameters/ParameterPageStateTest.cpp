@@ -201,7 +201,7 @@ TEST(ParameterPageState, LevelTwoChangesNothingOnAnyButton) {
             std::filesystem::create_directories(f.ctx().paths.Cfg());
             auto page = f.Page(ModelFamily::Toka4700Klima, set);
             f.Enter(page, 2, u"7");
-            f.ctx().globals.userLevel = 2;
+            f.ctx().linkControl.userLevel = 2;
             auto block = f.store.Installation(1);
             auto calibration = f.store.Calibration(1);
             page.Press(button);
@@ -215,7 +215,7 @@ TEST(ParameterPageState, LevelTwoChangesNothingOnAnyButton) {
         }
     }
     PageFixture f;
-    f.ctx().globals.userLevel = 2;
+    f.ctx().linkControl.userLevel = 2;
     auto page = f.Page(ModelFamily::Toka2700, ParameterSet::Installation);
     EXPECT_FALSE(page.DoubleClick(1, ParameterPageState::kEntryColumn));
     EXPECT_EQ(f.t.op.Messages().size(), 1u);

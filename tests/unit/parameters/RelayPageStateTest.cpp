@@ -88,7 +88,7 @@ TEST(RelayPageState, LevelTwoMayOnlyInitialiseTheKlimaAndToka2700Tables) {
     for (auto model : kModels) {
         for (auto button : buttons) {
             RelayFixture f;
-            f.ctx().globals.userLevel = 2;
+            f.ctx().linkControl.userLevel = 2;
             auto page = f.Page(model);
             page.Press(button);
             const bool allowed = button == ParameterButton::Initialise && model != ModelFamily::Toka4700;
@@ -98,7 +98,7 @@ TEST(RelayPageState, LevelTwoMayOnlyInitialiseTheKlimaAndToka2700Tables) {
                 << static_cast<int>(model) << " button " << static_cast<int>(button);
         }
         RelayFixture f;
-        f.ctx().globals.userLevel = 2;
+        f.ctx().linkControl.userLevel = 2;
         auto page = f.Page(model);
         const auto before = f.store.Relay(page.CurrentInstallation());
         RelayFixture::DoubleClick(page, 0, 2);
@@ -111,7 +111,7 @@ TEST(RelayPageState, InitialiseByLevelTwoResetsTheKlimaTable) {
     auto page = f.Page(ModelFamily::Toka4700Klima);
     RelayFixture::DoubleClick(page, 0, 2);
     const auto toggled = f.store.Relay(1);
-    f.ctx().globals.userLevel = 2;
+    f.ctx().linkControl.userLevel = 2;
     page.Press(ParameterButton::Initialise);
     EXPECT_NE(f.store.Relay(1), toggled);
 }

@@ -156,7 +156,7 @@ TEST(DesktopRecords, InstallationTypeAndHeaderTextChangesCarryOldAndNew) {
     Context& ctx = p.ctx();
     SetInstallationType(ctx, 3, 5);
     SetInstallationType(ctx, 3, kNotConfiguredChoice);
-    ctx.globals.userLevel = 3;
+    ctx.linkControl.userLevel = 3;
     SetProtocolHeaderText(ctx, u"Räucherei Nord");
     SetProtocolHeaderText(ctx, u"Räucherei Nord");  // unchanged: no record
     const auto types = RecordsOf(ctx, "installation type");
@@ -176,7 +176,7 @@ TEST(DesktopRecords, ProgramFileInitialisedThenSavedNamesTheFile) {
     Context& ctx = *tc.ctx;
     CreateFolderTree(ctx.paths);
     StartJournal(ctx);
-    ctx.globals.userLevel = 3;
+    ctx.linkControl.userLevel = 3;
     ProgramDesk desk{tc.Programs()};
     ProgramPageState page(ctx, desk, ModelFamily::Toka4700);
     page.Initialise();

@@ -38,7 +38,7 @@ struct LoginPlant {
     Context& Ctx() { return *t.ctx; }
     int LevelAfter(std::u16string_view code) {
         Login(Ctx(), code);
-        return Ctx().globals.userLevel;
+        return Ctx().linkControl.userLevel;
     }
     void Wait(long long millis) { t.clock.steady += millis; }
 
@@ -147,7 +147,7 @@ TEST(HeaderTextRule, OnlyLevel3AndAboveChangeIt) {
         test::TestContext t;
         Context& ctx = *t.ctx;
         ctx.lastStatus.SetHeaderText(u"Räucherei Nord");
-        ctx.globals.userLevel = static_cast<std::uint8_t>(level);
+        ctx.linkControl.userLevel = static_cast<std::uint8_t>(level);
         SetProtocolHeaderText(ctx, u"Fremder Text");
         EXPECT_EQ(ctx.lastStatus.HeaderText(), level >= kChangeLevel ? u"Fremder Text" : u"Räucherei Nord")
             << "level " << level;

@@ -106,7 +106,7 @@ TEST(SettingsFiles, LastStatusRoundTripAndBadSelection) {
 
     // A selection outside the plant (damaged file) falls back to installation 1.
     ctx.lastStatus.SetSelectedInstallation(99);
-    ctx.Template().Save(ctx.lastStatus.Bytes(), ctx.paths.LastStatusFile(), ErrorText::CannotWriteFile);
+    ctx.BlockFiles().Save(ctx.lastStatus.Bytes(), ctx.paths.LastStatusFile(), ErrorText::CannotWriteFile);
     LoadLastStatus(ctx);
     EXPECT_EQ(ctx.selectedInstallation, 0);
 }

@@ -9,7 +9,7 @@ namespace {
 class LargeImage : public ::testing::Test {
   protected:
     test::TestContext tc;
-    Toka4700Image& image = tc.Programs().cmod1;
+    Toka4700Image& image = tc.Programs().toka4700;
 
     // Appends n steps to program p; the steps carry their position in the minutes byte.
     void Grow(int p, int n) {
@@ -231,7 +231,7 @@ TEST_F(LargeImage, ExportImportRoundTripsThroughTheInstallationRecord) {
     EXPECT_EQ(area.programNames[26 + 25], 0);
     std::vector<std::uint8_t> file = image.EncodeFile();
 
-    Toka4700KlimaImage& other = tc.Programs().cmod2;
+    Toka4700KlimaImage& other = tc.Programs().toka4700Klima;
     other.ImportFromInstallation(3);
     EXPECT_EQ(other.EncodeFile(), file);
     EXPECT_EQ(other.names.Get(1), u"Kochschinken");

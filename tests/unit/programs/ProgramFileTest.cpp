@@ -69,11 +69,11 @@ TEST(ProgramFileCodec, TemperatureUnit) {
 }
 
 TEST_F(ProgramFile, FreshFilesOfBothLayoutsAreByteExact) {
-    ASSERT_TRUE(images.cmod1.WriteProgramFile(Path("a.PRG")));
+    ASSERT_TRUE(images.toka4700.WriteProgramFile(Path("a.PRG")));
     EXPECT_EQ(ReadAll(Path("a.PRG")), test::FreshLargeFile());
     for (int type : {16, 17, 23}) {
-        images.cmod3.InitialiseWithDefaults(type);
-        ASSERT_TRUE(images.cmod3.WriteProgramFile(Path("a.PG1")));
+        images.toka2700.InitialiseWithDefaults(type);
+        ASSERT_TRUE(images.toka2700.WriteProgramFile(Path("a.PG1")));
         std::string file = ReadAll(Path("a.PG1"));
         ASSERT_EQ(file.size(), 60800u);
         EXPECT_EQ(file, test::FreshSmallFile(type)) << type;
@@ -82,7 +82,7 @@ TEST_F(ProgramFile, FreshFilesOfBothLayoutsAreByteExact) {
 }
 
 TEST_F(ProgramFile, RoundTripKeepsEverythingAndLatin1Names) {
-    Toka4700Image& image = images.cmod1;
+    Toka4700Image& image = images.toka4700;
     image.currentProgram = 8;
     image.currentStep = 1;
     image.stepBuffer = StepSlot{0, 12, 30, 2, 80, 70, 55, 5, 0x4A, 1, 0, 0};
@@ -95,20 +95,20 @@ TEST_F(ProgramFile, RoundTripKeepsEverythingAndLatin1Names) {
     EXPECT_EQ(static_cast<unsigned char>(file[58300 + 8 * 25]), 0xC4);
     EXPECT_EQ(static_cast<unsigned char>(file[58300 + 8 * 25 + 6]), 0xAC);
 
-    Toka4700KlimaImage& other = images.cmod2;
+    Toka4700KlimaImage& other = images.toka4700Klima;
     ASSERT_TRUE(other.ReadProgramFile(Path("b.PRG")));
     EXPECT_EQ(other.fileLoaded, 1);
     EXPECT_EQ(other.names.Get(8), u"\u00C4pfel \u00AC");
     EXPECT_EQ(other.EncodeFile(), image.EncodeFile());
     EXPECT_EQ(other.directory[0].reserved2, 0xFFFF);
 
-    images.cmod3.names.Set(3, u"\u00C4");
-    images.cmod3.steps[3][2].free = 0x5A;
-    ASSERT_TRUE(images.cmod3.WriteProgramFile(Path("c.PG1")));
-    images.cmod3.InitialiseWithDefaults(16);
-    ASSERT_TRUE(images.cmod3.ReadProgramFile(Path("c.PG1")));
-    EXPECT_EQ(images.cmod3.names.Get(3), u"\u00C4");
-    EXPECT_EQ(images.cmod3.steps[3][2].free, 0x5A);
+    images.toka2700.names.Set(3, u"\u00C4");
+    images.toka2700.steps[3][2].free = 0x5A;
+    ASSERT_TRUE(images.toka2700.WriteProgramFile(Path("c.PG1")));
+    images.toka2700.InitialiseWithDefaults(16);
+    ASSERT_TRUE(images.toka2700.ReadProgramFile(Path("c.PG1")));
+    EXPECT_EQ(images.toka2700.names.Get(3), u"\u00C4");
+    EXPECT_EQ(images.toka2700.steps[3][2].free, 0x5A);
 }
 
 class WrongSize : public ProgramFile, public ::testing::WithParamInterface<std::size_t> {};
@@ -117,15 +117,15 @@ TEST_P(WrongSize, IsRefusedWithAMessageAndTheImageStaysUnchanged) {
     std::string content = test::FreshSmallFile(17);
     content.resize(GetParam(), '1');
     WriteAll(Path("short.PRG"), content);
-    images.cmod1.names.Set(1, u"bleibt");
-    images.cmod1.fileLoaded = 1;
-    auto before = images.cmod1.EncodeFile();
-    EXPECT_FALSE(images.cmod1.ReadProgramFile(Path("short.PRG")));
-    EXPECT_EQ(images.cmod1.EncodeFile(), before);
-    EXPECT_EQ(images.cmod1.fileLoaded, 0);
-    auto before3 = images.cmod3.EncodeFile();
-    EXPECT_FALSE(images.cmod3.ReadProgramFile(Path("short.PRG")));
-    EXPECT_EQ(images.cmod3.EncodeFile(), before3);
+    images.toka4700.names.Set(1, u"bleibt");
+    images.toka4700.fileLoaded = 1;
+    auto before = images.toka4700.EncodeFile();
+    EXPECT_FALSE(images.toka4700.ReadProgramFile(Path("short.PRG")));
+    EXPECT_EQ(images.toka4700.EncodeFile(), before);
+    EXPECT_EQ(images.toka4700.fileLoaded, 0);
+    auto before3 = images.toka2700.EncodeFile();
+    EXPECT_FALSE(images.toka2700.ReadProgramFile(Path("short.PRG")));
+    EXPECT_EQ(images.toka2700.EncodeFile(), before3);
     auto messages = tc.op.Messages();
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[0].icon, MessageIcon::Error);
@@ -136,14 +136,14 @@ TEST_P(WrongSize, IsRefusedWithAMessageAndTheImageStaysUnchanged) {
 INSTANTIATE_TEST_SUITE_P(Sizes, WrongSize, ::testing::Values(0u, 1u, 58300u, 60799u, 60801u, 121600u));
 
 TEST_F(ProgramFile, MissingFileFailsSilently) {
-    images.cmod1.fileLoaded = 1;
-    EXPECT_FALSE(images.cmod1.ReadProgramFile(Path("none.PRG")));
-    EXPECT_EQ(images.cmod1.fileLoaded, 0);
+    images.toka4700.fileLoaded = 1;
+    EXPECT_FALSE(images.toka4700.ReadProgramFile(Path("none.PRG")));
+    EXPECT_EQ(images.toka4700.fileLoaded, 0);
     EXPECT_TRUE(tc.op.Messages().empty());
 }
 
 TEST_F(ProgramFile, WriteFailureIsReportedAndWritesNothing) {
-    EXPECT_FALSE(images.cmod1.WriteProgramFile(Path("no/such/folder/x.PRG")));
+    EXPECT_FALSE(images.toka4700.WriteProgramFile(Path("no/such/folder/x.PRG")));
     auto messages = tc.op.Messages();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].icon, MessageIcon::Error);

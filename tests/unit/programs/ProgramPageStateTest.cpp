@@ -53,8 +53,8 @@ struct PageFixture {
     }
     Context& Ctx() { return *tc.ctx; }
     LargeProgramImage& Large() {
-        return family == ModelFamily::Toka4700Klima ? static_cast<LargeProgramImage&>(images.cmod2)
-                                                    : images.cmod1;
+        return family == ModelFamily::Toka4700Klima ? static_cast<LargeProgramImage&>(images.toka4700Klima)
+                                                    : images.toka4700;
     }
     std::vector<std::string> Messages() {
         std::vector<std::string> texts;
@@ -121,7 +121,7 @@ TEST(ProgramPageState, LetterAfterDigitsAndCelsiusRange) {
     EXPECT_EQ(f.tc.op.Messages()[0].caption, "A c h t u n g");
     // A refused field keeps the image as it was.
     EXPECT_FALSE(f.page.Apply());
-    EXPECT_EQ(f.images.cmod1.stepBuffer.chamberTemp, 0);
+    EXPECT_EQ(f.images.toka4700.stepBuffer.chamberTemp, 0);
 }
 
 TEST(ProgramPageState, FahrenheitAcceptsUpTo482And212StoresAs100) {
@@ -134,10 +134,10 @@ TEST(ProgramPageState, FahrenheitAcceptsUpTo482And212StoresAs100) {
     EXPECT_EQ(f.Messages().back(), "Geben Sie eine Zahl zwischen 0 und 482 ein !");
     ASSERT_TRUE(f.page.SetField(0, u"212"));
     ASSERT_TRUE(f.page.Apply());
-    f.images.cmod1.currentProgram = 1;
-    f.images.cmod1.currentStep = 1;
-    f.images.cmod1.LoadStep();
-    EXPECT_EQ(f.images.cmod1.stepBuffer.chamberTemp, 100);
+    f.images.toka4700.currentProgram = 1;
+    f.images.toka4700.currentStep = 1;
+    f.images.toka4700.LoadStep();
+    EXPECT_EQ(f.images.toka4700.stepBuffer.chamberTemp, 100);
     EXPECT_EQ(f.desk.programModified, 1);
     EXPECT_TRUE(f.page.Enabled(PageControl::Save));
     EXPECT_FALSE(f.page.Enabled(PageControl::Apply));
@@ -151,7 +151,7 @@ TEST(ProgramPageState, HundredthStepIsRefused) {
     f.page.InsertStep();
     EXPECT_EQ(f.Messages(), std::vector<std::string>{"Maximum von 99 Programm-Schritten ist erreicht !"});
     EXPECT_EQ(f.page.Rows().size(), 99u);
-    EXPECT_EQ(f.images.cmod1.StepCount(1), 99);
+    EXPECT_EQ(f.images.toka4700.StepCount(1), 99);
 }
 
 TEST(ProgramPageState, FullMemoryIsReportedBeforeAnyField) {
@@ -160,7 +160,7 @@ TEST(ProgramPageState, FullMemoryIsReportedBeforeAnyField) {
     f.page.SelectRow(0, true);
     f.page.SetField(0, u"x");
     f.tc.op.Clear();
-    f.images.cmod1.orderTable[kLargeSlots - 1] = 7;  // the last slot in use: no room left
+    f.images.toka4700.orderTable[kLargeSlots - 1] = 7;  // the last slot in use: no room left
     f.page.InsertStep();
     EXPECT_EQ(f.Messages(), std::vector<std::string>{"Programm-Speicher ist voll !"});
     EXPECT_EQ(f.tc.op.Messages()[0].icon, MessageIcon::Error);
@@ -177,13 +177,13 @@ TEST(ProgramPageState, InsertMarksTheNewRowAndStoresIt) {
     EXPECT_EQ(f.Cell(1, 0), "2+");
     EXPECT_EQ(f.Cell(2, 0), "3");
     EXPECT_EQ(f.page.MarkedRow(), 1);
-    EXPECT_EQ(f.images.cmod1.StepCount(1), 3);
-    f.images.cmod1.currentStep = 2;
-    f.images.cmod1.LoadStep();
-    EXPECT_EQ(f.images.cmod1.stepBuffer.chamberTemp, 77);
-    f.images.cmod1.currentStep = 3;
-    f.images.cmod1.LoadStep();
-    EXPECT_EQ(f.images.cmod1.stepBuffer.chamberTemp, 11);
+    EXPECT_EQ(f.images.toka4700.StepCount(1), 3);
+    f.images.toka4700.currentStep = 2;
+    f.images.toka4700.LoadStep();
+    EXPECT_EQ(f.images.toka4700.stepBuffer.chamberTemp, 77);
+    f.images.toka4700.currentStep = 3;
+    f.images.toka4700.LoadStep();
+    EXPECT_EQ(f.images.toka4700.stepBuffer.chamberTemp, 11);
     f.page.SelectRow(2, false);
     EXPECT_EQ(f.page.MarkedRow(), -1);
 }
@@ -191,7 +191,7 @@ TEST(ProgramPageState, InsertMarksTheNewRowAndStoresIt) {
 TEST(ProgramPageState, DeletingStep1KeepsItsSlotAndRenumbers) {
     PageFixture f(ModelFamily::Toka4700);
     f.OpenWithSteps(3);
-    const auto firstSlot = f.images.cmod1.orderTable[f.images.cmod1.directory[1].firstOrderIndex];
+    const auto firstSlot = f.images.toka4700.orderTable[f.images.toka4700.directory[1].firstOrderIndex];
     f.tc.op.SetAnswer(true);
     f.page.SelectRow(0, true);
     f.page.DeleteStep();
@@ -201,8 +201,8 @@ TEST(ProgramPageState, DeletingStep1KeepsItsSlotAndRenumbers) {
     EXPECT_EQ(f.Cell(0, 0), "1~");
     EXPECT_EQ(f.Cell(1, 0), "2");
     EXPECT_EQ(f.Cell(0, 1), "11");
-    EXPECT_EQ(f.images.cmod1.StepCount(1), 2);
-    EXPECT_EQ(f.images.cmod1.orderTable[f.images.cmod1.directory[1].firstOrderIndex], firstSlot);
+    EXPECT_EQ(f.images.toka4700.StepCount(1), 2);
+    EXPECT_EQ(f.images.toka4700.orderTable[f.images.toka4700.directory[1].firstOrderIndex], firstSlot);
     // The list shows what the image holds.
     f.page.SelectProgram(0);
     EXPECT_EQ(f.Cell(0, 1), "11");
@@ -215,7 +215,7 @@ TEST(ProgramPageState, DeleteAnsweredNoChangesNothing) {
     f.page.SelectRow(1, true);
     f.page.DeleteStep();
     EXPECT_EQ(f.page.Rows().size(), 2u);
-    EXPECT_EQ(f.images.cmod1.StepCount(1), 2);
+    EXPECT_EQ(f.images.toka4700.StepCount(1), 2);
     EXPECT_EQ(f.desk.programModified, 0);
 }
 
@@ -319,9 +319,9 @@ TEST(ProgramPageState, Toka4700ShowerOnlyForFunction12) {
     EXPECT_EQ(ToUtf8(f.page.OptionText(4)).rfind("Dauerdusche", 0), 0u);
     f.page.SelectOption(4, 1);
     ASSERT_TRUE(f.page.Apply());
-    f.images.cmod1.currentStep = 1;
-    f.images.cmod1.LoadStep();
-    EXPECT_EQ(f.images.cmod1.stepBuffer.function, 12);
+    f.images.toka4700.currentStep = 1;
+    f.images.toka4700.LoadStep();
+    EXPECT_EQ(f.images.toka4700.stepBuffer.function, 12);
     f.page.SelectRow(0, false);
     EXPECT_TRUE(f.page.Enabled(PageControl::Shower));
     EXPECT_EQ(f.page.OptionIndex(4), 1);
@@ -341,10 +341,10 @@ TEST(ProgramPageState, Toka4700FunctionAwayFrom12DropsTheShowerFlag) {
     EXPECT_FALSE(f.page.Enabled(PageControl::Shower));
     EXPECT_EQ(f.page.OptionIndex(4), -1);
     ASSERT_TRUE(f.page.Apply());
-    f.images.cmod1.currentStep = 1;
-    f.images.cmod1.LoadStep();
-    EXPECT_EQ(f.images.cmod1.stepBuffer.function, 5);
-    EXPECT_EQ(f.images.cmod1.stepBuffer.showerFlags, 0);
+    f.images.toka4700.currentStep = 1;
+    f.images.toka4700.LoadStep();
+    EXPECT_EQ(f.images.toka4700.stepBuffer.function, 5);
+    EXPECT_EQ(f.images.toka4700.stepBuffer.showerFlags, 0);
 }
 
 TEST(ProgramPageState, FileNameTyping) {
@@ -392,7 +392,7 @@ TEST(ProgramPageState, SaveUnderNewNameWritesTheFileAndReopens) {
     EXPECT_EQ(f.desk.programModified, 0);
     EXPECT_FALSE(f.page.Enabled(PageControl::Save));
 
-    f.images.cmod1.Initialise();
+    f.images.toka4700.Initialise();
     f.page.OpenFileList();
     EXPECT_EQ(f.page.FileEntries(), (std::vector<std::u16string>{u"NEU", u"TEST"}));
     f.page.OpenFile(u"NEU");
@@ -422,7 +422,7 @@ TEST(ProgramPageState, OverwriteAnsweredNoKeepsTheEdits) {
             << v;
         EXPECT_EQ(f.page.TakeFocus(), PageControl::FileName) << v;
         EXPECT_EQ(f.Cell(0, 1), "50") << v;
-        EXPECT_EQ(f.images.cmod1.stepBuffer.chamberTemp, 50) << v;
+        EXPECT_EQ(f.images.toka4700.stepBuffer.chamberTemp, 50) << v;
         EXPECT_EQ(ReadText(f.file), test::FreshLargeFile()) << v;
         EXPECT_EQ(f.desk.programModified, 1) << v;
         EXPECT_TRUE(f.page.Modified()) << v;
@@ -525,7 +525,7 @@ TEST(ProgramPageState, RenameAskedYesPadsTheNameTo25) {
     f.page.ProgramNameLeft(u"Schinken gekocht und dann lange geräuchert");
     EXPECT_EQ(f.Messages(),
               std::vector<std::string>{"Soll die neue Programm-Bezeichnung übernommen werden ?"});
-    EXPECT_EQ(ToUtf8(f.images.cmod1.names.Get(3)), "Schinken gekocht und dann");
+    EXPECT_EQ(ToUtf8(f.images.toka4700.names.Get(3)), "Schinken gekocht und dann");
     EXPECT_EQ(ToUtf8(f.page.ProgramEntries()[2]), "  3   Schinken gekocht und dann");
     EXPECT_EQ(f.desk.programModified, 1);
 }
@@ -569,7 +569,7 @@ TEST(ProgramPageState, UpDownNeedsLevel3) {
     f.page.Initialise();
     EXPECT_FALSE(f.page.UpDownAllowed());
     EXPECT_EQ(f.Messages(), std::vector<std::string>{"Keine Berechtigung, bitte Passwort eingeben"});
-    f.Ctx().globals.userLevel = 3;
+    f.Ctx().linkControl.userLevel = 3;
     EXPECT_TRUE(f.page.UpDownAllowed());
 }
 

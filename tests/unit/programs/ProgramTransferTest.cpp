@@ -91,7 +91,7 @@ class Transfer : public ::testing::Test {
             auto answer = controller.Answer(frame);
             ParseAnswer(ctx, kI, answer);
             ctx.Record(kI).pendingCommand = 0;
-            if (ctx.globals.transferInstallation.load() == kI)
+            if (ctx.linkControl.transferInstallation.load() == kI)
                 StepTransfer(ctx, kI);
             ++exchanges;
             job.Poll();
@@ -131,8 +131,8 @@ class LargeRoundTrip : public Transfer, public ::testing::WithParamInterface<Var
 
 TEST_P(LargeRoundTrip, DownloadThenUploadReproducesTheFile) {
     MemoryController controller(GetParam().variant);
-    Scramble(images.cmod1, 7);
-    const std::vector<std::uint8_t> file = images.cmod1.EncodeFile();
+    Scramble(images.toka4700, 7);
+    const std::vector<std::uint8_t> file = images.toka4700.EncodeFile();
 
     ASSERT_TRUE(transfer.StartDownload(kI, TransferOrigin::Toka4700));
     Run(controller);
@@ -158,9 +158,9 @@ TEST_P(LargeRoundTrip, DownloadThenUploadReproducesTheFile) {
     std::string store = ReadAll(ctx.paths.ProgramStore(kI + 1, false));
     EXPECT_TRUE(store == std::string(file.begin(), file.end()));
     // The global fields are back at rest.
-    EXPECT_EQ(ctx.globals.transferInstallation.load(), -1);
-    EXPECT_EQ(ctx.globals.transferDirection.load(), TransferDirection::None);
-    EXPECT_EQ(ctx.globals.blocksShown.load(), 0);
+    EXPECT_EQ(ctx.linkControl.transferInstallation.load(), -1);
+    EXPECT_EQ(ctx.linkControl.transferDirection.load(), TransferDirection::None);
+    EXPECT_EQ(ctx.linkControl.blocksShown.load(), 0);
 
     controller.requests.clear();
     ASSERT_TRUE(transfer.StartUpload(kI, TransferOrigin::Toka4700Klima));
@@ -168,7 +168,7 @@ TEST_P(LargeRoundTrip, DownloadThenUploadReproducesTheFile) {
     ASSERT_FALSE(transfer.Running());
     EXPECT_EQ(static_cast<int>(controller.requests.size()), GetParam().blocks);
     EXPECT_EQ(controller.requests.front().first, 0x24);
-    EXPECT_TRUE(images.cmod2.EncodeFile() == file);
+    EXPECT_TRUE(images.toka4700Klima.EncodeFile() == file);
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, LargeRoundTrip,
@@ -176,35 +176,35 @@ INSTANTIATE_TEST_SUITE_P(Variants, LargeRoundTrip,
 
 TEST_F(Transfer, Toka2700RoundTripTakes94Blocks) {
     MemoryController controller(5);
-    images.cmod3.InitialiseWithDefaults(17);
-    images.cmod3.currentProgram = 33;
-    images.cmod3.currentStep = 5;
-    images.cmod3.stepBuffer = SmallStep{0x47, 12, 1, 90, 72, 3, 0x66, 0x9A};
-    images.cmod3.StoreStep();
-    images.cmod3.names.Set(33, u"Wiener");
-    const auto file = images.cmod3.EncodeFile();
+    images.toka2700.InitialiseWithDefaults(17);
+    images.toka2700.currentProgram = 33;
+    images.toka2700.currentStep = 5;
+    images.toka2700.stepBuffer = SmallStep{0x47, 12, 1, 90, 72, 3, 0x66, 0x9A};
+    images.toka2700.StoreStep();
+    images.toka2700.names.Set(33, u"Wiener");
+    const auto file = images.toka2700.EncodeFile();
     ASSERT_TRUE(transfer.StartDownload(kI, TransferOrigin::Toka2700));
     Run(controller);
     EXPECT_EQ(controller.requests.size(), 94u);
     EXPECT_TRUE(ReadAll(ctx.paths.ProgramStore(kI + 1, true)) == std::string(file.begin(), file.end()));
 
-    images.cmod3.InitialiseWithDefaults(16);
-    images.cmod3.names.Set(33, u"Wiener");  // names stay on the PC
-    images.cmod3.currentProgram = 50;
+    images.toka2700.InitialiseWithDefaults(16);
+    images.toka2700.names.Set(33, u"Wiener");  // names stay on the PC
+    images.toka2700.currentProgram = 50;
     ASSERT_TRUE(transfer.StartUpload(kI, TransferOrigin::Toka2700));
     Run(controller);
-    EXPECT_TRUE(images.cmod3.EncodeFile() == file);
-    EXPECT_EQ(images.cmod3.currentProgram, 1);
+    EXPECT_TRUE(images.toka2700.EncodeFile() == file);
+    EXPECT_EQ(images.toka2700.currentProgram, 1);
 }
 
 // The desktop's transfers leave a record of file, installation, blocks and outcome.
 TEST_F(Transfer, JournalledTransfersRecordTheirEnd) {
     CreateFolderTree(ctx.paths);
     StartJournal(ctx);
-    ctx.globals.userLevel = 4;
+    ctx.linkControl.userLevel = 4;
     ProgramTransfer journalled(ctx, images, true);
     MemoryController controller(5);
-    images.cmod3.InitialiseWithDefaults(17);
+    images.toka2700.InitialiseWithDefaults(17);
     ASSERT_TRUE(journalled.StartDownload(kI, TransferOrigin::Toka2700));
     Run(journalled, controller);
     ASSERT_TRUE(journalled.StartUpload(kI, TransferOrigin::Toka2700));
@@ -239,7 +239,7 @@ TEST_F(Transfer, DownloadRefusedInProgramEntryOrAutomatic) {
         ctx.Record(kI).status.Store(s);
         ctx.Record(kI).program4700.programHeaders[0] = 0xEE;
         EXPECT_FALSE(transfer.StartDownload(kI, TransferOrigin::Toka4700));
-        EXPECT_EQ(ctx.globals.transferInstallation.load(), -1);
+        EXPECT_EQ(ctx.linkControl.transferInstallation.load(), -1);
         EXPECT_EQ(ctx.Record(kI).program4700.programHeaders[0], 0xEE);  // nothing exported
     }
     auto messages = tc.op.Messages();
@@ -254,8 +254,8 @@ TEST_F(Transfer, AbortDuringUploadChangesNothingAndTheNextStartsAtTheBeginning) 
     ASSERT_TRUE(transfer.StartDownload(kI, TransferOrigin::Toka4700));
     Run(controller);
 
-    Scramble(images.cmod1, 3);
-    const auto image = images.cmod1.EncodeFile();
+    Scramble(images.toka4700, 3);
+    const auto image = images.toka4700.EncodeFile();
     const std::string store = ReadAll(ctx.paths.ProgramStore(kI + 1, false));
     controller.requests.clear();
     ASSERT_TRUE(transfer.StartUpload(kI, TransferOrigin::Toka4700));
@@ -265,7 +265,7 @@ TEST_F(Transfer, AbortDuringUploadChangesNothingAndTheNextStartsAtTheBeginning) 
     transfer.Abort();
     EXPECT_EQ(ToUtf8(transfer.StatusLine()), ToUtf8(ctx.texts.Get(MainText::TransferAborted)));
     EXPECT_FALSE(transfer.Running());
-    EXPECT_EQ(ctx.globals.transferInstallation.load(), -1);
+    EXPECT_EQ(ctx.linkControl.transferInstallation.load(), -1);
     // The channel goes on polling; nothing is imported or written.
     std::vector<std::uint8_t> frame(kBufferSize);
     for (int k = 0; k < 5; ++k) {
@@ -274,7 +274,7 @@ TEST_F(Transfer, AbortDuringUploadChangesNothingAndTheNextStartsAtTheBeginning) 
         ctx.Record(kI).pendingCommand = 0;
         EXPECT_FALSE(transfer.Poll());
     }
-    EXPECT_TRUE(images.cmod1.EncodeFile() == image);
+    EXPECT_TRUE(images.toka4700.EncodeFile() == image);
     EXPECT_TRUE(ReadAll(ctx.paths.ProgramStore(kI + 1, false)) == store);
 
     controller.requests.clear();
@@ -287,7 +287,7 @@ TEST_F(Transfer, AbortDuringUploadChangesNothingAndTheNextStartsAtTheBeginning) 
 
 TEST_F(Transfer, KlimaDownloadWritesTheLargeProgramStore) {
     MemoryController controller(1);
-    images.cmod2.names.Set(5, u"Salami");
+    images.toka4700Klima.names.Set(5, u"Salami");
     ASSERT_TRUE(transfer.StartDownload(6, TransferOrigin::Toka4700Klima));
     ctx.Record(6).status.Store(controller.status);
     std::vector<std::uint8_t> frame(kBufferSize);
@@ -298,7 +298,7 @@ TEST_F(Transfer, KlimaDownloadWritesTheLargeProgramStore) {
         StepTransfer(ctx, 6);
         transfer.Poll();
     }
-    auto file = images.cmod2.EncodeFile();
+    auto file = images.toka4700Klima.EncodeFile();
     EXPECT_TRUE(ReadAll(ctx.paths.Root() / "PROGRAM7.PRG") == std::string(file.begin(), file.end()));
 }
 
@@ -313,13 +313,13 @@ TEST_F(Transfer, UploadWithoutNamesTakesThemFromTheProgramStore) {
     // No store yet: the names come back as fresh ones, not as empty strings.
     ASSERT_TRUE(transfer.StartUpload(kI, TransferOrigin::Toka4700));
     Run(controller);
-    EXPECT_EQ(images.cmod1.names.Get(17), u"***                      ");
+    EXPECT_EQ(images.toka4700.names.Get(17), u"***                      ");
 
-    images.cmod2.names.Set(17, u"R\u00E4ucherlachs");
-    ASSERT_TRUE(images.cmod2.WriteProgramFile(ctx.paths.ProgramStore(kI + 1, false)));
+    images.toka4700Klima.names.Set(17, u"R\u00E4ucherlachs");
+    ASSERT_TRUE(images.toka4700Klima.WriteProgramFile(ctx.paths.ProgramStore(kI + 1, false)));
     ASSERT_TRUE(transfer.StartUpload(kI, TransferOrigin::Toka4700));
     Run(controller);
-    EXPECT_EQ(images.cmod1.names.Get(17), u"R\u00E4ucherlachs");
+    EXPECT_EQ(images.toka4700.names.Get(17), u"R\u00E4ucherlachs");
 }
 
 }  // namespace

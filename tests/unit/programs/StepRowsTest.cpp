@@ -30,9 +30,9 @@ std::vector<std::string> Utf8(const StepRow& row) {
 class StepRows : public ::testing::Test {
   protected:
     test::TestContext tc;
-    Toka4700Image& cmod1 = tc.Programs().cmod1;
-    Toka4700KlimaImage& cmod2 = tc.Programs().cmod2;
-    Toka2700Image& cmod3 = tc.Programs().cmod3;
+    Toka4700Image& toka4700 = tc.Programs().toka4700;
+    Toka4700KlimaImage& toka4700Klima = tc.Programs().toka4700Klima;
+    Toka2700Image& toka2700 = tc.Programs().toka2700;
     StepTexts t4700 = test::German4700();
     StepTexts klima = test::GermanKlima();
 
@@ -69,11 +69,11 @@ TEST_F(StepRows, FormatKlimaLeavesDeltaAndShowerBlank) {
 }
 
 TEST_F(StepRows, Function11StoresThreePartialTimesAsStepTime) {
-    cmod1.currentProgram = 20;
-    ASSERT_TRUE(cmod1.ParseRow(Row({"1", "80", "25", "8", "00:00", "40", "Flüssigrauch", "+Kerntemperatur",
-                                    "Regelung", "Delta-T", "Intervalldusche"}),
-                               t4700, TemperatureUnit::Fahrenheit));
-    StepSlot s = Stored(cmod1, 1);
+    toka4700.currentProgram = 20;
+    ASSERT_TRUE(toka4700.ParseRow(Row({"1", "80", "25", "8", "00:00", "40", "Flüssigrauch", "+Kerntemperatur",
+                                       "Regelung", "Delta-T", "Intervalldusche"}),
+                                  t4700, TemperatureUnit::Fahrenheit));
+    StepSlot s = Stored(toka4700, 1);
     EXPECT_EQ(s.function, 11);
     EXPECT_EQ(s.humidity, 25);
     EXPECT_EQ(s.coreTemp, 8);  // partial times are minutes, never converted
@@ -93,11 +93,11 @@ struct PartialCase {
 class Function11Clamps : public StepRows, public ::testing::WithParamInterface<PartialCase> {};
 TEST_P(Function11Clamps, Table) {
     const auto& p = GetParam();
-    cmod1.currentProgram = 20;
+    toka4700.currentProgram = 20;
     ASSERT_TRUE(
-        cmod1.ParseRow(Row({"1", "0", p.humidity, p.core, "7:7", p.delta, "Flüssigrauch", "", "", "", ""}),
-                       t4700, TemperatureUnit::Celsius));
-    StepSlot s = Stored(cmod1, 1);
+        toka4700.ParseRow(Row({"1", "0", p.humidity, p.core, "7:7", p.delta, "Flüssigrauch", "", "", "", ""}),
+                          t4700, TemperatureUnit::Celsius));
+    StepSlot s = Stored(toka4700, 1);
     EXPECT_EQ(s.humidity, p.h);
     EXPECT_EQ(s.coreTemp, p.c);
     EXPECT_EQ(s.deltaTemp, p.d);
@@ -112,16 +112,16 @@ INSTANTIATE_TEST_SUITE_P(Table, Function11Clamps,
                                            PartialCase{"20", "10", "30", 20, 10, 30, 1, 0}));
 
 TEST_F(StepRows, ParseMapsOptionTextsAndUnknownTextsToZero) {
-    cmod1.currentProgram = 30;
-    ASSERT_TRUE(cmod1.ParseRow(Row({"1+", "482", "60", "212", "12:34", "32", "Kochen", "-Feuchte/Zeit",
-                                    "Intervall", "F-Wert", "Dauerdusche"}),
-                               t4700, TemperatureUnit::Fahrenheit));
-    StepSlot s = Stored(cmod1, 1);
+    toka4700.currentProgram = 30;
+    ASSERT_TRUE(toka4700.ParseRow(Row({"1+", "482", "60", "212", "12:34", "32", "Kochen", "-Feuchte/Zeit",
+                                       "Intervall", "F-Wert", "Dauerdusche"}),
+                                  t4700, TemperatureUnit::Fahrenheit));
+    StepSlot s = Stored(toka4700, 1);
     EXPECT_EQ(s, (StepSlot{30, 8, 34, 12, 250, 100, 60, 0, 0xAC, 0, s.sum, s.negSum}));
-    ASSERT_TRUE(cmod1.ParseRow(
+    ASSERT_TRUE(toka4700.ParseRow(
         Row({"1", "70", "0", "0", "1:00", "0", "kein Name", "vorwärts", "?", "?", "Intervalldusche"}), t4700,
         TemperatureUnit::Celsius));
-    s = Stored(cmod1, 1);
+    s = Stored(toka4700, 1);
     EXPECT_EQ(s.function, 0);
     EXPECT_EQ(s.modeFlags, 0);
     EXPECT_EQ(s.showerFlags, 0);  // function 0 is not the shower function
@@ -129,12 +129,12 @@ TEST_F(StepRows, ParseMapsOptionTextsAndUnknownTextsToZero) {
 }
 
 TEST_F(StepRows, OnlyTheShowerFunctionStoresTheShowerFlag) {
-    cmod1.currentProgram = 30;
+    toka4700.currentProgram = 30;
     for (const char* function : {"Duschen", "Kochen"}) {
-        ASSERT_TRUE(
-            cmod1.ParseRow(Row({"1", "70", "0", "0", "1:00", "0", function, "", "", "", "Intervalldusche"}),
-                           t4700, TemperatureUnit::Celsius));
-        const StepSlot s = Stored(cmod1, 1);
+        ASSERT_TRUE(toka4700.ParseRow(
+            Row({"1", "70", "0", "0", "1:00", "0", function, "", "", "", "Intervalldusche"}), t4700,
+            TemperatureUnit::Celsius));
+        const StepSlot s = Stored(toka4700, 1);
         EXPECT_EQ(s.showerFlags, s.function == kLargeShowerFunction ? 1 : 0) << function;
         EXPECT_EQ(ToUtf8(FormatRow4700(s, 1, t4700, TemperatureUnit::Celsius)[10]).find("Intervall") == 0,
                   s.showerFlags == 1)
@@ -143,10 +143,10 @@ TEST_F(StepRows, OnlyTheShowerFunctionStoresTheShowerFlag) {
 }
 
 TEST_F(StepRows, ParseToleratesGarbageNumbersWithoutWrapping) {
-    cmod1.currentProgram = 30;
-    ASSERT_TRUE(cmod1.ParseRow(Row({"1", "-5", "300", "x", "99999999999:-3", "", "", "", "", "", ""}), t4700,
-                               TemperatureUnit::Celsius));
-    StepSlot s = Stored(cmod1, 1);
+    toka4700.currentProgram = 30;
+    ASSERT_TRUE(toka4700.ParseRow(Row({"1", "-5", "300", "x", "99999999999:-3", "", "", "", "", "", ""}),
+                                  t4700, TemperatureUnit::Celsius));
+    StepSlot s = Stored(toka4700, 1);
     EXPECT_EQ(s.chamberTemp, 0);
     EXPECT_EQ(s.humidity, 255);
     EXPECT_EQ(s.coreTemp, 0);
@@ -155,27 +155,28 @@ TEST_F(StepRows, ParseToleratesGarbageNumbersWithoutWrapping) {
 }
 
 TEST_F(StepRows, RowOfAStepOutsideTheProgramStoresNothing) {
-    cmod1.currentProgram = 30;
-    auto before = cmod1.EncodeFile();
-    EXPECT_FALSE(cmod1.ParseRow(Row({"2", "70"}), t4700, TemperatureUnit::Celsius));
-    EXPECT_FALSE(cmod1.ParseRow(Row({"0", "70"}), t4700, TemperatureUnit::Celsius));
-    EXPECT_EQ(cmod1.EncodeFile(), before);
+    toka4700.currentProgram = 30;
+    auto before = toka4700.EncodeFile();
+    EXPECT_FALSE(toka4700.ParseRow(Row({"2", "70"}), t4700, TemperatureUnit::Celsius));
+    EXPECT_FALSE(toka4700.ParseRow(Row({"0", "70"}), t4700, TemperatureUnit::Celsius));
+    EXPECT_EQ(toka4700.EncodeFile(), before);
 }
 
 TEST_F(StepRows, KlimaStoresNoDeltaAndNoShower) {
-    cmod2.currentProgram = 3;
-    ASSERT_TRUE(cmod2.ParseRow(Row({"1", "60", "80", "50", "2:30", "15", "Reifen", "+Kammertemper.",
-                                    "Regelung", "Delta-T", "Intervalldusche"}),
-                               klima, TemperatureUnit::Celsius));
-    StepSlot s = Stored(cmod2, 1);
+    toka4700Klima.currentProgram = 3;
+    ASSERT_TRUE(toka4700Klima.ParseRow(Row({"1", "60", "80", "50", "2:30", "15", "Reifen", "+Kammertemper.",
+                                            "Regelung", "Delta-T", "Intervalldusche"}),
+                                       klima, TemperatureUnit::Celsius));
+    StepSlot s = Stored(toka4700Klima, 1);
     EXPECT_EQ(s.function, 8);
     EXPECT_EQ(s.deltaTemp, 0);
     EXPECT_EQ(s.modeFlags, 0x42);
     EXPECT_EQ(s.showerFlags, 0);
     // Function 11 of the Klima is an ordinary step.
-    ASSERT_TRUE(cmod2.ParseRow(Row({"1", "60", "80", "50", "2:30", "15", "Nachreifen Ruhe", "", "", "", ""}),
+    ASSERT_TRUE(
+        toka4700Klima.ParseRow(Row({"1", "60", "80", "50", "2:30", "15", "Nachreifen Ruhe", "", "", "", ""}),
                                klima, TemperatureUnit::Celsius));
-    s = Stored(cmod2, 1);
+    s = Stored(toka4700Klima, 1);
     EXPECT_EQ(s.function, 11);
     EXPECT_EQ(s.hours, 2);
     EXPECT_EQ(s.humidity, 80);
@@ -183,7 +184,7 @@ TEST_F(StepRows, KlimaStoresNoDeltaAndNoShower) {
 
 TEST_F(StepRows, FormatThenParseIsTheIdentityForEditableSteps) {
     for (TemperatureUnit unit : {TemperatureUnit::Celsius, TemperatureUnit::Fahrenheit}) {
-        cmod1.currentProgram = 40;
+        toka4700.currentProgram = 40;
         for (int modeInt : {0x00, 0x01, 0x09, 0x02, 0x0A, 0x44, 0x8C, 0x10, 0x20}) {
             for (int fInt : {0, 5, 12, 15}) {
                 auto mode = static_cast<std::uint8_t>(modeInt);
@@ -191,8 +192,8 @@ TEST_F(StepRows, FormatThenParseIsTheIdentityForEditableSteps) {
                 StepSlot in{40, f, 59, 99, 250, 1, 99, 17, mode, 1, 0, 0};
                 if (f != 12)
                     in.showerFlags = 0;
-                cmod1.ParseRow(FormatRow4700(in, 1, t4700, unit), t4700, unit);
-                StepSlot out = Stored(cmod1, 1);
+                toka4700.ParseRow(FormatRow4700(in, 1, t4700, unit), t4700, unit);
+                StepSlot out = Stored(toka4700, 1);
                 in.SetChecks();
                 EXPECT_EQ(out, in) << int(mode) << " " << int(f);
             }
@@ -211,23 +212,23 @@ TEST_F(StepRows, Format2700) {
 }
 
 TEST_F(StepRows, Parse2700FindsTheFunctionAfterItsNumber) {
-    cmod3.currentProgram = 10;
-    cmod3.stepBuffer = SmallStep{0, 0, 0, 0, 0, 0, 0x77, 0x40};
-    ASSERT_TRUE(cmod3.ParseRow(Row({"3", "212", "4", "33", "1:15", "0", "3 - Heissrauch", "+Kammertemper.",
-                                    "Intervall", "F-Wert", "ignored"}),
-                               test::German2700(0), TemperatureUnit::Fahrenheit, 16));
-    EXPECT_EQ(cmod3.currentStep, 3);
-    EXPECT_EQ(cmod3.steps[10][2], (SmallStep{0x43, 15, 1, 100, 1, 0, 0x77, 0xEA}));
+    toka2700.currentProgram = 10;
+    toka2700.stepBuffer = SmallStep{0, 0, 0, 0, 0, 0, 0x77, 0x40};
+    ASSERT_TRUE(toka2700.ParseRow(Row({"3", "212", "4", "33", "1:15", "0", "3 - Heissrauch", "+Kammertemper.",
+                                       "Intervall", "F-Wert", "ignored"}),
+                                  test::German2700(0), TemperatureUnit::Fahrenheit, 16));
+    EXPECT_EQ(toka2700.currentStep, 3);
+    EXPECT_EQ(toka2700.steps[10][2], (SmallStep{0x43, 15, 1, 100, 1, 0, 0x77, 0xEA}));
     // Without the number prefix, and a name holding " - " itself.
-    ASSERT_TRUE(cmod3.ParseRow(Row({"4", "0", "0", "0", "0:0", "0", "Ruhe-Schritt"}), test::German2700(0),
-                               TemperatureUnit::Celsius, 16));
-    EXPECT_EQ(cmod3.steps[10][3].Function(), 0);
+    ASSERT_TRUE(toka2700.ParseRow(Row({"4", "0", "0", "0", "0:0", "0", "Ruhe-Schritt"}), test::German2700(0),
+                                  TemperatureUnit::Celsius, 16));
+    EXPECT_EQ(toka2700.steps[10][3].Function(), 0);
     StepTexts g4 = test::German2700(0);
     g4.functions[2] = U16("Duschen - Kühlung");
-    ASSERT_TRUE(cmod3.ParseRow(Row({"4", "0", "0", "0", "0:0", "0", "2 - Duschen - Kühlung"}), g4,
-                               TemperatureUnit::Celsius, 20));
-    EXPECT_EQ(cmod3.steps[10][3].Function(), 2);
-    EXPECT_FALSE(cmod3.ParseRow(Row({"10", "0"}), g4, TemperatureUnit::Celsius, 20));
+    ASSERT_TRUE(toka2700.ParseRow(Row({"4", "0", "0", "0", "0:0", "0", "2 - Duschen - Kühlung"}), g4,
+                                  TemperatureUnit::Celsius, 20));
+    EXPECT_EQ(toka2700.steps[10][3].Function(), 2);
+    EXPECT_FALSE(toka2700.ParseRow(Row({"10", "0"}), g4, TemperatureUnit::Celsius, 20));
 }
 
 struct RoundingCase {
@@ -236,13 +237,13 @@ struct RoundingCase {
 };
 class Toka2700Rounding : public StepRows, public ::testing::WithParamInterface<RoundingCase> {};
 TEST_P(Toka2700Rounding, Function7OfType17) {
-    cmod3.currentProgram = 11;
-    cmod3.stepBuffer = SmallStep{};
-    ASSERT_TRUE(cmod3.ParseRow(Row({"1", "50", "0", "0", GetParam().time, "0", "7 - Flüssigrauch"}),
-                               test::German2700(1), TemperatureUnit::Celsius, GetParam().type));
-    EXPECT_EQ(cmod3.steps[11][0].hours, GetParam().hours);
-    EXPECT_EQ(cmod3.steps[11][0].minutes, GetParam().minutes);
-    EXPECT_EQ(cmod3.steps[11][0].Function(), 7);
+    toka2700.currentProgram = 11;
+    toka2700.stepBuffer = SmallStep{};
+    ASSERT_TRUE(toka2700.ParseRow(Row({"1", "50", "0", "0", GetParam().time, "0", "7 - Flüssigrauch"}),
+                                  test::German2700(1), TemperatureUnit::Celsius, GetParam().type));
+    EXPECT_EQ(toka2700.steps[11][0].hours, GetParam().hours);
+    EXPECT_EQ(toka2700.steps[11][0].minutes, GetParam().minutes);
+    EXPECT_EQ(toka2700.steps[11][0].Function(), 7);
 }
 INSTANTIATE_TEST_SUITE_P(Table, Toka2700Rounding,
                          ::testing::Values(RoundingCase{"00:03", 17, 0, 6}, RoundingCase{"00:07", 17, 0, 8},

@@ -9,7 +9,7 @@ namespace {
 class SmallImage : public ::testing::Test {
   protected:
     test::TestContext tc;
-    Toka2700Image& image = tc.Programs().cmod3;
+    Toka2700Image& image = tc.Programs().toka2700;
 
     void ExpectChecks(int p) {
         unsigned sum = 0;

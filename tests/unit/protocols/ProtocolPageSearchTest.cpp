@@ -4,7 +4,7 @@
 #include <mutex>
 #include <thread>
 
-#include "protocols/ProtocolSearch.h"
+#include "protocols/ProtocolPageSearch.h"
 #include "protocols/ProtocolSearchRunner.h"
 
 namespace kalvent {

@@ -1,4 +1,4 @@
-#include "protocols/ProtocolSearch.h"
+#include "protocols/ProtocolPageSearch.h"
 
 #include <algorithm>
 #include <set>
